@@ -1,0 +1,65 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Toolkit-free state of the window controls. A view shows these and forwards the user's actions to
+// the window model's handlers; the model changes them only through its handlers.
+namespace kestrim {
+
+struct TextBox {
+    std::string text;
+    bool enabled = true;
+    bool visible = true;
+    std::size_t selectionStart = 0;
+    std::size_t selectionLength = 0;
+    void selectAll() {
+        selectionStart = 0;
+        selectionLength = text.size();
+    }
+};
+
+struct CheckBox {
+    std::string caption;
+    bool checked = false;
+    bool enabled = true;
+};
+
+struct Label {
+    std::string caption;
+    std::string tag;
+    bool visible = true;
+    bool enabled = true;
+};
+
+struct Button {
+    std::string caption;
+    bool enabled = true;
+};
+
+struct OptionGroup {
+    std::vector<std::string> captions;
+    int selected = 0;
+};
+
+struct ComboBox {
+    std::vector<std::string> items;
+    std::string text;
+};
+
+// A multi-select list box: one line per entry, each selected or not.
+struct ListBox {
+    std::vector<std::string> lines;
+    std::vector<bool> selected;
+    std::string tag;
+    void clear() {
+        lines.clear();
+        selected.clear();
+    }
+    void add(std::string line, bool isSelected = false) {
+        lines.push_back(std::move(line));
+        selected.push_back(isSelected);
+    }
+};
+
+} // namespace kestrim

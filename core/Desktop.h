@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrim {
+
+enum class MessageIcon { None, Information, Exclamation };
+
+struct OpenFileRequest {
+    std::string title;
+    std::string filterName;       // shown, such as "HTML Files (*.htm)"
+    std::string filterPatterns;   // matched, such as "*.htm; *.html"
+    std::string initialDirectory; // host form; empty lets the dialog choose
+};
+
+// Progress of a long run, for a window that can repaint while the run goes on.
+struct Progress {
+    std::string stage; // such as "Replacement pass"
+    std::size_t done = 0;
+    std::size_t total = 0;
+};
+
+// Everything the program asks of the desktop around its windows. Texts that name files are in the
+// host's own path form. The Qt view, the batch command and the tests each supply one.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // A modal box with an OK button; returns when the user has closed it.
+    virtual void messageBox(std::string_view text, std::string_view caption, MessageIcon icon = MessageIcon::None) = 0;
+    virtual void setWaitCursor(bool wait) = 0;
+    // The common open-file dialog; nullopt when the user cancels. The path is in host form.
+    virtual std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) = 0;
+    virtual void showHelp(std::string_view helpFile) { (void)helpFile; }
+    // Plays a wave file without waiting; a missing file plays nothing.
+    virtual void playSound(std::string_view waveFile) { (void)waveFile; }
+    virtual void showProgress(const Progress& progress) { (void)progress; }
+};
+
+inline void showHourglass(Desktop& desktop) { desktop.setWaitCursor(true); }
+inline void restoreCursor(Desktop& desktop) { desktop.setWaitCursor(false); }
+
+} // namespace kestrim

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Path helpers on the system form (drive letter, colon, backslashes). Pages may write forward
+// slashes, so most helpers accept both separators. Comparisons ignore case.
+namespace kestrim {
+
+std::string fileNamePart(std::string_view path);
+std::string stripColonSuffix(std::string_view path);
+std::string directoryPart(std::string_view path);
+std::string joinPath(std::string_view directory, std::string_view name);
+std::string stripExtension(std::string_view name);
+std::string extensionPart(std::string_view name);
+bool endsInSeparator(std::string_view path);
+
+// The existence test by open: false for empty paths, wildcard patterns and directories; true,
+// without touching the drive, for any path on the floppy drives A: and B:.
+bool fileExists(std::string_view path);
+// A directory listing of the path yields a name (a directory, a file, a matching pattern).
+bool existsByListing(std::string_view path);
+// The whole file as text; the empty text when it cannot be read.
+std::string readWholeFile(std::string_view path);
+
+} // namespace kestrim

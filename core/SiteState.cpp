@@ -1,0 +1,43 @@
+#include "core/SiteState.h"
+
+#include "core/Text.h"
+
+namespace kestrim {
+namespace {
+
+std::string resourceKey(std::string_view path, std::string_view page) {
+    std::string key = lowerCopy(path);
+    key += '\n';
+    key += lowerCopy(page);
+    return key;
+}
+
+} // namespace
+
+void SiteState::appendResource(std::string path, std::string reference, std::string kind) {
+    resourceKeys_.insert(resourceKey(path, currentPage));
+    resourceTable.append(ResourceEntry{std::move(path), std::move(reference), false, currentPage, std::move(kind)});
+}
+
+bool SiteState::hasResource(std::string_view path, std::string_view page) const {
+    return resourceKeys_.count(resourceKey(path, page)) > 0;
+}
+
+void SiteState::appendPage(std::string path) {
+    pageKeys_.insert(lowerCopy(path));
+    pageList.append(std::move(path));
+}
+
+bool SiteState::hasPage(std::string_view path) const { return pageKeys_.count(lowerCopy(path)) > 0; }
+
+void SiteState::clearResources() {
+    resourceTable.clear();
+    resourceKeys_.clear();
+}
+
+void SiteState::clearPages() {
+    pageList.clear();
+    pageKeys_.clear();
+}
+
+} // namespace kestrim

@@ -1,0 +1,59 @@
+#pragma once
+#include "core/SlotList.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace kestrim {
+
+inline constexpr const char* kindImage = "gif/jpg";
+inline constexpr const char* kindJava = "java";
+
+struct ResourceEntry {
+    std::string path;      // resolved local path, system form
+    std::string reference; // the reference as written in the page
+    bool selected = false; // over the mark size at the latest listing, not yet handled
+    std::string page;      // the page that holds the reference
+    std::string kind;      // kindImage or kindJava
+    bool empty() const { return path.empty(); }
+};
+
+// The state of the opened site, owned by the main window. The two lists keep a case-insensitive
+// index of their keys so that "already recorded?" never walks the whole list.
+class SiteState {
+public:
+    SlotList<ResourceEntry> resourceTable;
+    SlotList<std::string> pageList;
+    SlotList<std::string> outsideImages;
+    std::string indexFile;
+    std::string indexDir;
+    std::string currentPage;
+    std::string saveDir;
+    std::int64_t totalBytes = 0;
+    int overCount = 0;
+    bool siteLoaded = false;
+    bool absoluteRefsFound = false;
+    std::string whatToBust;
+    std::string replaceOption;
+    std::string qualityText;
+    int qualityIndex = 0;
+    bool compressionChosen = false;
+    bool placedInSaveTree = false;
+    bool imageSaved = false;
+
+    // Appends a row with page = currentPage and selected = false.
+    void appendResource(std::string path, std::string reference, std::string kind);
+    bool hasResource(std::string_view path, std::string_view page) const;
+    void appendPage(std::string path);
+    bool hasPage(std::string_view path) const;
+    void clearResources();
+    void clearPages();
+
+private:
+    std::unordered_set<std::string> resourceKeys_;
+    std::unordered_set<std::string> pageKeys_;
+};
+
+} // namespace kestrim

@@ -1,0 +1,32 @@
+#pragma once
+#include "core/Controls.h"
+#include "core/Desktop.h"
+#include "core/SiteState.h"
+
+namespace kestrim {
+
+// The part of the main window that opening, listing and rewriting a site read and write: the site
+// state, the desktop, and the controls and carriers those operations touch. The main window model
+// owns one; the lower layers take it by reference and know nothing of the rest of the window.
+struct SiteWindow {
+    explicit SiteWindow(Desktop& d) : desktop(d) {}
+
+    Desktop& desktop;
+    SiteState site;
+
+    ListBox lstImages;
+    TextBox txtmarksize{.text = "30"};
+    ComboBox cmbSpeed;
+    Label lbldowntime;
+    Label lblSize;
+    Button btnKestrim{.caption = "Start Auto Processing", .enabled = false};
+    Button btnManual{.caption = "Start Manual Processing", .enabled = false};
+
+    TextBox txtsavedir{.text = "SmallVersion"};
+    CheckBox chkoverwritehtml{.caption = "Overwrite Original HTML"};
+
+    Label lbliIndex{.visible = false};   // tag: slot number of the resource in hand
+    Label lblsavename{.visible = false}; // tag: name of the converted file
+};
+
+} // namespace kestrim

@@ -1,0 +1,157 @@
+#include "core/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace kestrim {
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowerCopy(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = lowerAscii(c);
+    return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && equalsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+std::size_t findNoCase(std::string_view text, std::string_view sought, std::size_t from) {
+    if (sought.empty())
+        return from <= text.size() ? from : npos;
+    if (from >= text.size() || sought.size() > text.size() - from)
+        return npos;
+    const char first = lowerAscii(sought[0]);
+    const char firstUpper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
+    const std::size_t last = text.size() - sought.size();
+    for (std::size_t i = from; i <= last; ++i) {
+        const char c = text[i];
+        if (c != first && c != firstUpper)
+            continue;
+        if (equalsNoCase(text.substr(i, sought.size()), sought))
+            return i;
+    }
+    return npos;
+}
+
+bool containsNoCase(std::string_view text, std::string_view sought) { return findNoCase(text, sought) != npos; }
+
+std::size_t lastOccurrence(std::string_view text, std::string_view sought) {
+    if (sought.empty() || sought.size() > text.size())
+        return 0;
+    for (std::size_t i = text.size() - sought.size() + 1; i-- > 0;) {
+        if (equalsNoCase(text.substr(i, sought.size()), sought))
+            return i + 1;
+    }
+    return 0;
+}
+
+std::string dropLastChars(std::string_view text, std::size_t n) {
+    return n < text.size() ? std::string(text.substr(0, text.size() - n)) : std::string();
+}
+
+std::size_t replaceAll(std::string& text, std::string_view sought, std::string_view replacement, CompareMode mode) {
+    if (sought.empty())
+        return 0;
+    auto find = [&](std::size_t from) {
+        return mode == CompareMode::Exact ? text.find(sought, from) : findNoCase(text, sought, from);
+    };
+    std::size_t count = 0;
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t p = find(0); p != npos; p = find(p + sought.size())) {
+        out.append(text, copied, p - copied);
+        out.append(replacement);
+        copied = p + sought.size();
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+    out.append(text, copied, npos);
+    text = std::move(out);
+    return count;
+}
+
+std::string stripQuotes(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '"')
+        text.remove_prefix(1);
+    if (!text.empty() && text.back() == '"')
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+namespace {
+
+void trimSpacesInPlace(std::string& text) {
+    auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        text.clear();
+        return;
+    }
+    auto last = text.find_last_not_of(' ');
+    if (first != 0 || last + 1 != text.size())
+        text = text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::string attributeValue(std::string& tag, std::string_view name) {
+    trimSpacesInPlace(tag);
+    std::string sought = std::string(name) + "=";
+    std::size_t at = findNoCase(tag, sought);
+    if (at == npos)
+        return {};
+    const std::size_t start = at + sought.size();
+    if (start >= tag.size())
+        return {};
+    const bool quoted = tag[start] == '"';
+    std::size_t end = start + 1;
+    for (; end < tag.size(); ++end) {
+        const char c = tag[end];
+        if (c == '"' || c == '>')
+            break;
+        if (!quoted && (c == ' ' || c == '\r' || c == '\n'))
+            break;
+    }
+    return stripQuotes(std::string_view(tag).substr(start, end - start));
+}
+
+double leadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return 0.0;
+    return std::strtod(std::string(text.substr(start, i - start)).c_str(), nullptr);
+}
+
+long long roundHalfEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+
+} // namespace kestrim

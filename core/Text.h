@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text operations shared by scanning and rewriting. Comparisons ignore case (ASCII letters) unless
+// a function says otherwise. Internal positions are 0-based with npos for "not found"; only the
+// helpers named `...Position` or documented as 1-based use the 1-based convention of page texts.
+namespace kestrim {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+char lowerAscii(char c);
+std::string lowerCopy(std::string_view text);
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+bool endsWithNoCase(std::string_view text, std::string_view suffix);
+std::size_t findNoCase(std::string_view text, std::string_view sought, std::size_t from = 0);
+bool containsNoCase(std::string_view text, std::string_view sought);
+
+// 1-based position of the last occurrence of `sought`, ignoring case; 0 when there is none.
+std::size_t lastOccurrence(std::string_view text, std::string_view sought);
+
+// The first (length - n) characters, or the empty text when n is not smaller than the length.
+std::string dropLastChars(std::string_view text, std::size_t n);
+
+enum class CompareMode { Exact = 0, IgnoreCase = 1 };
+
+// Replaces every occurrence in place, never searching inside a replacement; returns the count.
+std::size_t replaceAll(std::string& text, std::string_view sought, std::string_view replacement,
+                       CompareMode mode = CompareMode::IgnoreCase);
+
+// Trims blanks (spaces only), then drops one leading and one trailing double quote.
+std::string stripQuotes(std::string_view text);
+
+// Trims spaces from both ends of `tag` (changing it) and returns the value of the first
+// `name=` in it, quoted or not.
+std::string attributeValue(std::string& tag, std::string_view name);
+
+// The leading number of a text as a lenient reader takes it: optional blanks, an optional sign,
+// digits, an optional decimal point and digits; no number reads as 0.
+double leadingNumber(std::string_view text);
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+long long roundHalfEven(double value);
+
+} // namespace kestrim

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The imaging engine: queries, decodes, shows and encodes GIF and JPEG files. The main window holds
+// two instances (the original view and the compressed view). Members keep the names the window
+// uses. Paths are in the system form; statuses are values (0 success, else an error number).
+namespace kestrim::imaging {
+
+inline constexpr int errorUnknownFormat = 20009;  // QueryFile: not a GIF or JPEG file
+inline constexpr int errorFileNotFound = 20002;   // file missing or unreadable
+inline constexpr int errorCorruptImage = 20010;   // the file claims a known format but cannot be decoded
+inline constexpr int errorTooLarge = 20011;       // absurd dimensions, refused before allocating
+inline constexpr int errorWriteFailed = 20012;    // the target could not be written
+inline constexpr int errorNoImage = 20013;        // SaveFile with nothing held
+inline constexpr int errorBadArgument = 20014;    // unsupported format code, bits or factor
+
+inline constexpr int formatJpeg = 10;
+inline constexpr int measurePixels = 3;
+
+// The engine's compression factor of a quality percentage: the whole part of 257 - 2.55 q.
+int engineQualityFactor(double qualityPercent);
+// The libjpeg quality that a compression factor stands for (the inverse mapping).
+int jpegQualityForFactor(int factor);
+
+// Decoded pixels, upright, 8-bit RGB interleaved, rows `width * 3` bytes apart.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint8_t> iccProfile; // carried into a saved JPEG
+};
+
+class ImagingEngine {
+public:
+    // Facts of the file without touching the held image. 0, errorUnknownFormat, errorFileNotFound.
+    int QueryFile(const std::string& path, int page = 0);
+    double FileWidth() const { return fileWidth_; }
+    double FileHeight() const { return fileHeight_; }
+    std::int64_t FileSizeOnDisk() const { return fileSize_; }
+    int MeasureUnit() const { return measureUnit_; }
+    void SetMeasureUnit(int unit) { measureUnit_ = unit; }
+    // Forgets the facts of the last queried file (FileWidth becomes 0).
+    void ClearFileFacts();
+
+    // Decodes the file (a GIF's first frame) into the engine. 0 on success.
+    int LoadFile(const std::string& path, int bitsPerPixel = 0, int page = 0);
+    // Writes the held image. JPEG only: format 10, 24 bits, factor from engineQualityFactor.
+    int SaveFile(const std::string& path, int format, int bitsPerPixel, int qualityFactor, bool multiPage) const;
+
+    std::shared_ptr<const DecodedImage> ImageHandle() const { return image_; }
+    // Another engine's image (shared, never changed in place), or nullptr to empty this engine.
+    void SetImageHandle(std::shared_ptr<const DecodedImage> image) { image_ = std::move(image); }
+
+    void Redisplay() { ++redisplayCount_; }
+    int redisplayCount() const { return redisplayCount_; }
+
+    double ViewLeft = 0, ViewTop = 0, ViewWidth = 0, ViewHeight = 0;
+    double ClipLeft = 0, ClipTop = 0, ClipWidth = 0, ClipHeight = 0;
+    void PlaceImage(double left, double top, double width, double height);
+    void ClipImage(double left, double top, double width, double height);
+
+private:
+    double fileWidth_ = 0;
+    double fileHeight_ = 0;
+    std::int64_t fileSize_ = 0;
+    int measureUnit_ = 0;
+    int redisplayCount_ = 0;
+    std::shared_ptr<const DecodedImage> image_;
+};
+
+} // namespace kestrim::imaging

@@ -1,0 +1,227 @@
+#include "platform/FileSystem.h"
+
+#include "platform/HostPath.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace kestrim::platform {
+namespace {
+
+fs::path hostPath(std::string_view systemPath) { return fs::path(toHostPath(systemPath)); }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Windows-style wildcard match, ignoring case: "*" any run, "?" one character.
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+std::string temporarySibling(const fs::path& target) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    return target.string() + ".kestrim-" + std::to_string(rng() % 1000000000ULL) + ".tmp";
+}
+
+} // namespace
+
+bool canOpenFile(std::string_view path) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    fs::path p = hostPath(path);
+    if (!fs::is_regular_file(p, ec))
+        return false;
+    std::ifstream in(p, std::ios::binary);
+    return in.is_open();
+}
+
+bool listingFindsName(std::string_view path) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    std::string host = toHostPath(path);
+    if (host.back() == '/')
+        return fs::is_directory(host, ec);
+    fs::path p(host);
+    std::string leaf = p.filename().string();
+    if (!hasWildcard(leaf))
+        return fs::exists(p, ec);
+    fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    if (hasWildcard(dir.string()))
+        return false;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (wildcardMatch(leaf, it->path().filename().string()))
+            return true;
+    }
+    return false;
+}
+
+bool isDirectory(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(hostPath(path), ec);
+}
+
+std::optional<std::uint64_t> fileLength(std::string_view path) {
+    std::error_code ec;
+    fs::path p = hostPath(path);
+    if (path.empty() || !fs::is_regular_file(p, ec))
+        return std::nullopt;
+    auto size = fs::file_size(p, ec);
+    if (ec)
+        return std::nullopt;
+    return size;
+}
+
+std::optional<std::string> readFileBytes(std::string_view path) {
+    if (path.empty())
+        return std::nullopt;
+    std::error_code ec;
+    fs::path p = hostPath(path);
+    if (!fs::is_regular_file(p, ec))
+        return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes;
+    auto size = fs::file_size(p, ec);
+    if (!ec)
+        bytes.reserve(size);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+bool copyFile(std::string_view source, std::string_view target) {
+    std::error_code ec;
+    fs::path from = hostPath(source), to = hostPath(target);
+    if (source.empty() || target.empty() || !fs::is_regular_file(from, ec))
+        return false;
+    if (fs::exists(to, ec) && fs::equivalent(from, to, ec))
+        return true;
+    fs::path temp = temporarySibling(to);
+    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    auto stamp = fs::last_write_time(from, ec);
+    if (!ec)
+        fs::last_write_time(temp, stamp, ec);
+    fs::rename(temp, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool deleteFile(std::string_view path) {
+    std::error_code ec;
+    fs::path p = hostPath(path);
+    if (path.empty() || fs::is_directory(p, ec))
+        return false;
+    return fs::remove(p, ec) && !ec;
+}
+
+bool makeDirectory(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && fs::create_directory(hostPath(path), ec) && !ec;
+}
+
+bool writeFileAtomic(std::string_view path, std::string_view bytes) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    fs::path target = hostPath(path);
+    if (fs::is_directory(target, ec))
+        return false;
+    fs::path temp = temporarySibling(target);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    auto perms = fs::status(target, ec).permissions();
+    if (!ec && perms != fs::perms::unknown)
+        fs::permissions(temp, perms, ec);
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+#ifdef _WIN32
+#error "Windows drive services are not written yet"
+#else
+
+std::string logicalDriveStrings() { return std::string("C:\\") + '\0'; }
+
+int driveType(std::string_view root) {
+    if (root.size() >= 2 && (root[0] == 'C' || root[0] == 'c') && root[1] == ':')
+        return 3;
+    return 1;
+}
+
+std::string programDirectory() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return fs::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+std::string userDataDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return (fs::path(xdg) / "Kestrim").string();
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return (fs::path(home) / ".local" / "share" / "Kestrim").string();
+    return (fs::temp_directory_path() / "Kestrim").string();
+}
+
+bool directoryWritable(std::string_view hostDirectory) {
+    return !hostDirectory.empty() && ::access(std::string(hostDirectory).c_str(), W_OK) == 0;
+}
+
+#endif
+
+} // namespace kestrim::platform

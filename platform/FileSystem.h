@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// File services in the system path form. Every function maps its paths through HostPath and
+// reports failure as a value; none throws.
+namespace kestrim::platform {
+
+// The open-for-existence test: a regular file that can be opened for reading. Directories fail.
+bool canOpenFile(std::string_view path);
+
+// A directory listing of the path yields a name: an existing file or directory, a directory
+// given with a trailing backslash, or a wildcard pattern ("*", "?") that matches an entry.
+bool listingFindsName(std::string_view path);
+
+bool isDirectory(std::string_view path);
+std::optional<std::uint64_t> fileLength(std::string_view path);
+std::optional<std::string> readFileBytes(std::string_view path);
+
+// Copies a file, replacing the target; the copy keeps the source's modification time.
+bool copyFile(std::string_view source, std::string_view target);
+bool deleteFile(std::string_view path);
+// Creates one directory; its parent must exist.
+bool makeDirectory(std::string_view path);
+
+// Writes the bytes to a temporary file beside the target, then renames it over the target, so a
+// failure never leaves the target empty or half-written. An existing target keeps its permissions.
+bool writeFileAtomic(std::string_view path, std::string_view bytes);
+
+// The logical drives as the system lists them: roots such as "C:\", each followed by a NUL.
+std::string logicalDriveStrings();
+// The system's drive type code of a root such as "C:\": 2 removable, 3 fixed, 4 remote,
+// 5 cdrom, 6 ramdisk, 1 no such root, 0 unknown.
+int driveType(std::string_view root);
+
+// Host-form directories for the program itself.
+std::string programDirectory();
+std::string userDataDirectory();
+bool directoryWritable(std::string_view hostDirectory);
+
+} // namespace kestrim::platform

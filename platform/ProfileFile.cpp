@@ -1,0 +1,162 @@
+#include "platform/ProfileFile.h"
+
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kestrim::platform {
+namespace {
+
+struct Line {
+    std::string text;   // without its line end
+};
+
+std::string_view trimmed(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+               return low(x) == low(y);
+           });
+}
+
+// "[name]" gives name; anything else is no section header.
+std::optional<std::string_view> sectionName(std::string_view line) {
+    line = trimmed(line);
+    if (line.size() < 2 || line.front() != '[')
+        return std::nullopt;
+    auto close = line.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trimmed(line.substr(1, close - 1));
+}
+
+struct KeyValue {
+    std::string_view key, value;
+};
+
+std::optional<KeyValue> keyValue(std::string_view line) {
+    auto eq = line.find('=');
+    if (eq == std::string_view::npos || sectionName(line))
+        return std::nullopt;
+    return KeyValue{trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1))};
+}
+
+struct Document {
+    std::vector<std::string> lines;
+    std::string eol = "\r\n";
+};
+
+Document parse(const std::string& bytes) {
+    Document doc;
+    if (bytes.find("\r\n") == std::string::npos && bytes.find('\n') != std::string::npos)
+        doc.eol = "\n";
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        auto end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        doc.lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return doc;
+}
+
+// Index range [first, last) of the lines inside the section, or nullopt.
+std::optional<std::pair<std::size_t, std::size_t>> findSection(const Document& doc, std::string_view section) {
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        auto name = sectionName(doc.lines[i]);
+        if (!name || !sameNoCase(*name, section))
+            continue;
+        std::size_t j = i + 1;
+        while (j < doc.lines.size() && !sectionName(doc.lines[j]))
+            ++j;
+        return std::make_pair(i + 1, j);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> findKey(const Document& doc, std::pair<std::size_t, std::size_t> range,
+                                   std::string_view key) {
+    for (std::size_t i = range.first; i < range.second; ++i) {
+        auto kv = keyValue(doc.lines[i]);
+        if (kv && sameNoCase(kv->key, key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::string stripEnclosingQuotes(std::string_view v) {
+    if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+        v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+std::string render(const Document& doc) {
+    std::string out;
+    for (const auto& line : doc.lines)
+        out += line + doc.eol;
+    return out;
+}
+
+} // namespace
+
+int readProfileString(std::string_view section, std::string_view key, std::string_view fallback,
+                      std::string& out, int bufferSize, std::string_view file) {
+    std::string value(fallback);
+    if (auto bytes = readFileBytes(file)) {
+        Document doc = parse(*bytes);
+        if (auto range = findSection(doc, section))
+            if (auto index = findKey(doc, *range, key))
+                value = stripEnclosingQuotes(keyValue(doc.lines[*index])->value);
+    }
+    auto room = static_cast<std::size_t>(std::max(bufferSize - 1, 0));
+    value = value.substr(0, std::min(room, value.find('\0')));
+    out = value;
+    return static_cast<int>(value.size());
+}
+
+bool writeProfileString(std::string_view section, std::string_view key,
+                        std::optional<std::string_view> value, std::string_view file) {
+    Document doc;
+    if (auto bytes = readFileBytes(file))
+        doc = parse(*bytes);
+    else if (!value)
+        return true;
+    auto range = findSection(doc, section);
+    if (!value) {
+        if (!range)
+            return true;
+        auto index = findKey(doc, *range, key);
+        if (!index)
+            return true;
+        doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*index));
+        return writeFileAtomic(file, render(doc));
+    }
+    std::string entry = std::string(key) + "=" + std::string(*value);
+    if (!range) {
+        doc.lines.push_back("[" + std::string(section) + "]");
+        doc.lines.push_back(entry);
+    } else if (auto index = findKey(doc, *range, key)) {
+        doc.lines[*index] = std::string(keyValue(doc.lines[*index])->key) + "=" + std::string(*value);
+    } else {
+        std::size_t at = range->second;
+        while (at > range->first && trimmed(doc.lines[at - 1]).empty())
+            --at;
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    }
+    return writeFileAtomic(file, render(doc));
+}
+
+} // namespace kestrim::platform

@@ -1,0 +1,31 @@
+#include "tests/support/ScriptedDesktop.h"
+
+namespace kestrim::test {
+
+void ScriptedDesktop::messageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
+    messages.push_back(RecordedMessage{std::string(text), std::string(caption), icon});
+}
+
+void ScriptedDesktop::setWaitCursor(bool wait) {
+    waitCursor = wait;
+    if (wait)
+        ++hourglassCount;
+}
+
+std::optional<std::string> ScriptedDesktop::chooseOpenFile(const OpenFileRequest& request) {
+    openFileRequests.push_back(request);
+    if (openFileAnswers.empty())
+        return std::nullopt;
+    auto answer = openFileAnswers.front();
+    openFileAnswers.pop_front();
+    return answer;
+}
+
+std::vector<std::string> ScriptedDesktop::captions() const {
+    std::vector<std::string> out;
+    for (const auto& m : messages)
+        out.push_back(m.caption);
+    return out;
+}
+
+} // namespace kestrim::test

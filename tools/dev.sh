@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# One entry point for a fresh machine: installs what is missing, builds, then runs or tests.
+#   tools/dev.sh run    builds and starts Kestrim (under Xvfb when there is no display)
+#   tools/dev.sh test   builds with warnings as errors and runs every test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-run}"
+
+tools/setup.sh
+
+build_dir="build"
+werror=OFF
+[ "$mode" = "test" ] && werror=ON
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIM_WERROR="$werror" >/dev/null
+cmake --build "$build_dir"
+
+case "$mode" in
+  run)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "No display: starting Kestrim under Xvfb (screen :99)."
+      exec xvfb-run -a -s "-screen 0 1024x768x24" "$build_dir/app/kestrim"
+    fi
+    exec "$build_dir/app/kestrim"
+    ;;
+  test)
+    cd "$build_dir"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+    ;;
+  *)
+    echo "usage: tools/dev.sh run|test" >&2
+    exit 2
+    ;;
+esac
