@@ -1,1 +1,99 @@
+#include "core/Paths.h"
+
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+namespace kestrim {
+namespace {
+
+TEST(FileNamePart, TakesThePartAfterTheLastSeparator) {
+    EXPECT_EQ(fileNamePart("C:\\site\\a.gif"), "a.gif");
+    EXPECT_EQ(fileNamePart("C:\\site\\"), "");
+    EXPECT_EQ(fileNamePart("a.gif"), "a.gif");
+    EXPECT_EQ(fileNamePart("img/sub/a.gif"), "a.gif");
+    EXPECT_EQ(fileNamePart("a\\b/c.gif"), "b/c.gif"); // a backslash anywhere wins
+    EXPECT_EQ(fileNamePart(""), "");
+}
+
+TEST(ExtensionParts, UseTheLastDot) {
+    EXPECT_EQ(extensionPart("logo.gif"), "gif");
+    EXPECT_EQ(extensionPart("logo."), "");
+    EXPECT_EQ(extensionPart("logo"), "");
+    EXPECT_EQ(extensionPart("photo.JPEG"), "JPEG");
+    EXPECT_EQ(stripExtension("logo."), "logo");
+    EXPECT_EQ(stripExtension("C:\\a.b\\logo"), "C:\\a");
+    EXPECT_EQ(stripExtension("logo"), "logo");
+}
+
+TEST(JoinPath, PutsOneBackslashBetween) {
+    EXPECT_EQ(joinPath("C:\\site\\", "a.gif"), "C:\\site\\a.gif");
+    EXPECT_EQ(joinPath("C:\\site\\", "\\img\\a.gif"), "C:\\site\\img\\a.gif");
+    EXPECT_EQ(joinPath("C:\\site\\", "\\a"), "C:\\site\\");
+    EXPECT_EQ(joinPath("C:\\site\\", ""), "C:\\site\\");
+    EXPECT_EQ(joinPath("C:\\site", "a.gif"), "C:\\site\\a.gif");
+    EXPECT_EQ(joinPath("C:\\site", "\\a.gif"), "C:\\site\\a.gif");
+    EXPECT_EQ(joinPath("", "a.gif"), "a.gif");
+}
+
+TEST(StripColonSuffix, CutsAStrayColon) {
+    EXPECT_EQ(stripColonSuffix("C:\\a\\b.htm:80"), "C:\\a\\b.htm");
+    EXPECT_EQ(stripColonSuffix("C:\\a\\b.htm"), "C:\\a\\b.htm");
+    EXPECT_EQ(stripColonSuffix("host:8080/x"), "host");
+    EXPECT_EQ(stripColonSuffix("mailto:x"), "mailto:x");
+    EXPECT_EQ(stripColonSuffix("plain"), "plain");
+}
+
+TEST(DirectoryPart, FollowsTheSeparatorAndListingRules) {
+    test::TempDir dir;
+    dir.write("site/index.htm", "x");
+    dir.makeDir("site/images");
+    dir.write("site/images/a.gif", "x");
+    const std::string site = dir.path("site");
+
+    EXPECT_EQ(directoryPart(site + "\\index.htm"), site);
+    EXPECT_EQ(directoryPart(site + "\\missing.htm"), site);
+    EXPECT_EQ(directoryPart(site + "\\images"), site + "\\images");   // an existing directory
+    EXPECT_EQ(directoryPart(site + "\\images\\"), site + "\\images"); // trailing separator dropped
+    EXPECT_EQ(directoryPart(site + "\\images\\*.gif"), site + "\\images");
+    EXPECT_EQ(directoryPart("C:\\index.htm"), "C:\\");
+    EXPECT_EQ(directoryPart("index.htm"), "");
+    EXPECT_EQ(directoryPart("C:"), "C:\\");
+    EXPECT_EQ(directoryPart("img\\a.gif"), "img");
+    EXPECT_EQ(directoryPart("a\\b/c.gif"), "a\\b"); // the forward slash is tried first
+}
+
+TEST(FileExists, OpensFilesOnlyAndSparesFloppies) {
+    test::TempDir dir;
+    const std::string file = dir.write("a.htm", "x");
+    dir.makeDir("sub");
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_FALSE(fileExists(dir.path("sub")));
+    EXPECT_FALSE(fileExists(dir.path("*.htm")));
+    EXPECT_FALSE(fileExists(dir.path("missing.htm")));
+    EXPECT_FALSE(fileExists(""));
+    EXPECT_TRUE(fileExists("a:\\floppy.gif"));
+    EXPECT_TRUE(fileExists("B:\\x"));
+}
+
+TEST(ExistsByListing, ListsPatternsAndDirectories) {
+    test::TempDir dir;
+    dir.write("a.htm", "x");
+    EXPECT_TRUE(existsByListing(dir.path("*.htm")));
+    EXPECT_TRUE(existsByListing(dir.path("*.HTM")));
+    EXPECT_FALSE(existsByListing(dir.path("*.gif")));
+    EXPECT_TRUE(existsByListing(dir.system()));
+    EXPECT_TRUE(existsByListing(dir.system() + "\\"));
+    EXPECT_FALSE(existsByListing(""));
+}
+
+TEST(ReadWholeFile, GivesBytesOrEmpty) {
+    test::TempDir dir;
+    const std::string bytes("a\0b\r\n", 5);
+    EXPECT_EQ(readWholeFile(dir.write("p.htm", bytes)), bytes);
+    EXPECT_EQ(readWholeFile(dir.path("none.htm")), "");
+    EXPECT_EQ(readWholeFile(dir.system()), "");
+}
+
+} // namespace
+} // namespace kestrim

@@ -1,1 +1,52 @@
+#include "core/AppPaths.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+namespace kestrim {
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void TearDown() override { appPaths() = AppPaths{}; }
+    test::TempDir dir;
+};
+
+TEST_F(StartupTest, MissingSettingsFileIsCreatedWithTheTwoAnimationSwitches) {
+    StartupResult result = startUp(dir.host(), "");
+    EXPECT_TRUE(result.showSplashAnimation);
+    EXPECT_FALSE(result.settingsMovedToUserData);
+    EXPECT_EQ(appPaths().appDir, dir.system() + "\\");
+    EXPECT_EQ(appPaths().settingsPath, dir.path("Kestrim.ini"));
+    EXPECT_EQ(appPaths().helpPath, dir.path("Kestrim.hlp"));
+    EXPECT_EQ(dir.read("Kestrim.ini"), "[Animations]\r\nSplash=on\r\nMain=on\r\n");
+}
+
+TEST_F(StartupTest, SplashPlaysOnlyForTheExactTextOn) {
+    for (const auto& [value, plays] : {std::pair{"on", true}, {"On", false}, {"off", false}, {"", false}}) {
+        dir.write("Kestrim.ini", std::string("[Animations]\nSplash=") + value + "\n");
+        EXPECT_EQ(startUp(dir.host(), "").showSplashAnimation, plays) << value;
+    }
+}
+
+TEST_F(StartupTest, DriveRootGetsNoSecondBackslash) {
+    startUp("/", "");
+    EXPECT_EQ(appPaths().appDir, "C:\\");
+    EXPECT_EQ(appPaths().settingsPath, "C:\\Kestrim.ini");
+}
+
+TEST_F(StartupTest, UnwritableProgramDirectoryKeepsSettingsInUserData) {
+    // A directory that cannot be written stands in for an installed copy (root may write anywhere,
+    // so the test uses one that cannot be written by anybody: it does not exist).
+    StartupResult result = startUp(dir.hostPath("program"), dir.hostPath("data"));
+    EXPECT_TRUE(result.settingsMovedToUserData);
+    EXPECT_EQ(appPaths().appDir, dir.path("program\\"));
+    EXPECT_EQ(appPaths().settingsPath, dir.path("data\\Kestrim.ini"));
+    EXPECT_TRUE(dir.exists("data/Kestrim.ini"));
+}
+
+} // namespace
+} // namespace kestrim

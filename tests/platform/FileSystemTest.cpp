@@ -1,1 +1,76 @@
+#include "platform/FileSystem.h"
+
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace kestrim::platform {
+namespace {
+
+TEST(FileSystem, AtomicWriteReplacesWholeAndKeepsPermissions) {
+    test::TempDir dir;
+    const std::string page = dir.write("index.htm", "old text that is longer");
+    fs::permissions(dir.hostPath("index.htm"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(writeFileAtomic(page, "new"));
+    EXPECT_EQ(dir.read("index.htm"), "new");
+    EXPECT_EQ(fs::status(dir.hostPath("index.htm")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.host()), fs::directory_iterator()), 1); // no temp left
+}
+
+TEST(FileSystem, FailedAtomicWriteLeavesTheTargetAlone) {
+    test::TempDir dir;
+    dir.makeDir("sub");
+    EXPECT_FALSE(writeFileAtomic(dir.path("sub"), "x"));
+    EXPECT_FALSE(writeFileAtomic(dir.path("missing\\page.htm"), "x"));
+    EXPECT_TRUE(fs::is_directory(dir.hostPath("sub")));
+}
+
+TEST(FileSystem, CopyReplacesAndKeepsTheModificationTime) {
+    test::TempDir dir;
+    const std::string source = dir.write("a.gif", "GIF89a-data");
+    const std::string target = dir.write("b.gif", "older");
+    const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(dir.hostPath("a.gif"), stamp);
+    ASSERT_TRUE(copyFile(source, target));
+    EXPECT_EQ(dir.read("b.gif"), "GIF89a-data");
+    EXPECT_EQ(fs::last_write_time(dir.hostPath("b.gif")), stamp);
+    EXPECT_FALSE(copyFile(dir.path("none.gif"), target));
+    EXPECT_TRUE(copyFile(source, source));
+    EXPECT_EQ(dir.read("a.gif"), "GIF89a-data");
+}
+
+TEST(FileSystem, ExistenceTestsTellFilesFromDirectories) {
+    test::TempDir dir;
+    const std::string file = dir.write("a.htm", "x");
+    EXPECT_TRUE(canOpenFile(file));
+    EXPECT_FALSE(canOpenFile(dir.system()));
+    EXPECT_TRUE(listingFindsName(dir.system()));
+    EXPECT_TRUE(listingFindsName(dir.path("?.htm")));
+    EXPECT_FALSE(listingFindsName(dir.path("a.htm\\")));
+    EXPECT_EQ(fileLength(file), 1u);
+    EXPECT_FALSE(fileLength(dir.system()));
+}
+
+TEST(FileSystem, DirectoriesAndDeletion) {
+    test::TempDir dir;
+    EXPECT_TRUE(makeDirectory(dir.path("new")));
+    EXPECT_FALSE(makeDirectory(dir.path("a\\b")));
+    EXPECT_TRUE(isDirectory(dir.path("new")));
+    EXPECT_FALSE(deleteFile(dir.path("new")));
+    EXPECT_TRUE(deleteFile(dir.write("x.txt", "1")));
+    EXPECT_FALSE(deleteFile(dir.path("x.txt")));
+}
+
+TEST(FileSystem, OnlyDriveCIsAFixedDrive) {
+    EXPECT_EQ(logicalDriveStrings(), std::string("C:\\") + '\0');
+    EXPECT_EQ(driveType("C:\\"), 3);
+    EXPECT_EQ(driveType("c:\\"), 3);
+    EXPECT_EQ(driveType("E:\\"), 1);
+}
+
+} // namespace
+} // namespace kestrim::platform
