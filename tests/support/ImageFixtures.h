@@ -22,10 +22,10 @@ std::vector<std::uint8_t> testPicture(int width, int height, unsigned seed = 1);
 Rgb pixelAt(const std::vector<std::uint8_t>& rgb, int width, int x, int y);
 
 enum class JpegColour {
-    Rgb,   // ordinary YCbCr JPEG
-    Grey,  // one component
-    Cmyk,  // Adobe (Photoshop) inverted CMYK, with the Adobe APP14 marker
-    Ycck,  // Adobe inverted CMYK stored as YCCK
+    Rgb,  // ordinary YCbCr JPEG
+    Grey, // one component
+    Cmyk, // Adobe (Photoshop) inverted CMYK, with the Adobe APP14 marker
+    Ycck, // Adobe inverted CMYK stored as YCCK
 };
 
 struct JpegSpec {
@@ -34,9 +34,9 @@ struct JpegSpec {
     int quality = 90;
     JpegColour colour = JpegColour::Rgb;
     bool progressive = false;
-    int exifOrientation = 0;   // 1..8 writes an EXIF APP1 marker holding this orientation; 0 none
-    bool exifBigEndian = false; // the EXIF block in Motorola ("MM") byte order
-    std::string iccProfile;     // non-empty: written as APP2 "ICC_PROFILE" chunk(s)
+    int exifOrientation = 0;       // 1..8 writes an EXIF APP1 marker holding this orientation; 0 none
+    bool exifBigEndian = false;    // the EXIF block in Motorola ("MM") byte order
+    std::string iccProfile;        // non-empty: written as APP2 "ICC_PROFILE" chunk(s)
     std::vector<std::uint8_t> rgb; // the picture as stored (before orientation); empty: testPicture
 };
 
@@ -45,9 +45,9 @@ std::string writeJpeg(std::string_view path, const JpegSpec& spec);
 
 struct GifFrameSpec {
     int left = 0, top = 0;
-    int width = 0, height = 0;       // 0: the logical screen's size
-    int localColours = 0;            // 2..256 (a power of two) writes a local table; 0 none
-    std::vector<Rgb> localPalette;   // empty: defaultPalette(localColours, 2)
+    int width = 0, height = 0;     // 0: the logical screen's size
+    int localColours = 0;          // 2..256 (a power of two) writes a local table; 0 none
+    std::vector<Rgb> localPalette; // empty: defaultPalette(localColours, 2)
     bool interlaced = false;
     std::vector<std::uint8_t> indices; // width * height colour indices; empty: a noisy gradient
     // Graphic control extension written right before this frame's image descriptor.
@@ -58,11 +58,11 @@ struct GifFrameSpec {
 
 struct GifSpec {
     bool gif89 = true;
-    int width = 32, height = 24;     // the logical screen
-    int globalColours = 16;          // 2..256 (a power of two) writes a global table; 0 none
-    std::vector<Rgb> globalPalette;  // empty: defaultPalette(globalColours, 1)
-    bool loopingExtension = false;   // NETSCAPE2.0 application extension before the first frame
-    bool comment = false;            // comment extension before the first frame
+    int width = 32, height = 24;    // the logical screen
+    int globalColours = 16;         // 2..256 (a power of two) writes a global table; 0 none
+    std::vector<Rgb> globalPalette; // empty: defaultPalette(globalColours, 1)
+    bool loopingExtension = false;  // NETSCAPE2.0 application extension before the first frame
+    bool comment = false;           // comment extension before the first frame
     // A graphic control extension (transparent, index 0) after the first image's data instead of
     // before it; the first frame's own control flag is then ignored.
     bool controlAfterFirstImage = false;
@@ -82,9 +82,9 @@ struct JpegFacts {
     bool progressive = false;
     bool adobeMarker = false;
     std::array<int, 3> hSampling{}, vSampling{};
-    std::array<int, 64> lumaQuant{};   // table 0 in natural (row-major) order
-    int estimatedQuality = 0;          // the libjpeg quality whose scaled standard table is closest
-    int appMarkers = 0;                // number of APPn markers other than JFIF (APP0) and Adobe (APP14)
+    std::array<int, 64> lumaQuant{}; // table 0 in natural (row-major) order
+    int estimatedQuality = 0;        // the libjpeg quality whose scaled standard table is closest
+    int appMarkers = 0;              // number of APPn markers other than JFIF (APP0) and Adobe (APP14)
     std::vector<std::uint8_t> iccProfile;
     bool hasExif = false;
 };
