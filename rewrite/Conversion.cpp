@@ -1,0 +1,95 @@
+#include "rewrite/Conversion.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "platform/FileSystem.h"
+#include "rewrite/ImageNaming.h"
+#include "rewrite/OutputCopies.h"
+#include "rewrite/Placement.h"
+#include "rewrite/TagRewrite.h"
+#include "rewrite/TreePaths.h"
+
+namespace kestrim {
+namespace {
+
+void recordOutsideImage(SiteState& site, const std::string& path) {
+    for (const auto& known : site.outsideImages) {
+        if (equalsNoCase(known, path))
+            return;
+    }
+    site.outsideImages.append(path);
+}
+
+// A replacement that came out larger than its original would make the site heavier.
+bool heavierThanOriginal(const std::string& written, const std::string& original) {
+    auto newSize = platform::fileLength(written);
+    auto oldSize = platform::fileLength(original);
+    return newSize && oldSize && *newSize > *oldSize;
+}
+
+// Writes the held image to `target` unless a file is there already (kept from an earlier
+// conversion) or, in overwrite mode, always. Empty `file` means the engine failed.
+PlacedImage writeConverted(Workbench& bench, const std::string& target, bool overwrite, int factor) {
+    const bool existed = fileExists(target);
+    if (existed && !overwrite)
+        return PlacedImage{target, false};
+    const int status = bench.lead1.SaveFile(target, imaging::formatJpeg, 24, factor, false);
+    if (status != 0) {
+        if (!existed)
+            platform::deleteFile(target);
+        return PlacedImage{};
+    }
+    return PlacedImage{target, !existed};
+}
+
+} // namespace
+
+ConversionOutcome convertCurrentImage(Workbench& bench, const std::string& path) {
+    SiteWindow& window = bench.window;
+    auto& site = window.site;
+    const auto index = currentIndex(window);
+    if (!index)
+        return ConversionOutcome::NoEntry;
+    const std::size_t i = *index;
+    const ResourceEntry entry = site.resourceTable[i];
+
+    if (!equalsNoCase(entry.kind, kindImage)) {
+        copyIntoSaveTree(window, path);
+        return ConversionOutcome::CopiedUnchanged;
+    }
+    const PlacementMode mode = placementMode(window);
+    if (mode == PlacementMode::None)
+        return ConversionOutcome::NoPlacement;
+    if (mode == PlacementMode::SaveTree)
+        site.placedInSaveTree = true;
+    const auto dir = imageDestinationDir(window, i, true);
+    if (!dir) {
+        recordOutsideImage(site, path);
+        return ConversionOutcome::OutsideIndexDir;
+    }
+    if (!existsByListing(*dir))
+        makeDirectoryPath(*dir);
+
+    if (bench.lead1.QueryFile(path, 0) == imaging::errorUnknownFormat || bench.lead1.LoadFile(path, 0, 0) != 0) {
+        dropResource(window, path);
+        return ConversionOutcome::Dropped;
+    }
+    const std::string newName = newImageName(window, path);
+    const std::string fileName = fileNamePart(newName);
+    const int factor = imaging::engineQualityFactor(leadingNumber(site.qualityText));
+    const bool overwrite = mode == PlacementMode::Overwrite;
+    const PlacedImage placed = writeConverted(bench, overwrite ? newName : joinPath(*dir, fileName), overwrite, factor);
+    const bool wroteNow = !placed.file.empty() && (placed.createdNow || overwrite);
+    if (placed.file.empty() ||
+        (wroteNow && equalsNoCase(site.replaceOption, "replace") && heavierThanOriginal(placed.file, path))) {
+        if (placed.createdNow)
+            platform::deleteFile(placed.file);
+        dropResource(window, path);
+        return ConversionOutcome::Dropped;
+    }
+    indexRelativeName(window, newName);
+    rewriteImageTags(bench, path, imageLinkDir(window) + fileName, placed);
+    return ConversionOutcome::Converted;
+}
+
+} // namespace kestrim

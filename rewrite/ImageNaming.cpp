@@ -1,0 +1,152 @@
+#include "rewrite/ImageNaming.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "rewrite/Placement.h"
+#include "rewrite/TreePaths.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kestrim {
+namespace {
+
+std::vector<std::string> components(std::string_view directory) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from < directory.size()) {
+        std::size_t to = directory.find('\\', from);
+        if (to == npos)
+            to = directory.size();
+        const std::string_view part = directory.substr(from, to - from);
+        if (part == ".." && !parts.empty())
+            parts.pop_back();
+        else if (!part.empty() && part != ".")
+            parts.emplace_back(part);
+        from = to + 1;
+    }
+    return parts;
+}
+
+std::string withSlashes(std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+const ResourceEntry* currentEntry(const SiteWindow& window) {
+    auto index = currentIndex(window);
+    return index ? &window.site.resourceTable[*index] : nullptr;
+}
+
+} // namespace
+
+std::string newImageName(SiteWindow& window, const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    const std::size_t nameStart = slash == npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != npos && dot >= nameStart;
+    const std::string base = hasExtension ? path.substr(0, dot) : path;
+    const std::string extension = hasExtension ? path.substr(dot + 1) : std::string();
+    const std::string suffix = equalsNoCase(window.site.replaceOption, "replace") ? "KS" : "LS";
+    std::string result = base + suffix;
+    if (equalsNoCase(extension, "gif"))
+        result += ".jpg";
+    else if (!extension.empty())
+        result += "." + extension;
+    window.lblsavename.tag = result;
+    return result;
+}
+
+void showFilepathError(SiteWindow& window, const std::string& path) {
+    window.desktop.messageBox("The image " + fileNamePart(path) +
+                                  " is not in a subdirectory of the current HTML directory."
+                                  "  Kestrim cannot bust this image.  You may wish to alter the location of this "
+                                  "image and rebust this project,"
+                                  " or compress this image manually with a third party graphics product.",
+                              "Kestrim Filepath Error");
+}
+
+std::string saveTreePath(SiteWindow& window, const std::string& path) {
+    auto target = mirroredPath(window.site.saveDir, window.site.indexDir, path);
+    if (!target) {
+        showFilepathError(window, path);
+        return {};
+    }
+    return *target;
+}
+
+std::string drivePathImageDir(SiteWindow& window, std::size_t index) {
+    const auto& table = window.site.resourceTable;
+    if (!table.validSlot(index))
+        return {};
+    auto target = mirroredPath(saveDirText(window), window.site.indexDir, table[index].path);
+    if (!target)
+        return {};
+    return parentDirectory(*target) + "\\";
+}
+
+std::optional<std::string> imageDestinationDir(SiteWindow& window, std::size_t index, bool showMessage) {
+    const auto& table = window.site.resourceTable;
+    if (!table.validSlot(index) || table[index].empty())
+        return std::nullopt;
+    const std::string path = table[index].path;
+    std::optional<std::string> dir;
+    switch (placementMode(window)) {
+    case PlacementMode::DrivePath:
+        if (std::string d = drivePathImageDir(window, index); !d.empty())
+            dir = d.substr(0, d.size() - 1);
+        break;
+    case PlacementMode::Overwrite:
+        if (relativeBelow(window.site.indexDir, path))
+            dir = parentDirectory(path);
+        break;
+    case PlacementMode::SaveTree:
+        if (auto target = mirroredPath(window.site.saveDir, window.site.indexDir, path))
+            dir = parentDirectory(*target);
+        break;
+    case PlacementMode::None:
+        return std::nullopt;
+    }
+    if (!dir && showMessage)
+        showFilepathError(window, path);
+    return dir;
+}
+
+std::string imageLinkDir(const SiteWindow& window) {
+    const ResourceEntry* entry = currentEntry(window);
+    if (!entry)
+        return {};
+    const auto image = components(directoryPart(entry->path));
+    const auto page = components(directoryPart(entry->page));
+    std::size_t common = 0;
+    while (common < image.size() && common < page.size() && equalsNoCase(image[common], page[common]))
+        ++common;
+    std::string link;
+    for (std::size_t i = common; i < page.size(); ++i)
+        link += "../";
+    for (std::size_t i = common; i < image.size(); ++i)
+        link += image[i] + "/";
+    return link;
+}
+
+std::string indexRelativeName(SiteWindow& window, const std::string& path) {
+    const ResourceEntry* entry = currentEntry(window);
+    const std::string& indexDir = window.site.indexDir;
+    const std::string pageDir = entry ? directoryPart(entry->page) : std::string();
+    std::string result;
+    if (pageDir.size() < indexDir.size()) {
+        result = path.size() > indexDir.size() ? path.substr(indexDir.size()) : std::string();
+    } else {
+        result = pageDir.substr(indexDir.size());
+        if (!endsInSeparator(result))
+            result += '\\';
+        result += fileNamePart(path);
+    }
+    result = withSlashes(result);
+    if (!result.empty() && result.front() == '/')
+        result.erase(0, 1);
+    window.lblsavename.tag = result;
+    return result;
+}
+
+} // namespace kestrim

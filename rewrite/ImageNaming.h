@@ -1,0 +1,42 @@
+#pragma once
+#include "core/SiteWindow.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Names, places and links of converted images.
+namespace kestrim {
+
+// The converted file's full path beside the original: "KS" added to the name when replacing,
+// "LS" otherwise; a GIF becomes ".jpg", any other extension stays as written. Also put into
+// lblsavename's tag.
+std::string newImageName(SiteWindow& window, const std::string& path);
+
+// The file mirrored below site.saveDir; "" after the "Filepath Error" message when it does not
+// lie below the index directory.
+std::string saveTreePath(SiteWindow& window, const std::string& path);
+
+// The "Filepath Error" message for an image outside the index directory.
+void showFilepathError(SiteWindow& window, const std::string& path);
+
+// Drive-path mode: the directory, ending in a backslash, that receives the entry's converted
+// image: the image's place mirrored below the save directory. "" when that place would lie
+// outside it (the image is outside the index directory).
+std::string drivePathImageDir(SiteWindow& window, std::size_t index);
+
+// The directory (without a trailing backslash) that receives the converted image of the entry in the current mode (save tree
+// mirrored below saveDir, drive path as above, overwrite beside the original); nullopt when the
+// image lies outside the index directory or the mode writes nothing. Shows the "Filepath Error"
+// message for an outside image when asked to.
+std::optional<std::string> imageDestinationDir(SiteWindow& window, std::size_t index, bool showMessage);
+
+// The relative directory from the current entry's page to its image, with "/" separators and a
+// trailing "/"; "" when both are in one directory.
+std::string imageLinkDir(const SiteWindow& window);
+
+// The path as seen from the index directory, worked out through the current entry's page
+// directory, with "/" separators. Also put into lblsavename's tag.
+std::string indexRelativeName(SiteWindow& window, const std::string& path);
+
+} // namespace kestrim

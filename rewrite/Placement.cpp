@@ -1,0 +1,130 @@
+#include "rewrite/Placement.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "platform/FileSystem.h"
+#include "platform/HostPath.h"
+#include "rewrite/TreePaths.h"
+
+#include <vector>
+
+namespace kestrim {
+namespace {
+
+// The page mirrored below `base`, its directory created when missing; "" for outside pages.
+std::string mirroredPage(const SiteWindow& window, const std::string& base, const std::string& page) {
+    auto target = mirroredPath(base, window.site.indexDir, page);
+    if (!target)
+        return {};
+    const std::string dir = parentDirectory(*target);
+    if (!existsByListing(dir))
+        makeDirectoryPath(dir);
+    return *target;
+}
+
+} // namespace
+
+std::string saveDirText(const SiteWindow& window) { return platform::toSystemPath(window.txtsavedir.text); }
+
+PlacementMode placementMode(const SiteWindow& window) {
+    const std::string text = saveDirText(window);
+    if (text.find(":\\") != npos)
+        return PlacementMode::DrivePath;
+    if (window.chkoverwritehtml.checked)
+        return PlacementMode::Overwrite;
+    return text.empty() ? PlacementMode::None : PlacementMode::SaveTree;
+}
+
+std::string saveTreeDir(const SiteWindow& window) {
+    std::string text = saveDirText(window);
+    if (!text.empty() && text.front() == '\\')
+        text.erase(0, 1);
+    return window.site.indexDir + text;
+}
+
+std::string resolveSaveDir(SiteWindow& window) {
+    auto& site = window.site;
+    switch (placementMode(window)) {
+    case PlacementMode::DrivePath:
+        site.saveDir = saveDirText(window);
+        break;
+    case PlacementMode::SaveTree:
+        site.saveDir = saveTreeDir(window);
+        break;
+    default:
+        site.saveDir = site.indexDir;
+        break;
+    }
+    return site.saveDir;
+}
+
+std::string outputPagePath(SiteWindow& window, const std::string& page) {
+    switch (placementMode(window)) {
+    case PlacementMode::DrivePath:
+        return mirroredPage(window, saveDirText(window), page);
+    case PlacementMode::Overwrite:
+        return relativeBelow(window.site.indexDir, page) ? page : std::string();
+    case PlacementMode::SaveTree:
+        return saveTreePagePath(window, page);
+    case PlacementMode::None:
+        break;
+    }
+    return {};
+}
+
+std::string saveTreePagePath(SiteWindow& window, const std::string& page) {
+    return mirroredPage(window, saveTreeDir(window), page);
+}
+
+std::string parentDirectory(std::string_view path) {
+    std::size_t cut = path.rfind('\\');
+    return cut == npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+bool makeDirectoryPath(const std::string& directory) {
+    std::string current = directory;
+    if (endsInSeparator(current))
+        current.pop_back();
+    const std::string wanted = current;
+    std::vector<std::string> missing;
+    while (!current.empty() && !existsByListing(current)) {
+        missing.push_back(current);
+        if (current.find('\\') == npos)
+            break;
+        current = parentDirectory(current);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!existsByListing(*it))
+            platform::makeDirectory(*it);
+    }
+    return platform::isDirectory(wanted);
+}
+
+std::string driveTypeName(std::string_view drive) {
+    std::string root(drive);
+    if (!endsInSeparator(root))
+        root += '\\';
+    const std::string list = platform::logicalDriveStrings();
+    if (list.empty())
+        return "none";
+    bool listed = false;
+    for (std::size_t from = 0; from < list.size();) {
+        std::size_t to = list.find('\0', from);
+        if (to == npos)
+            to = list.size();
+        listed = listed || equalsNoCase(std::string_view(list).substr(from, to - from), root);
+        from = to + 1;
+    }
+    if (!listed)
+        return "none";
+    switch (platform::driveType(root)) {
+    case 2: return "removable";
+    case 3: return "fixed";
+    case 4: return "remote";
+    case 5: return "cdrom";
+    case 6: return "ramdisk";
+    default: return "none";
+    }
+}
+
+} // namespace kestrim

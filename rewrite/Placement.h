@@ -1,0 +1,40 @@
+#pragma once
+#include "core/SiteWindow.h"
+
+#include <string>
+#include <string_view>
+
+// Where the slimmed site goes. The mode is read from the controls at every call.
+namespace kestrim {
+
+enum class PlacementMode {
+    DrivePath, // txtsavedir holds a full path: the output tree lies there
+    Overwrite, // pages are edited in place, images placed beside their originals
+    SaveTree,  // txtsavedir names a directory below the index directory
+    None,      // no save directory and no overwrite: nothing is written
+};
+
+// The save-directory text in system form ("/home/u/out" becomes "C:\home\u\out").
+std::string saveDirText(const SiteWindow& window);
+PlacementMode placementMode(const SiteWindow& window);
+
+// The save directory of save-tree mode, worked out from indexDir and the text.
+std::string saveTreeDir(const SiteWindow& window);
+
+// Sets and returns site.saveDir for the current mode.
+std::string resolveSaveDir(SiteWindow& window);
+
+// The output page of a page; "" when the mode writes none or the page lies outside the index
+// directory. Creates the page's output directory when missing.
+std::string outputPagePath(SiteWindow& window, const std::string& page);
+std::string saveTreePagePath(SiteWindow& window, const std::string& page);
+
+// Creates the directory and every missing one above it; true when it exists afterwards.
+bool makeDirectoryPath(const std::string& directory);
+// The path without its last component and the backslash before it: C:\a\b gives C:\a.
+std::string parentDirectory(std::string_view path);
+
+// "removable", "fixed", "remote", "cdrom", "ramdisk" or "none" for a drive such as "C:".
+std::string driveTypeName(std::string_view drive);
+
+} // namespace kestrim

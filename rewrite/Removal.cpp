@@ -1,0 +1,104 @@
+#include "rewrite/Removal.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "platform/FileSystem.h"
+#include "rewrite/Placement.h"
+#include "rewrite/TreePaths.h"
+
+namespace kestrim {
+namespace {
+
+bool isRemoteLink(std::string_view page) { return containsNoCase(page, "tp://") || containsNoCase(page, "mailto:"); }
+
+// The links of a map text, one "<A ...>text</A><BR>" line per HREF.
+std::string linkList(std::string_view map) {
+    std::string list;
+    for (std::size_t at = findNoCase(map, "href"); at != npos;) {
+        std::size_t close = map.find('>', at);
+        std::string attributes(map.substr(at, close == npos ? npos : close - at));
+        const std::string linkText = attributeValue(attributes, "href");
+        list += "<A " + attributes + ">" + linkText + "</A><BR>\n";
+        if (close == npos)
+            break;
+        at = findNoCase(map, "href", close);
+    }
+    return list;
+}
+
+// Reads the page as it stands now; nullopt when it cannot be read.
+std::optional<std::string> readPage(const std::string& path) { return platform::readFileBytes(path); }
+
+void removeFromPage(SiteWindow& window, const std::string& page) {
+    const std::string output = outputPagePath(window, page);
+    if (output.empty() || !fileExists(page))
+        return;
+    if (!sameFile(output, page) && !platform::copyFile(page, output))
+        return;
+    if (auto text = readPage(output))
+        removeTagsContaining(*text, "img src", output);
+    if (auto text = readPage(output))
+        mapToLinkList(*text, output);
+    if (auto text = readPage(output))
+        removeApplets(*text, output);
+}
+
+} // namespace
+
+void removeImagesFromSite(SiteWindow& window) {
+    auto& site = window.site;
+    auto handle = [&](const std::string& page) {
+        if (!page.empty() && !isRemoteLink(page))
+            removeFromPage(window, page);
+    };
+    handle(site.indexFile);
+    for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
+        handle(std::string(site.pageList[i]));
+}
+
+bool removeTagsContaining(std::string text, std::string_view find, const std::string& output) {
+    if (find.empty() || !containsNoCase(text, find))
+        return false;
+    for (std::size_t at = findNoCase(text, find); at != npos;) {
+        const std::size_t open = at == 0 ? npos : text.rfind('<', at - 1);
+        const std::size_t close = text.find('>', at + 1);
+        if (close == npos)
+            break;
+        if (open == npos) {
+            at = findNoCase(text, find, at + find.size());
+            continue;
+        }
+        text.erase(open, close - open + 1);
+        at = findNoCase(text, find, open);
+    }
+    return writeFileText(output, text);
+}
+
+bool mapToLinkList(const std::string& text, const std::string& output) {
+    const std::size_t start = findNoCase(text, "<MAP NAME");
+    const std::size_t end = start == npos ? npos : findNoCase(text, "</MAP", start);
+    const std::size_t close = end == npos ? npos : text.find('>', end);
+    if (close == npos)
+        return false;
+    const std::string list = linkList(std::string_view(text).substr(start, end - start));
+    return writeFileText(output, text.substr(0, start) + list + text.substr(close + 1));
+}
+
+bool removeApplets(std::string text, const std::string& output) {
+    static constexpr std::string_view opening = "<APPLET ";
+    static constexpr std::string_view closing = "</APPLET>";
+    for (std::size_t at = findNoCase(text, opening); at != npos;) {
+        const std::size_t end = findNoCase(text, closing, at + opening.size());
+        if (end == npos) {
+            at = findNoCase(text, opening, at + opening.size());
+            continue;
+        }
+        text.erase(at, end + closing.size() - at);
+        at = findNoCase(text, opening, at);
+    }
+    return writeFileText(output, text);
+}
+
+bool writeFileText(const std::string& path, std::string_view text) { return platform::writeFileAtomic(path, text); }
+
+} // namespace kestrim

@@ -1,0 +1,29 @@
+#pragma once
+#include "core/SiteWindow.h"
+
+#include <string>
+#include <string_view>
+
+// Slimming by removal: image tags, the first image map and applets are taken out of every page.
+namespace kestrim {
+
+// Writes an image-free output copy of indexFile and of every local page of pageList. A page that
+// cannot be read is left alone.
+void removeImagesFromSite(SiteWindow& window);
+
+// Deletes every tag holding `find` (plain text, ignoring case); writes `output` only when it
+// deleted one. True when the page was written.
+bool removeTagsContaining(std::string text, std::string_view find, const std::string& output);
+
+// Replaces the first "<MAP NAME" ... "</MAP>" by a list of its links; writes `output` only
+// when there is such a map.
+bool mapToLinkList(const std::string& text, const std::string& output);
+
+// Deletes every "<APPLET " ... "</APPLET>" element and always writes `output`.
+bool removeApplets(std::string text, const std::string& output);
+
+// The text as the file's whole content, written through a temporary file and a rename, so a
+// failure leaves the old file as it was.
+bool writeFileText(const std::string& path, std::string_view text);
+
+} // namespace kestrim

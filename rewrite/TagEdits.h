@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Text edits of one image tag in a page. Positions are 0-based offsets into the page text: the
+// position of a reference is where its first character stands.
+namespace kestrim {
+
+// The facts of an image that go into its tag.
+struct ImageFacts {
+    double width = 0;
+    double height = 0;
+    std::int64_t sizeOnDisk = 0;
+};
+
+// From the nearest "<" before the position to the nearest ">" after it, both included; "" when
+// either is missing.
+std::string enclosingTag(std::string_view text, std::size_t position);
+
+// Inserts " HEIGHT=h" or " WIDTH=w" just before the first ">" at or after the position.
+// False (text unchanged) when there is no such ">".
+bool insertSizeAttribute(std::string& text, std::size_t position, std::string_view name, const ImageFacts& facts);
+
+// Inserts ' ALT="<file name of link> <size>k"' just before the first ">" at or after the position.
+bool insertAltAttribute(std::string& text, std::string_view link, std::size_t position, const ImageFacts& facts);
+
+// The text with the reference standing at the position replaced by the link.
+std::string replaceReference(std::string_view text, std::size_t position, std::string_view reference,
+                             std::string_view link);
+
+// Inserts ' LOWSRC="link"' right after the reference at the position (after its closing quote when
+// one follows); returns the offset just after the inserted text.
+std::size_t insertLowsrcAttribute(std::string& text, std::size_t position, std::string_view reference,
+                                  std::string_view link);
+
+} // namespace kestrim

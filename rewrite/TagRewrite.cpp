@@ -1,0 +1,117 @@
+#include "rewrite/TagRewrite.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "platform/FileSystem.h"
+#include "platform/HostPath.h"
+#include "rewrite/Placement.h"
+#include "rewrite/TreePaths.h"
+#include "scan/PageScan.h"
+
+namespace kestrim {
+namespace {
+
+void takeBack(const PlacedImage& placed) {
+    if (placed.createdNow && !placed.file.empty())
+        platform::deleteFile(placed.file);
+}
+
+// Edits the occurrence at `position`; returns where the search for the next one starts, and
+// whether the occurrence was edited.
+std::pair<std::size_t, bool> editOccurrence(std::string& text, std::size_t position, const ResourceEntry& entry,
+                                            const std::string& tag, const std::string& option,
+                                            const std::string& link, const ImageFacts& facts) {
+    const std::string& reference = entry.reference;
+    if (equalsNoCase(option, "lowsrc")) {
+        if (containsNoCase(tag, "LOWSRC=") && containsNoCase(tag, "LS") && containsNoCase(tag, "BODY"))
+            return {position + reference.size(), false};
+        return {insertLowsrcAttribute(text, position, reference, link), true};
+    }
+    if (equalsNoCase(option, "replace")) {
+        const bool markedName = containsNoCase(reference, "KS") || containsNoCase(reference, "LS");
+        if (!markedName && !containsNoCase(tag, "ALT="))
+            insertAltAttribute(text, link, position, facts);
+        text = replaceReference(text, position, reference, link);
+        return {position + link.size(), true};
+    }
+    return {position + reference.size(), false};
+}
+
+} // namespace
+
+ImageFacts imageFacts(Workbench& bench) {
+    imaging::ImagingEngine& view = bench.lead2.FileWidth() > 0 ? bench.lead2 : bench.lead1;
+    view.SetMeasureUnit(imaging::measurePixels);
+    return ImageFacts{view.FileWidth(), view.FileHeight(), view.FileSizeOnDisk()};
+}
+
+RewriteOutcome rewriteImageTags(Workbench& bench, const std::string& original, const std::string& link,
+                                const PlacedImage& placed) {
+    return rewriteImageTagsWith(bench.window, imageFacts(bench), original, link, placed);
+}
+
+RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts, const std::string& original,
+                                    const std::string& link, const PlacedImage& placed) {
+    const auto index = currentIndex(window);
+    if (!index)
+        return RewriteOutcome::NoEntry;
+    const ResourceEntry entry = window.site.resourceTable[*index];
+    const std::string output = outputPagePath(window, entry.page);
+    if (output.empty()) {
+        takeBack(placed);
+        dropResource(window, original);
+        return RewriteOutcome::NoOutputPage;
+    }
+    if (!fileExists(output))
+        platform::copyFile(entry.page, output);
+    std::string text = scan::stripComments(readWholeFile(output));
+    const std::string unedited = text;
+
+    std::size_t position = entry.reference.empty() ? npos : findNoCase(text, entry.reference);
+    if (position == npos) {
+        window.desktop.messageBox("Cannot find the image " + entry.reference + " in the file " + shownPath(entry.page),
+                                  "Kestrim Missing Image");
+        return RewriteOutcome::MissingReference;
+    }
+    const std::string tag = enclosingTag(text, position);
+    if (!containsNoCase(tag, "HEIGHT="))
+        insertSizeAttribute(text, position, "HEIGHT", facts);
+    if (!containsNoCase(tag, "WIDTH="))
+        insertSizeAttribute(text, position, "WIDTH", facts);
+    if (containsNoCase(tag, "USEMAP")) {
+        takeBack(placed);
+        dropResource(window, original);
+        return RewriteOutcome::ImageMap;
+    }
+    while (true) {
+        auto [next, edited] = editOccurrence(text, position, entry, tag, window.site.replaceOption, link, facts);
+        if (!writePageText(window.desktop, edited ? text : unedited, output))
+            return RewriteOutcome::WriteFailed;
+        text = readWholeFile(output);
+        position = findNoCase(text, entry.reference, next);
+        if (position == npos)
+            return RewriteOutcome::Rewritten;
+    }
+}
+
+void dropResource(SiteWindow& window, const std::string& path) {
+    auto& list = window.lstImages;
+    const std::string shown = shownPath(path);
+    for (std::size_t i = 0; i < list.lines.size(); ++i) {
+        if (equalsNoCase(list.lines[i], path) || equalsNoCase(list.lines[i], shown)) {
+            list.selected[i] = false;
+            break;
+        }
+    }
+    if (auto index = currentIndex(window))
+        window.site.resourceTable[*index].selected = false;
+}
+
+bool writePageText(Desktop& desktop, const std::string& text, const std::string& path) {
+    if (platform::writeFileAtomic(path, text + "\r\n"))
+        return true;
+    desktop.messageBox("Cannot alter " + shownPath(path), "kestrim");
+    return false;
+}
+
+} // namespace kestrim

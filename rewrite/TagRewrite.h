@@ -1,0 +1,47 @@
+#pragma once
+#include "core/SiteWindow.h"
+#include "rewrite/TagEdits.h"
+#include "rewrite/Workbench.h"
+
+#include <string>
+
+// Rewriting the output copy of a page so that it shows a converted image.
+namespace kestrim {
+
+// The converted file as the conversion step left it. `createdNow` is true only when this
+// conversion made a file where there was none, so that only such a file is ever taken back.
+struct PlacedImage {
+    std::string file;
+    bool createdNow = false;
+};
+
+enum class RewriteOutcome {
+    Rewritten,        // the output page was written
+    MissingReference, // the reference is not in the page ("Missing Image" shown)
+    ImageMap,         // the tag is an image map: resource dropped, page untouched
+    NoOutputPage,     // the mode gives the page no output: resource dropped
+    WriteFailed,      // writing the page failed ("Cannot alter" shown)
+    NoEntry,          // lbliIndex names no row
+};
+
+// Edits the output page of the current entry (lbliIndex): HEIGHT and WIDTH, then LOWSRC or the
+// replaced reference with ALT, as replaceOption asks. `original` is the original image's path,
+// `link` the text the page shall use for the new file.
+RewriteOutcome rewriteImageTags(Workbench& bench, const std::string& original, const std::string& link,
+                                const PlacedImage& placed = {});
+
+// Rewrites with explicit image facts; rewriteImageTags takes them from the engine views.
+RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts, const std::string& original,
+                                    const std::string& link, const PlacedImage& placed = {});
+
+// The facts for the tag: the compressed view when it holds a file's facts, else the original view;
+// the chosen view measures in pixels.
+ImageFacts imageFacts(Workbench& bench);
+
+// Unselects the resource's line in lstImages and the current entry's row.
+void dropResource(SiteWindow& window, const std::string& path);
+
+// Writes the text followed by CR LF through a temporary file; on failure "Cannot alter <path>".
+bool writePageText(Desktop& desktop, const std::string& text, const std::string& path);
+
+} // namespace kestrim

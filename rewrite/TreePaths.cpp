@@ -1,0 +1,74 @@
+#include "rewrite/TreePaths.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "platform/HostPath.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace kestrim {
+
+std::optional<std::string> relativeBelow(std::string_view directory, std::string_view path) {
+    std::string dir(directory);
+    if (!endsInSeparator(dir))
+        dir += '\\';
+    if (dir.size() < 2 || !startsWithNoCase(path, dir))
+        return std::nullopt;
+    std::vector<std::string> parts;
+    std::string rest(path.substr(dir.size()));
+    std::size_t from = 0;
+    while (from <= rest.size()) {
+        std::size_t to = rest.find_first_of("\\/", from);
+        if (to == npos)
+            to = rest.size();
+        std::string part = rest.substr(from, to - from);
+        from = to + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part.find(':') != npos)
+            return std::nullopt;
+        if (part == "..") {
+            if (parts.empty())
+                return std::nullopt;
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string joined;
+    for (const auto& part : parts)
+        joined += (joined.empty() ? "" : "\\") + part;
+    return joined;
+}
+
+std::optional<std::string> mirroredPath(std::string_view base, std::string_view indexDir, std::string_view path) {
+    if (base.empty())
+        return std::nullopt;
+    auto rel = relativeBelow(indexDir, path);
+    if (!rel || rel->empty())
+        return std::nullopt;
+    return joinPath(base, *rel);
+}
+
+bool sameFile(std::string_view a, std::string_view b) {
+    if (equalsNoCase(a, b))
+        return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(platform::toHostPath(a), platform::toHostPath(b), ec) && !ec;
+}
+
+std::optional<std::size_t> currentIndex(const SiteWindow& window) {
+    const double number = leadingNumber(window.lbliIndex.tag);
+    if (number < 1)
+        return std::nullopt;
+    const auto index = static_cast<std::size_t>(number);
+    const auto& table = window.site.resourceTable;
+    if (!table.validSlot(index) || table[index].empty())
+        return std::nullopt;
+    return index;
+}
+
+std::string shownPath(std::string_view systemPath) { return platform::toHostPath(systemPath); }
+
+} // namespace kestrim

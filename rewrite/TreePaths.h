@@ -1,0 +1,30 @@
+#pragma once
+#include "core/SiteWindow.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Path arithmetic for the output tree. Every output place is derived here, so that no reference
+// written in a page ("..", a drive letter, a leading backslash) can lead a write out of the tree.
+namespace kestrim {
+
+// The part of `path` below `directory`, with "." and empty segments dropped and ".." resolved;
+// nullopt when the path does not lie below the directory (it climbs out, or names another drive).
+std::optional<std::string> relativeBelow(std::string_view directory, std::string_view path);
+
+// `path` mirrored from the index directory into `base`; nullopt when the path lies outside the
+// index directory or `base` is empty.
+std::optional<std::string> mirroredPath(std::string_view base, std::string_view indexDir, std::string_view path);
+
+// Both paths name the same existing file (or are equal, ignoring case).
+bool sameFile(std::string_view a, std::string_view b);
+
+// The resource table slot carried by lbliIndex, when it names a filled row.
+std::optional<std::size_t> currentIndex(const SiteWindow& window);
+
+// A path as a person sees it, for message texts.
+std::string shownPath(std::string_view systemPath);
+
+} // namespace kestrim

@@ -1,0 +1,16 @@
+#pragma once
+#include "core/SiteWindow.h"
+#include "imaging/ImagingEngine.h"
+
+namespace kestrim {
+
+// What the rewriting operations work on: the window surface (site state, controls, carriers,
+// desktop) and the window's two engine views, the original image (lead1) and the compressed
+// preview (lead2).
+struct Workbench {
+    SiteWindow& window;
+    imaging::ImagingEngine& lead1;
+    imaging::ImagingEngine& lead2;
+};
+
+} // namespace kestrim

@@ -1,0 +1,59 @@
+#include "rewrite/Backups.h"
+
+#include "tests/rewrite/SiteFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrim::test {
+namespace {
+
+class BackupsTest : public ::testing::Test, public SiteFixture {};
+
+TEST(BackupName, ReplacesTheExtensionOfTheFileName) {
+    EXPECT_EQ(backupName("C:\\site\\index.htm"), "C:\\site\\index.bak");
+    EXPECT_EQ(backupName("C:\\site\\page.old.html"), "C:\\site\\page.old.bak");
+    EXPECT_EQ(backupName("C:\\site\\README"), "C:\\site\\README.bak");
+    EXPECT_EQ(backupName("C:\\www.example.com\\README"), "C:\\www.example.com\\README.bak");
+}
+
+TEST_F(BackupsTest, EveryPageGetsItsOwnBackup) {
+    write("site/index.htm", "index");
+    write("site/sub/p.htm", "p");
+    site().appendPage(at("site/sub/p.htm"));
+    site().appendPage(at("site/index.htm")); // linked back: the same page, the same backup
+    site().appendPage(at("site/missing.htm"));
+    site().appendPage("http://example.com/x.htm");
+    write("site/index.bak", "older backup");
+
+    makeBackups(window);
+    EXPECT_EQ(read("site/index.bak"), "index");
+    EXPECT_EQ(read("site/sub/p.bak"), "p");
+    EXPECT_FALSE(exists("site/index.htm.bak"));
+    EXPECT_FALSE(exists("site/missing.bak"));
+}
+
+TEST_F(BackupsTest, PagesSharingABackupNameKeepBothBackups) {
+    write("site/index.htm", "short name");
+    write("site/index.html", "long name");
+    write("site/index.html.htm", "odd name");
+    site().appendPage(at("site/index.html"));
+    site().appendPage(at("site/index.html.htm"));
+
+    makeBackups(window);
+    EXPECT_EQ(read("site/index.bak"), "short name");
+    EXPECT_EQ(read("site/index.html.bak"), "long name");
+    EXPECT_EQ(read("site/index.html.htm.bak"), "odd name");
+}
+
+TEST_F(BackupsTest, PagesOutsideTheIndexDirectoryAreLeftAlone) {
+    write("site/index.htm", "index");
+    write("other/p.htm", "outside");
+    site().appendPage(at("site/../other/p.htm"));
+    site().appendPage(at("other/p.htm"));
+    makeBackups(window);
+    EXPECT_FALSE(exists("other/p.bak"));
+    EXPECT_TRUE(exists("site/index.bak"));
+}
+
+} // namespace
+} // namespace kestrim::test

@@ -1,0 +1,233 @@
+#include "rewrite/Conversion.h"
+
+#include "rewrite/OutputCopies.h"
+#include "rewrite/Placement.h"
+#include "rewrite/TagRewrite.h"
+#include "tests/rewrite/SiteFixture.h"
+#include "tests/support/ImageFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace kestrim::test {
+namespace {
+
+class ConversionTest : public ::testing::Test, public SiteFixture {
+protected:
+    void SetUp() override {
+        jpeg("probe/probe.jpg", 90);
+        if (lead1.QueryFile(at("probe/probe.jpg"), 0) != 0)
+            GTEST_SKIP() << "the imaging engine cannot read JPEG files yet";
+        lead1.ClearFileFacts();
+        std::filesystem::remove_all(dir.hostPath("probe"));
+    }
+    // A noisy JPEG picture at the given quality; returns its system path.
+    std::string jpeg(std::string_view relative, int quality, int width = 160, int height = 120) {
+        dir.makeDir(std::filesystem::path(std::string(relative)).parent_path().string());
+        JpegSpec picture;
+        picture.width = width;
+        picture.height = height;
+        picture.quality = quality;
+        return writeJpeg(at(relative), picture);
+    }
+    std::string kb(std::string_view relative) const {
+        const auto size = std::filesystem::file_size(dir.hostPath(relative));
+        return std::to_string(static_cast<long long>(std::nearbyint(static_cast<double>(size) / 1024.0)));
+    }
+    ConversionOutcome convert(std::size_t slot, std::string option, std::string quality) {
+        site().replaceOption = std::move(option);
+        site().qualityText = std::move(quality);
+        makeCurrent(slot);
+        resolveSaveDir(window);
+        return convertCurrentImage(bench, site().resourceTable[slot].path);
+    }
+    int qualityOf(std::string_view relative) const { return readJpegFacts(at(relative)).estimatedQuality; }
+};
+
+TEST_F(ConversionTest, BothPassesInTheSaveTree) {
+    jpeg("site/images/logo.jpg", 95);
+    write("site/index.htm", "<IMG SRC=\"images/logo.jpg\" BORDER=0>");
+    const std::size_t slot = addEntry("site/images/logo.jpg", "images/logo.jpg", "site/index.htm");
+    useSaveTree();
+
+    EXPECT_EQ(convert(slot, "lowsrc", "40"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_TRUE(site().placedInSaveTree);
+    EXPECT_EQ(qualityOf("site/SmallVersion/images/logoLS.jpg"), imaging::jpegQualityForFactor(155));
+    EXPECT_EQ(qualityOf("site/SmallVersion/images/logoKS.jpg"), imaging::jpegQualityForFactor(53));
+    EXPECT_EQ(read("site/SmallVersion/index.htm"),
+              "<IMG SRC=\"images/logoKS.jpg\" LOWSRC=\"images/logoLS.jpg\" BORDER=0 HEIGHT=120 WIDTH=160 ALT=\"logoKS.jpg " +
+                  kb("site/images/logo.jpg") + "k\">\r\n\r\n");
+    EXPECT_EQ(window.lblsavename.tag, "images/logoKS.jpg");
+    EXPECT_EQ(read("site/index.htm"), "<IMG SRC=\"images/logo.jpg\" BORDER=0>");
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(ConversionTest, QualityTextSetsTheEngineFactor) {
+    const struct {
+        const char* text;
+        int factor;
+    } cases[] = {{"80", 53}, {"45%", 142}, {"22.5", 199}, {"70", 78}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string name = "site/q" + std::to_string(++n) + ".jpg";
+        jpeg(name, 98);
+        write("site/index.htm", "<IMG SRC=\"" + name.substr(5) + "\">");
+        const std::size_t slot = addEntry(name, name.substr(5), "site/index.htm");
+        useSaveTree();
+        EXPECT_EQ(convert(slot, "lowsrc", c.text), ConversionOutcome::Converted);
+        EXPECT_EQ(qualityOf("site/SmallVersion/q" + std::to_string(n) + "LS.jpg"), imaging::jpegQualityForFactor(c.factor));
+    }
+}
+
+TEST_F(ConversionTest, AFileAlreadyInTheSaveTreeIsKeptButOverwriteReplacesIt) {
+    jpeg("site/logo.jpg", 95);
+    write("site/index.htm", "<IMG SRC=logo.jpg>");
+    write("site/two.htm", "<IMG SRC=logo.jpg>");
+    const std::size_t first = addEntry("site/logo.jpg", "logo.jpg", "site/index.htm");
+    const std::size_t second = addEntry("site/logo.jpg", "logo.jpg", "site/two.htm");
+    write("site/SmallVersion/logoKS.jpg", "left by an earlier run");
+    useSaveTree();
+    EXPECT_EQ(convert(first, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(second, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(read("site/SmallVersion/logoKS.jpg"), "left by an earlier run");
+    EXPECT_NE(read("site/SmallVersion/index.htm").find("SRC=logoKS.jpg"), std::string::npos);
+    EXPECT_NE(read("site/SmallVersion/two.htm").find("SRC=logoKS.jpg"), std::string::npos);
+
+    write("site/logoKS.jpg", "left by an earlier run");
+    useOverwrite();
+    write("site/index.htm", "<IMG SRC=logo.jpg>");
+    EXPECT_EQ(convert(first, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_TRUE(readJpegFacts(at("site/logoKS.jpg")).ok);
+    EXPECT_NE(read("site/index.htm").find("SRC=logoKS.jpg"), std::string::npos);
+    EXPECT_TRUE(readJpegFacts(at("site/logo.jpg")).ok) << "the original is never changed";
+}
+
+TEST_F(ConversionTest, ImagesOutsideTheIndexDirectoryAreRecordedOnce) {
+    jpeg("other/x.jpg", 95);
+    write("site/index.htm", "<IMG SRC=\"../other/x.jpg\">");
+    const std::size_t slot = addEntry("other/x.jpg", "../other/x.jpg", "site/index.htm");
+    useSaveTree();
+    const auto before = files();
+    EXPECT_EQ(convert(slot, "lowsrc", "40"), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(desktop.captions(), (std::vector<std::string>{"Kestrim Filepath Error", "Kestrim Filepath Error"}));
+    EXPECT_EQ(site().outsideImages.entryCount(), 1u);
+    EXPECT_EQ(site().outsideImages[1], at("other/x.jpg"));
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(ConversionTest, NoReferenceLeadsAWriteOutOfTheDrivePathDirectory) {
+    jpeg("x.jpg", 95);
+    jpeg("site/img/y.jpg", 95);
+    write("site/index.htm", "<IMG SRC=\"../x.jpg\"><IMG SRC=\"img/../../x.jpg\"><IMG SRC=\"img/y.jpg\">");
+    const std::size_t up = addEntry("x.jpg", "../x.jpg", "site/index.htm");
+    const std::size_t hidden = addEntry("site/img/../../x.jpg", "img/../../x.jpg", "site/index.htm");
+    const std::size_t inside = addEntry("site/img/y.jpg", "img/y.jpg", "site/index.htm");
+    useDrivePath("out");
+    dir.makeDir("out");
+    auto before = files();
+    EXPECT_EQ(convert(up, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(convert(hidden, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(site().outsideImages.entryCount(), 2u);
+    EXPECT_EQ(convert(inside, "replace", "80"), ConversionOutcome::Converted);
+    before.insert({"out/img/yKS.jpg", "out/index.htm"});
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(ConversionTest, DrivePathMirrorsPagesOfSubdirectories) {
+    jpeg("site/images/a.jpg", 95);
+    write("site/sub/index.htm", "<IMG SRC=\"../images/a.jpg\">");
+    const std::size_t slot = addEntry("site/images/a.jpg", "../images/a.jpg", "site/sub/index.htm");
+    useDrivePath("out");
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_TRUE(exists("out/images/aKS.jpg"));
+    EXPECT_EQ(read("out/sub/index.htm").substr(0, 30), "<IMG SRC=\"../images/aKS.jpg\" H");
+    EXPECT_FALSE(exists("out/index.htm"));
+}
+
+TEST_F(ConversionTest, AppletFilesAreCopiedAndNeverReachTheEngine) {
+    write("site/java/App.class", "class bytes");
+    const std::size_t slot = addEntry("site/java/App.class", "java/App.class", "site/index.htm", "java");
+    useSaveTree();
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::CopiedUnchanged);
+    EXPECT_EQ(read("site/SmallVersion/java/App.class"), "class bytes");
+    EXPECT_EQ(lead1.FileWidth(), 0);
+}
+
+TEST_F(ConversionTest, UnreadableImagesAreDroppedAndThePageKept) {
+    write("site/fake.gif", "not a picture at all");
+    write("site/index.htm", "<IMG SRC=fake.gif>");
+    const std::size_t slot = addEntry("site/fake.gif", "fake.gif", "site/index.htm");
+    window.lstImages.add(dir.hostPath("site/fake.gif"), true);
+    useSaveTree();
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped);
+    EXPECT_FALSE(site().resourceTable[slot].selected);
+    EXPECT_FALSE(window.lstImages.selected[0]);
+    EXPECT_FALSE(exists("site/SmallVersion/index.htm"));
+    EXPECT_FALSE(exists("site/SmallVersion/fakeKS.jpg"));
+}
+
+TEST_F(ConversionTest, AReplacementLargerThanItsOriginalIsNotUsed) {
+    // A one-colour GIF packs far smaller than any JPEG of it.
+    GifSpec flat;
+    flat.width = 64;
+    flat.height = 48;
+    flat.globalColours = 2;
+    flat.frames[0].indices.assign(64 * 48, 0);
+    writeGif(at("site/flat.gif"), flat);
+    write("site/index.htm", "<IMG SRC=flat.gif>");
+    const std::size_t slot = addEntry("site/flat.gif", "flat.gif", "site/index.htm");
+    useSaveTree();
+    EXPECT_EQ(convert(slot, "lowsrc", "90"), ConversionOutcome::Converted) << "low-resolution copies are not compared";
+    EXPECT_TRUE(exists("site/SmallVersion/flatLS.jpg"));
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped);
+    EXPECT_FALSE(exists("site/SmallVersion/flatKS.jpg"));
+    EXPECT_FALSE(site().resourceTable[slot].selected);
+    EXPECT_EQ(read("site/SmallVersion/index.htm").find("KS"), std::string::npos);
+
+    // A replacement left by an earlier run is kept and used, whatever its size.
+    site().resourceTable[slot].selected = true;
+    write("site/SmallVersion/flatKS.jpg", std::string(100000, 'x'));
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_NE(read("site/SmallVersion/index.htm").find("SRC=flatKS.jpg"), std::string::npos);
+}
+
+TEST_F(ConversionTest, AnImageMapTakesBackOnlyTheFileItCreated) {
+    jpeg("site/nav.jpg", 95);
+    write("site/index.htm", "<IMG SRC=nav.jpg>");
+    write("site/map.htm", "<IMG SRC=nav.jpg USEMAP=#m>");
+    const std::size_t plain = addEntry("site/nav.jpg", "nav.jpg", "site/index.htm");
+    const std::size_t map = addEntry("site/nav.jpg", "nav.jpg", "site/map.htm");
+    useSaveTree();
+    EXPECT_EQ(convert(plain, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(map, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_TRUE(exists("site/SmallVersion/navKS.jpg")) << "index.htm shows it";
+    EXPECT_FALSE(site().resourceTable[map].selected);
+    EXPECT_EQ(read("site/SmallVersion/map.htm"), "<IMG SRC=nav.jpg USEMAP=#m>");
+
+    std::filesystem::remove(dir.hostPath("site/SmallVersion/navKS.jpg"));
+    site().resourceTable[map].selected = true;
+    EXPECT_EQ(convert(map, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_FALSE(exists("site/SmallVersion/navKS.jpg"));
+}
+
+TEST_F(ConversionTest, ImageFactsComeFromThePreviewWhenItHoldsAFile) {
+    jpeg("site/a.jpg", 95, 40, 30);
+    jpeg("site/b.jpg", 95, 20, 10);
+    ASSERT_EQ(lead1.QueryFile(at("site/a.jpg"), 0), 0);
+    EXPECT_EQ(imageFacts(bench).width, 40);
+    EXPECT_EQ(lead1.MeasureUnit(), imaging::measurePixels);
+    ASSERT_EQ(lead2.QueryFile(at("site/b.jpg"), 0), 0);
+    const ImageFacts facts = imageFacts(bench);
+    EXPECT_EQ(facts.width, 20);
+    EXPECT_EQ(facts.height, 10);
+    EXPECT_EQ(lead2.MeasureUnit(), imaging::measurePixels);
+}
+
+} // namespace
+} // namespace kestrim::test

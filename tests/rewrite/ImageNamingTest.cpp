@@ -1,0 +1,127 @@
+#include "rewrite/ImageNaming.h"
+
+#include "rewrite/Placement.h"
+#include "tests/rewrite/SiteFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrim::test {
+namespace {
+
+class ImageNamingTest : public ::testing::Test, public SiteFixture {};
+
+TEST_F(ImageNamingTest, NewNamesCarryThePassSuffix) {
+    struct Case {
+        const char* option;
+        const char* path;
+        const char* expected;
+    } const cases[] = {
+        {"replace", "C:\\site\\images\\logo.gif", "C:\\site\\images\\logoKS.jpg"},
+        {"lowsrc", "C:\\site\\images\\logo.gif", "C:\\site\\images\\logoLS.jpg"},
+        {"REPLACE", "C:\\site\\banner.GIF", "C:\\site\\bannerKS.jpg"},
+        {"lowsrc", "C:\\site\\banner.GIF", "C:\\site\\bannerLS.jpg"},
+        {"replace", "C:\\site\\pic.jpeg", "C:\\site\\picKS.jpeg"},
+        {"replace", "C:\\site\\photo.JPEG", "C:\\site\\photoKS.JPEG"},
+        {"replace", "C:\\site\\noext", "C:\\site\\noextKS"},
+        {"replace", "C:\\www.example.com\\logo", "C:\\www.example.com\\logoKS"},
+        {"", "C:\\site\\a.b.gif", "C:\\site\\a.bLS.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        site().replaceOption = c.option;
+        EXPECT_EQ(newImageName(window, c.path), c.expected);
+        EXPECT_EQ(window.lblsavename.tag, c.expected);
+    }
+}
+
+TEST_F(ImageNamingTest, SaveTreePathMirrorsOrRefuses) {
+    useSaveTree();
+    resolveSaveDir(window);
+    EXPECT_EQ(saveTreePath(window, at("site/images/logo.gif")), at("site/SmallVersion/images/logo.gif"));
+    EXPECT_TRUE(desktop.messages.empty());
+
+    EXPECT_EQ(saveTreePath(window, at("other/logo.gif")), "");
+    EXPECT_EQ(saveTreePath(window, at("site/a/../../x.gif")), "");
+    ASSERT_EQ(desktop.messages.size(), 2u);
+    EXPECT_EQ(desktop.messages[0].caption, "Kestrim Filepath Error");
+    EXPECT_EQ(desktop.messages[0].text,
+              "The image logo.gif is not in a subdirectory of the current HTML directory.  Kestrim cannot bust "
+              "this image.  You may wish to alter the location of this image and rebust this project, or "
+              "compress this image manually with a third party graphics product.");
+}
+
+TEST_F(ImageNamingTest, DrivePathImagesStayBelowTheSaveDirectory) {
+    useDrivePath("out");
+    struct Case {
+        const char* image;
+        const char* reference;
+        const char* page;
+        const char* expected; // relative to the temporary directory; "" outside
+    } const cases[] = {
+        {"site/images/a.gif", "images/a.gif", "site/index.htm", "out/images/"},
+        {"site/a.gif", "a.gif", "site/index.htm", "out/"},
+        {"site/images/a.gif", "../images/a.gif", "site/sub/p.htm", "out/images/"},
+        {"site/sub/img/a.gif", "img/a.gif", "site/sub/p.htm", "out/sub/img/"},
+        {"x.gif", "../x.gif", "site/index.htm", ""},
+        {"site/../../x.gif", "../../x.gif", "site/index.htm", ""},
+        {"site/img/../../../x.gif", "img/../../../x.gif", "site/index.htm", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        const std::size_t slot = addEntry(c.image, c.reference, c.page);
+        const std::string expected = *c.expected ? at(c.expected) : "";
+        EXPECT_EQ(drivePathImageDir(window, slot), expected);
+        EXPECT_EQ(imageDestinationDir(window, slot, false).value_or(""),
+                  expected.empty() ? "" : expected.substr(0, expected.size() - 1));
+    }
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(ImageNamingTest, DestinationFollowsTheMode) {
+    const std::size_t inside = addEntry("site/images/a.gif", "images/a.gif", "site/index.htm");
+    const std::size_t outside = addEntry("other/b.gif", "../other/b.gif", "site/index.htm");
+    useOverwrite();
+    resolveSaveDir(window);
+    EXPECT_EQ(imageDestinationDir(window, inside, true).value_or("?"), at("site/images"));
+    EXPECT_FALSE(imageDestinationDir(window, outside, false));
+    useSaveTree();
+    resolveSaveDir(window);
+    EXPECT_EQ(imageDestinationDir(window, inside, true).value_or("?"), at("site/SmallVersion/images"));
+    EXPECT_FALSE(imageDestinationDir(window, outside, true));
+    EXPECT_EQ(desktop.messages.size(), 1u);
+    window.txtsavedir.text.clear();
+    EXPECT_FALSE(imageDestinationDir(window, inside, false));
+}
+
+TEST_F(ImageNamingTest, LinksRunFromThePageToTheImage) {
+    struct Case {
+        const char* page;
+        const char* image;
+        const char* link;
+    } const cases[] = {
+        {"site/index.htm", "site/images/a.gif", "images/"},
+        {"site/sub/deep/p.htm", "site/a.gif", "../../"},
+        {"site/index.htm", "site/a.gif", ""},
+        {"site/sub/p.htm", "site/images/a.gif", "../images/"},
+        {"site/sub/deep/p.htm", "site/images/x/a.gif", "../../images/x/"},
+        {"site/SUB/p.htm", "site/sub/img/a.gif", "img/"},
+        {"site/aa/p.htm", "site/bb/a.gif", "../bb/"},
+        {"site/index.htm", "site/./images/a.gif", "images/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " -> " + c.image);
+        addEntry(c.image, "ref", c.page);
+        EXPECT_EQ(imageLinkDir(window), c.link);
+    }
+}
+
+TEST_F(ImageNamingTest, IndexRelativeNamesGoThroughThePageDirectory) {
+    addEntry("site/images/logo.gif", "images/logo.gif", "site/index.htm");
+    EXPECT_EQ(indexRelativeName(window, at("site/images/logoKS.jpg")), "images/logoKS.jpg");
+    EXPECT_EQ(window.lblsavename.tag, "images/logoKS.jpg");
+    addEntry("site/sub/logo.gif", "logo.gif", "site/sub/p.htm");
+    EXPECT_EQ(indexRelativeName(window, at("site/sub/logoKS.jpg")), "sub/logoKS.jpg");
+}
+
+} // namespace
+} // namespace kestrim::test

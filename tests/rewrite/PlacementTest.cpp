@@ -1,0 +1,105 @@
+#include "rewrite/Placement.h"
+
+#include "tests/rewrite/SiteFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrim::test {
+namespace {
+
+struct ModeCase {
+    const char* name;
+    const char* text; // "@out" stands for the host path of <tmp>/out
+    bool overwrite;
+    PlacementMode mode;
+    const char* saveDir; // relative to the temporary directory
+};
+
+class PlacementTest : public ::testing::Test, public SiteFixture {};
+
+TEST_F(PlacementTest, ModeAndSaveDirFollowTheControlsInTheirOrder) {
+    const ModeCase cases[] = {
+        {"plain name", "SmallVersion", false, PlacementMode::SaveTree, "site\\SmallVersion"},
+        {"leading backslash dropped", "\\SmallVersion", false, PlacementMode::SaveTree, "site\\SmallVersion"},
+        {"full path", "@out", false, PlacementMode::DrivePath, "out"},
+        {"full path wins over overwrite", "@out", true, PlacementMode::DrivePath, "out"},
+        {"overwrite", "", true, PlacementMode::Overwrite, "site\\"},
+        {"overwrite with a plain name", "SmallVersion", true, PlacementMode::Overwrite, "site\\"},
+        {"nothing", "", false, PlacementMode::None, "site\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.txtsavedir.text = std::string(c.text) == "@out" ? dir.hostPath("out") : c.text;
+        window.chkoverwritehtml.checked = c.overwrite;
+        EXPECT_EQ(placementMode(window), c.mode);
+        std::string expected = at(c.saveDir);
+        if (std::string(c.saveDir).back() == '\\')
+            expected = at(std::string(c.saveDir).substr(0, std::string(c.saveDir).size() - 1)) + "\\";
+        EXPECT_EQ(resolveSaveDir(window), expected);
+        EXPECT_EQ(site().saveDir, expected);
+    }
+}
+
+TEST_F(PlacementTest, SaveTreeMirrorsPagesAndCreatesTheirDirectories) {
+    useSaveTree();
+    EXPECT_EQ(outputPagePath(window, at("site/index.htm")), at("site/SmallVersion/index.htm"));
+    EXPECT_EQ(outputPagePath(window, at("site/sub/p.htm")), at("site/SmallVersion/sub/p.htm"));
+    EXPECT_TRUE(exists("site/SmallVersion/sub"));
+    EXPECT_EQ(saveTreePagePath(window, at("site/sub/deep/q.htm")), at("site/SmallVersion/sub/deep/q.htm"));
+    EXPECT_TRUE(exists("site/SmallVersion/sub/deep"));
+}
+
+TEST_F(PlacementTest, OverwriteEditsThePageItselfAndNoneWritesNothing) {
+    useOverwrite();
+    EXPECT_EQ(outputPagePath(window, at("site/sub/p.htm")), at("site/sub/p.htm"));
+    window.chkoverwritehtml.checked = false;
+    EXPECT_EQ(outputPagePath(window, at("site/index.htm")), "");
+}
+
+TEST_F(PlacementTest, DrivePathKeepsIndexPagesSideBySideAndMirrorsSubdirectories) {
+    useDrivePath("out");
+    EXPECT_EQ(outputPagePath(window, at("site/index.htm")), at("out/index.htm"));
+    EXPECT_EQ(outputPagePath(window, at("site/news.htm")), at("out/news.htm"));
+    // Two pages of one name no longer share one output file.
+    EXPECT_EQ(outputPagePath(window, at("site/sub/index.htm")), at("out/sub/index.htm"));
+    EXPECT_TRUE(exists("out/sub"));
+}
+
+TEST_F(PlacementTest, PagesOutsideTheIndexDirectoryGetNoOutputInAnyMode) {
+    const std::string outside[] = {at("other/p.htm"), at("site/../other/p.htm"), at("site/a/../../p.htm"),
+                                   at("site/C:/p.htm"), "D:\\p.htm"};
+    for (auto setMode : {+[](SiteFixture& f) { f.useSaveTree(); }, +[](SiteFixture& f) { f.useDrivePath(); },
+                         +[](SiteFixture& f) { f.useOverwrite(); }}) {
+        setMode(*this);
+        for (const auto& page : outside) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(outputPagePath(window, page), "");
+        }
+    }
+    EXPECT_FALSE(exists("other"));
+    EXPECT_EQ(files(), std::set<std::string>{});
+}
+
+TEST_F(PlacementTest, MakeDirectoryPathCreatesEveryMissingLevel) {
+    EXPECT_TRUE(makeDirectoryPath(at("a/b/c") + "\\"));
+    EXPECT_TRUE(exists("a/b/c"));
+    EXPECT_TRUE(makeDirectoryPath(at("a/b")));
+    write("file", "x");
+    EXPECT_FALSE(makeDirectoryPath(at("file/sub")));
+}
+
+TEST(ParentDirectory, DropsTheLastComponent) {
+    EXPECT_EQ(parentDirectory("C:\\a\\b"), "C:\\a");
+    EXPECT_EQ(parentDirectory("C:\\a"), "C:");
+    EXPECT_EQ(parentDirectory("name"), "");
+}
+
+TEST(DriveTypeName, NamesListedDrivesOnly) {
+    EXPECT_EQ(driveTypeName("c:"), "fixed");
+    EXPECT_EQ(driveTypeName("C:\\"), "fixed");
+    EXPECT_EQ(driveTypeName("q:"), "none");
+    EXPECT_EQ(driveTypeName(""), "none");
+}
+
+} // namespace
+} // namespace kestrim::test

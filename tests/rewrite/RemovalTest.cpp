@@ -1,0 +1,97 @@
+#include "rewrite/Removal.h"
+
+#include "tests/rewrite/SiteFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrim::test {
+namespace {
+
+class RemovalTest : public ::testing::Test, public SiteFixture {};
+
+const char* const fullPage =
+    "<HTML><BODY>\n"
+    "<IMG SRC=a.gif ALT=x>\n"
+    "<p>text</p><img src=\"b.jpg\">\n"
+    "<IMG ALIGN=left SRC=c.gif>\n"
+    "<IMG  SRC=d.gif>\n"
+    "<MAP NAME=nav><AREA SHAPE=rect COORDS=0,0,50,20 HREF=home.htm>"
+    "<AREA HREF=news.htm SHAPE=rect COORDS=0,20,50,40></MAP>\n"
+    "<APPLET CODE=a.class>param</APPLET>mid<applet code=b.class></applet>\n"
+    "<IMG SRC=e.gif USEMAP=#nav>\n"
+    "</BODY></HTML>";
+
+const char* const fullPageRemoved =
+    "<HTML><BODY>\n"
+    "\n"
+    "<p>text</p>\n"
+    "<IMG ALIGN=left SRC=c.gif>\n"
+    "<IMG  SRC=d.gif>\n"
+    "<A HREF=home.htm>home.htm</A><BR>\n"
+    "<A HREF=news.htm SHAPE=rect COORDS=0,20,50,40>news.htm</A><BR>\n"
+    "\n"
+    "mid\n"
+    "\n"
+    "</BODY></HTML>";
+
+TEST_F(RemovalTest, ImagesTheMapAndAppletsLeaveTheSaveTreeCopy) {
+    write("site/index.htm", fullPage);
+    write("site/sub/plain.htm", "no images here");
+    site().appendPage(at("site/sub/plain.htm"));
+    site().appendPage("mailto:me@example.com");
+    useSaveTree();
+    removeImagesFromSite(window);
+    EXPECT_EQ(read("site/SmallVersion/index.htm"), fullPageRemoved);
+    EXPECT_EQ(read("site/SmallVersion/sub/plain.htm"), "no images here");
+    EXPECT_EQ(read("site/index.htm"), fullPage);
+}
+
+TEST_F(RemovalTest, OverwriteEditsInPlaceAndASecondRunFindsNothingMore) {
+    write("site/index.htm", fullPage);
+    useOverwrite();
+    removeImagesFromSite(window);
+    EXPECT_EQ(read("site/index.htm"), fullPageRemoved);
+    removeImagesFromSite(window);
+    EXPECT_EQ(read("site/index.htm"), fullPageRemoved);
+}
+
+TEST_F(RemovalTest, MissingPagesAreNotCreatedEmpty) {
+    site().appendPage(at("site/gone.htm"));
+    useOverwrite();
+    removeImagesFromSite(window);
+    useSaveTree();
+    removeImagesFromSite(window);
+    EXPECT_EQ(files(), std::set<std::string>{});
+}
+
+TEST_F(RemovalTest, OnlyTheFirstNamedMapBecomesLinks) {
+    const std::string out = at("out.htm");
+    EXPECT_TRUE(mapToLinkList("<MAP ID=a><AREA HREF=x.htm></MAP>|<MAP NAME=b><AREA HREF=y.htm></MAP>|"
+                              "<MAP NAME=c><AREA HREF=z.htm></MAP>",
+                              out));
+    EXPECT_EQ(read("out.htm"), "<MAP ID=a><AREA HREF=x.htm></MAP>|<A HREF=y.htm>y.htm</A><BR>\n|"
+                               "<MAP NAME=c><AREA HREF=z.htm></MAP>");
+    EXPECT_FALSE(mapToLinkList("<MAP NAME=b><AREA HREF=y.htm>", at("none.htm")));
+    EXPECT_FALSE(exists("none.htm"));
+}
+
+TEST_F(RemovalTest, TagRemovalWritesOnlyWhenItFoundSomething) {
+    EXPECT_FALSE(removeTagsContaining("<IMG ALIGN=left SRC=a.gif>", "img src", at("a.htm")));
+    EXPECT_FALSE(exists("a.htm"));
+    EXPECT_TRUE(removeTagsContaining("a<img src=1.gif>b<IMG SRC=2.gif>c", "img src", at("b.htm")));
+    EXPECT_EQ(read("b.htm"), "abc");
+    EXPECT_TRUE(removeApplets("<APPLET CODE=a>open only", at("c.htm")));
+    EXPECT_EQ(read("c.htm"), "<APPLET CODE=a>open only");
+}
+
+TEST_F(RemovalTest, WriteFileTextReplacesTheWholeFile) {
+    const std::string path = write("p.htm", "a long original text");
+    EXPECT_TRUE(writeFileText(path, "short"));
+    EXPECT_EQ(read("p.htm"), "short");
+    EXPECT_EQ(files(), std::set<std::string>{"p.htm"});
+    dir.makeDir("d.htm");
+    EXPECT_FALSE(writeFileText(at("d.htm"), "x"));
+}
+
+} // namespace
+} // namespace kestrim::test

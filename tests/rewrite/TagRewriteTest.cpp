@@ -1,0 +1,192 @@
+#include "rewrite/TagRewrite.h"
+
+#include "rewrite/Placement.h"
+#include "tests/rewrite/SiteFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrim::test {
+namespace {
+
+const ImageFacts logoFacts{200, 120, 12345}; // 200 wide, 120 high, 12345 bytes
+
+class TagRewriteTest : public ::testing::Test, public SiteFixture {
+protected:
+    // A page in the index directory with one image entry, in save-tree mode.
+    void sitePage(std::string_view pageText, std::string reference = "images/logo.gif") {
+        write("site/index.htm", pageText);
+        addEntry("site/images/logo.gif", std::move(reference), "site/index.htm");
+        useSaveTree();
+        resolveSaveDir(window);
+    }
+    RewriteOutcome pass(std::string option, std::string link, const PlacedImage& placed = {}) {
+        site().replaceOption = std::move(option);
+        return rewriteImageTagsWith(window, logoFacts, at("site/images/logo.gif"), link, placed);
+    }
+    std::string output() const { return read("site/SmallVersion/index.htm"); }
+};
+
+TEST_F(TagRewriteTest, ReplacementPassOfTheWorkedExample) {
+    sitePage("<IMG SRC=\"images/logo.gif\" BORDER=0>");
+    EXPECT_EQ(pass("replace", "images/logoKS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(output(), "<IMG SRC=\"images/logoKS.jpg\" BORDER=0 HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">\r\n");
+    EXPECT_EQ(read("site/index.htm"), "<IMG SRC=\"images/logo.gif\" BORDER=0>");
+}
+
+TEST_F(TagRewriteTest, LowResolutionPassThenReplacementPassAddUp) {
+    sitePage("<IMG SRC=\"images/logo.gif\" BORDER=0>");
+    EXPECT_EQ(pass("lowsrc", "images/logoLS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(output(), "<IMG SRC=\"images/logo.gif\" LOWSRC=\"images/logoLS.jpg\" BORDER=0 HEIGHT=120 WIDTH=200>\r\n");
+    EXPECT_EQ(pass("replace", "images/logoKS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(output(), "<IMG SRC=\"images/logoKS.jpg\" LOWSRC=\"images/logoLS.jpg\" BORDER=0 HEIGHT=120 WIDTH=200 "
+                        "ALT=\"logoKS.jpg 12k\">\r\n\r\n");
+}
+
+struct TagCase {
+    const char* name;
+    const char* page;
+    const char* reference;
+    const char* option;
+    const char* link;
+    const char* expected; // the output page without its added line ends
+};
+
+TEST_F(TagRewriteTest, TagEditsFollowThePlainTextOfThePage) {
+    const TagCase cases[] = {
+        {"found inside a longer name first", "<IMG SRC=biglogo.gif><IMG SRC=logo.gif>", "logo.gif", "replace",
+         "logoKS.jpg",
+         "<IMG SRC=biglogoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\"><IMG SRC=logoKS.jpg ALT=\"logoKS.jpg 12k\">"},
+        {"existing HEIGHT kept", "<IMG SRC=\"logo.gif\" HEIGHT=7>", "logo.gif", "replace", "logoKS.jpg",
+         "<IMG SRC=\"logoKS.jpg\" HEIGHT=7 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
+        {"HEIGHT with a blank gets a second one", "<IMG SRC=logo.gif HEIGHT =7>", "logo.gif", "replace",
+         "logoKS.jpg", "<IMG SRC=logoKS.jpg HEIGHT =7 HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
+        {"shown twice", "<IMG SRC=logo.gif> and <IMG SRC=logo.gif>", "logo.gif", "replace", "logoKS.jpg",
+         "<IMG SRC=logoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\"> and <IMG SRC=logoKS.jpg "
+         "ALT=\"logoKS.jpg 12k\">"},
+        {"shown twice, first has ALT", "<IMG SRC=logo.gif ALT=x> <IMG SRC=logo.gif>", "logo.gif", "lowsrc",
+         "logoLS.jpg",
+         "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" ALT=x HEIGHT=120 WIDTH=200> <IMG SRC=logo.gif "
+         "LOWSRC=\"logoLS.jpg\">"},
+        {"ls in the reference suppresses ALT", "<IMG SRC=tools.gif>", "tools.gif", "replace", "toolsKS.jpg",
+         "<IMG SRC=toolsKS.jpg HEIGHT=120 WIDTH=200>"},
+        {"unquoted replace", "<IMG SRC=logo.gif HEIGHT=1>", "logo.gif", "replace", "logoKS.jpg",
+         "<IMG SRC=logoKS.jpg HEIGHT=1 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
+        {"unquoted lowsrc", "<IMG SRC=logo.gif HEIGHT=1>", "logo.gif", "lowsrc", "logoLS.jpg",
+         "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" HEIGHT=1 WIDTH=200>"},
+        {"body background lowsrc", "<BODY BACKGROUND=\"logo.gif\">", "logo.gif", "lowsrc", "logoLS.jpg",
+         "<BODY BACKGROUND=\"logo.gif\" LOWSRC=\"logoLS.jpg\" HEIGHT=120 WIDTH=200>"},
+        {"comment with markup removed", "<!-- <b>old</b> --><IMG SRC=logo.gif>", "logo.gif", "replace",
+         "logoKS.jpg", "<IMG SRC=logoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SiteFixture f;
+        f.write("site/index.htm", c.page);
+        f.addEntry("site/logo.gif", c.reference, "site/index.htm");
+        f.useSaveTree();
+        f.site().replaceOption = c.option;
+        EXPECT_EQ(rewriteImageTagsWith(f.window, logoFacts, f.at("site/logo.gif"), c.link),
+                  RewriteOutcome::Rewritten);
+        std::string out = f.read("site/SmallVersion/index.htm");
+        while (out.size() >= 2 && out.substr(out.size() - 2) == "\r\n")
+            out.resize(out.size() - 2);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+TEST_F(TagRewriteTest, BodyWithLowsrcAlreadyIsWrittenBackUnedited) {
+    sitePage("<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\">text", "bg.gif");
+    EXPECT_EQ(pass("lowsrc", "bgLS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(output(), "<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\">text\r\n");
+}
+
+TEST_F(TagRewriteTest, EveryWriteAddsOneLineEnd) {
+    sitePage("<IMG SRC=logo.gif><IMG SRC=logo.gif><IMG SRC=logo.gif>", "logo.gif");
+    pass("replace", "logoKS.jpg");
+    const std::string out = output();
+    EXPECT_EQ(out.substr(out.size() - 6), "\r\n\r\n\r\n");
+    EXPECT_EQ(out.find("logo.gif"), std::string::npos);
+}
+
+TEST_F(TagRewriteTest, ImageMapIsLeftAloneAndOnlyAFreshFileTakenBack) {
+    sitePage("<IMG SRC=\"images/logo.gif\" USEMAP=\"#nav\">");
+    const std::string fresh = write("site/SmallVersion/images/logoKS.jpg", "new");
+    const std::string kept = write("site/SmallVersion/images/otherKS.jpg", "from an earlier conversion");
+    site().resourceTable[1].selected = true;
+    window.lstImages.add(dir.hostPath("site/images/logo.gif"), true);
+
+    EXPECT_EQ(pass("replace", "images/logoKS.jpg", PlacedImage{fresh, true}), RewriteOutcome::ImageMap);
+    EXPECT_FALSE(exists("site/SmallVersion/images/logoKS.jpg"));
+    EXPECT_EQ(output(), "<IMG SRC=\"images/logo.gif\" USEMAP=\"#nav\">");
+    EXPECT_FALSE(site().resourceTable[1].selected);
+    EXPECT_FALSE(window.lstImages.selected[0]);
+
+    EXPECT_EQ(pass("replace", "images/otherKS.jpg", PlacedImage{kept, false}), RewriteOutcome::ImageMap);
+    EXPECT_TRUE(exists("site/SmallVersion/images/otherKS.jpg")) << "another page may show that file";
+}
+
+TEST_F(TagRewriteTest, MissingReferenceIsReportedAndNothingWritten) {
+    sitePage("<IMG SRC=\"images/other.gif\">");
+    EXPECT_EQ(pass("replace", "images/logoKS.jpg"), RewriteOutcome::MissingReference);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].caption, "Kestrim Missing Image");
+    EXPECT_EQ(desktop.messages[0].text,
+              "Cannot find the image images/logo.gif in the file " + dir.hostPath("site/index.htm"));
+    EXPECT_EQ(output(), "<IMG SRC=\"images/other.gif\">");
+}
+
+TEST_F(TagRewriteTest, OverwriteModeEditsThePageInPlace) {
+    sitePage("<IMG SRC=\"images/logo.gif\">");
+    useOverwrite();
+    pass("replace", "images/logoKS.jpg");
+    EXPECT_EQ(read("site/index.htm"),
+              "<IMG SRC=\"images/logoKS.jpg\" HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">\r\n");
+    EXPECT_EQ(files(), (std::set<std::string>{"site/index.htm"}));
+}
+
+TEST_F(TagRewriteTest, PageOutsideTheIndexDirectoryIsNotWritten) {
+    write("other/p.htm", "<IMG SRC=\"../site/logo.gif\">");
+    addEntry("site/logo.gif", "../site/logo.gif", "other/p.htm");
+    const std::string fresh = write("site/SmallVersion/logoKS.jpg", "new");
+    useSaveTree();
+    EXPECT_EQ(pass("replace", "logoKS.jpg", PlacedImage{fresh, true}), RewriteOutcome::NoOutputPage);
+    EXPECT_FALSE(site().resourceTable[1].selected);
+    EXPECT_EQ(files(), (std::set<std::string>{"other/p.htm"}));
+}
+
+TEST(TagEdits, EnclosingTagAndInsertions) {
+    const std::string page = "ab <IMG SRC=x.gif BORDER=0> cd";
+    const std::size_t at = page.find("x.gif");
+    EXPECT_EQ(enclosingTag(page, at), "<IMG SRC=x.gif BORDER=0>");
+    EXPECT_EQ(enclosingTag("x.gif>", 0), "");
+    std::string text = page;
+    EXPECT_TRUE(insertSizeAttribute(text, at, "WIDTH", ImageFacts{20.5, 11.5, 0}));
+    EXPECT_TRUE(insertSizeAttribute(text, at, "HEIGHT", ImageFacts{20.5, 11.5, 0}));
+    EXPECT_EQ(text, "ab <IMG SRC=x.gif BORDER=0 WIDTH=20 HEIGHT=12> cd") << "halves round to even";
+    std::string open = "<IMG SRC=x.gif";
+    EXPECT_FALSE(insertAltAttribute(open, "a/xKS.jpg", 9, ImageFacts{1, 1, 2560}));
+    EXPECT_EQ(open, "<IMG SRC=x.gif");
+    std::string alt = "<IMG SRC=x.gif>";
+    EXPECT_TRUE(insertAltAttribute(alt, "a/xKS.jpg", 9, ImageFacts{1, 1, 2560}));
+    EXPECT_EQ(alt, "<IMG SRC=x.gif ALT=\"xKS.jpg 2k\">");
+    EXPECT_EQ(replaceReference("SRC=\"images/logo.gif\"", 5, "images/logo.gif", "images/logoKS.jpg"),
+              "SRC=\"images/logoKS.jpg\"");
+}
+
+TEST(WritePageText, ReplacesThePageWholeAndAddsALineEnd) {
+    TempDir dir;
+    ScriptedDesktop desktop;
+    const std::string page = dir.write("p.htm", "a much longer old text than the new one");
+    EXPECT_TRUE(writePageText(desktop, "new", page));
+    EXPECT_EQ(dir.read("p.htm"), "new\r\n");
+    EXPECT_TRUE(desktop.messages.empty());
+
+    dir.makeDir("d.htm"); // a directory where the page must go
+    EXPECT_FALSE(writePageText(desktop, "new", dir.path("d.htm")));
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].caption, "kestrim");
+    EXPECT_EQ(desktop.messages[0].text, "Cannot alter " + dir.hostPath("d.htm"));
+}
+
+} // namespace
+} // namespace kestrim::test
