@@ -9,6 +9,8 @@
 #include "rewrite/TagRewrite.h"
 #include "rewrite/TreePaths.h"
 
+#include <optional>
+
 namespace kestrim {
 namespace {
 
@@ -40,6 +42,26 @@ PlacedImage writeConverted(Workbench& bench, const std::string& target, bool ove
         return PlacedImage{};
     }
     return PlacedImage{target, !existed};
+}
+
+// Writes the converted file into `dir` (or beside the original in overwrite mode); nullopt when
+// the engine failed or a replacement written now came out heavier than its original (that file
+// is removed again).
+std::optional<PlacedImage> placeConverted(Workbench& bench, const std::string& path, const std::string& newName,
+                                          const std::string& dir, bool overwrite) {
+    const SiteState& site = bench.window.site;
+    const int factor = imaging::engineQualityFactor(leadingNumber(site.qualityText));
+    const std::string target = overwrite ? newName : joinPath(dir, fileNamePart(newName));
+    const PlacedImage placed = writeConverted(bench, target, overwrite, factor);
+    if (placed.file.empty())
+        return std::nullopt;
+    const bool wroteNow = placed.createdNow || overwrite;
+    if (wroteNow && equalsNoCase(site.replaceOption, "replace") && heavierThanOriginal(placed.file, path)) {
+        if (placed.createdNow)
+            platform::deleteFile(placed.file);
+        return std::nullopt;
+    }
+    return placed;
 }
 
 } // namespace
@@ -75,20 +97,13 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const std::string& path)
         return ConversionOutcome::Dropped;
     }
     const std::string newName = newImageName(window, path);
-    const std::string fileName = fileNamePart(newName);
-    const int factor = imaging::engineQualityFactor(leadingNumber(site.qualityText));
-    const bool overwrite = mode == PlacementMode::Overwrite;
-    const PlacedImage placed = writeConverted(bench, overwrite ? newName : joinPath(*dir, fileName), overwrite, factor);
-    const bool wroteNow = !placed.file.empty() && (placed.createdNow || overwrite);
-    if (placed.file.empty() ||
-        (wroteNow && equalsNoCase(site.replaceOption, "replace") && heavierThanOriginal(placed.file, path))) {
-        if (placed.createdNow)
-            platform::deleteFile(placed.file);
+    const auto placed = placeConverted(bench, path, newName, *dir, mode == PlacementMode::Overwrite);
+    if (!placed) {
         dropResource(window, path);
         return ConversionOutcome::Dropped;
     }
     indexRelativeName(window, newName);
-    rewriteImageTags(bench, path, imageLinkDir(window) + fileName, placed);
+    rewriteImageTags(bench, path, imageLinkDir(window) + fileNamePart(newName), *placed);
     return ConversionOutcome::Converted;
 }
 

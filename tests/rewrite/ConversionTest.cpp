@@ -139,6 +139,22 @@ TEST_F(ConversionTest, NoReferenceLeadsAWriteOutOfTheDrivePathDirectory) {
     EXPECT_EQ(files(), before);
 }
 
+TEST_F(ConversionTest, OverwriteModeWritesNothingBesideImagesOutsideTheSite) {
+    jpeg("x.jpg", 95);
+    write("site/index.htm", "<IMG SRC=\"../x.jpg\">");
+    const std::size_t slot = addEntry("x.jpg", "../x.jpg", "site/index.htm");
+    useOverwrite();
+    const auto before = files();
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(read("site/index.htm"), "<IMG SRC=\"../x.jpg\">");
+    EXPECT_EQ(site().outsideImages.entryCount(), 1u);
+
+    window.chkoverwritehtml.checked = false; // no save directory and no overwrite
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::NoPlacement);
+    EXPECT_EQ(files(), before);
+}
+
 TEST_F(ConversionTest, DrivePathMirrorsPagesOfSubdirectories) {
     jpeg("site/images/a.jpg", 95);
     write("site/sub/index.htm", "<IMG SRC=\"../images/a.jpg\">");
