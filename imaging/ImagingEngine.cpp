@@ -1,18 +1,126 @@
 #include "imaging/ImagingEngine.h"
 
+#include "imaging/FileBytes.h"
+#include "imaging/GifCodec.h"
+#include "imaging/ImageFormat.h"
+#include "imaging/JpegCodec.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace kestrim::imaging {
+namespace {
 
-int engineQualityFactor(double qualityPercent) { return static_cast<int>(std::floor(257.0 - 2.55 * qualityPercent)); }
+// Headers, EXIF blocks and colour tables nearly always fit; a file whose header runs longer
+// (a large embedded thumbnail or ICC profile) is read again in full.
+constexpr std::size_t queryPrefixBytes = 256 * 1024;
 
-int jpegQualityForFactor(int factor) { return static_cast<int>(std::lround((257.0 - factor) / 2.55)); }
+int readInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData) {
+    switch (sniffFormat(bytes)) {
+    case ImageFormat::Gif:
+        return readGifInfo(bytes, info, ranOutOfData);
+    case ImageFormat::Jpeg:
+        return readJpegInfo(bytes, info, ranOutOfData);
+    default:
+        return errorUnknownFormat;
+    }
+}
 
-int ImagingEngine::QueryFile(const std::string&, int) { return errorUnknownFormat; }
-void ImagingEngine::ClearFileFacts() { fileWidth_ = fileHeight_ = 0; fileSize_ = 0; }
-int ImagingEngine::LoadFile(const std::string&, int, int) { return errorUnknownFormat; }
-int ImagingEngine::SaveFile(const std::string&, int, int, int, bool) const { return errorNoImage; }
-void ImagingEngine::PlaceImage(double l, double t, double w, double h) { ViewLeft = l; ViewTop = t; ViewWidth = w; ViewHeight = h; }
-void ImagingEngine::ClipImage(double l, double t, double w, double h) { ClipLeft = l; ClipTop = t; ClipWidth = w; ClipHeight = h; }
+int queryInfo(const std::string& path, std::uint64_t length, ImageInfo& info) {
+    const auto prefix =
+        readFilePrefix(path, static_cast<std::size_t>(std::min<std::uint64_t>(length, queryPrefixBytes)));
+    if (!prefix)
+        return errorFileNotFound;
+    bool ranOutOfData = false;
+    const int status = readInfo(*prefix, info, ranOutOfData);
+    if (status == 0 || !ranOutOfData || prefix->size() >= length)
+        return status;
+    const auto whole = readFilePrefix(path, static_cast<std::size_t>(length));
+    return whole ? readInfo(*whole, info, ranOutOfData) : errorFileNotFound;
+}
+
+} // namespace
+
+// The factor is the whole part of (25700 - 255 q) / 100, worked in that form because 2.55 has no
+// exact binary value and 257 - 2.55 * 80 comes out a hair under 53.
+int engineQualityFactor(double qualityPercent) {
+    return static_cast<int>(std::floor((25700.0 - 255.0 * qualityPercent) / 100.0));
+}
+
+// Inverse of engineQualityFactor: q = (257 - f) / 2.55, rounded to the nearest whole percentage
+// and clamped to libjpeg's 1..100. For every whole q, f = floor(257 - 2.55 q) lies less than one
+// below 257 - 2.55 q, so (257 - f) / 2.55 lies less than 0.4 above q and rounds back to q exactly:
+// 53 -> 80, 78 -> 70, 104 -> 60, 129 -> 50, 155 -> 40, 2 -> 100, 257 -> 0 (clamped to 1).
+int jpegQualityForFactor(int factor) {
+    const long quality = std::lround((25700.0 - 100.0 * factor) / 255.0);
+    return static_cast<int>(std::clamp(quality, 1L, 100L));
+}
+
+int ImagingEngine::QueryFile(const std::string& path, int page) {
+    ClearFileFacts();
+    if (page != 0)
+        return errorBadArgument;
+    const auto length = platform::fileLength(path);
+    if (!length)
+        return errorFileNotFound;
+    ImageInfo info;
+    if (int status = queryInfo(path, *length, info))
+        return status;
+    fileWidth_ = info.width;
+    fileHeight_ = info.height;
+    fileSize_ = static_cast<std::int64_t>(*length);
+    return 0;
+}
+
+void ImagingEngine::ClearFileFacts() {
+    fileWidth_ = fileHeight_ = 0;
+    fileSize_ = 0;
+}
+
+int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page) {
+    if ((bitsPerPixel != 0 && bitsPerPixel != 24) || page != 0)
+        return errorBadArgument;
+    const auto length = platform::fileLength(path);
+    const auto bytes = length ? readFilePrefix(path, static_cast<std::size_t>(*length)) : std::nullopt;
+    if (!bytes)
+        return errorFileNotFound;
+    auto image = std::make_shared<DecodedImage>();
+    int status = errorUnknownFormat;
+    switch (sniffFormat(*bytes)) {
+    case ImageFormat::Gif:
+        status = decodeGif(*bytes, *image);
+        break;
+    case ImageFormat::Jpeg:
+        status = decodeJpeg(*bytes, *image);
+        break;
+    default:
+        break;
+    }
+    // A failed load keeps the image held before, like every other failing step.
+    if (status == 0)
+        image_ = std::move(image);
+    return status;
+}
+
+int ImagingEngine::SaveFile(const std::string& path, int format, int bitsPerPixel, int qualityFactor,
+                            bool multiPage) const {
+    if (format != formatJpeg || bitsPerPixel != 24 || multiPage || qualityFactor < 0 || qualityFactor > 257)
+        return errorBadArgument;
+    if (!image_)
+        return errorNoImage;
+    JpegBytes encoded;
+    if (int status = encodeJpeg(*image_, jpegQualityForFactor(qualityFactor), encoded))
+        return status;
+    return platform::writeFileAtomic(path, encoded.view()) ? 0 : errorWriteFailed;
+}
+
+void ImagingEngine::PlaceImage(double left, double top, double width, double height) {
+    ViewLeft = left, ViewTop = top, ViewWidth = width, ViewHeight = height;
+}
+
+void ImagingEngine::ClipImage(double left, double top, double width, double height) {
+    ClipLeft = left, ClipTop = top, ClipWidth = width, ClipHeight = height;
+}
 
 } // namespace kestrim::imaging

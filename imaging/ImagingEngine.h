@@ -35,7 +35,8 @@ struct DecodedImage {
 
 class ImagingEngine {
 public:
-    // Facts of the file without touching the held image. 0, errorUnknownFormat, errorFileNotFound.
+    // Facts of the file without touching the held image. 0, errorUnknownFormat, errorFileNotFound,
+    // or errorCorruptImage when a GIF or JPEG header cannot be read.
     int QueryFile(const std::string& path, int page = 0);
     double FileWidth() const { return fileWidth_; }
     double FileHeight() const { return fileHeight_; }

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace kestrim::imaging {
+
+// The transparent colour of a GIF file's first image as its 3 bytes red, green, blue, or "" when
+// it has none or the file is no GIF. Reads the header, the colour tables and the blocks before
+// the first image only; image data is never read. An index past the colour table's end gives
+// fewer than 3 bytes (callers only ask whether the answer is empty).
+std::string probeGifTransparency(const std::string& path);
+
+// Whether a GIF file holds more than one image. Walks the blocks, jumping over image data
+// without decoding it; a file that is not a GIF, or ends early, counts what it holds.
+bool isAnimatedGif(const std::string& path);
+
+} // namespace kestrim::imaging

@@ -1,0 +1,194 @@
+#include "imaging/JpegCodec.h"
+
+#include "imaging/ExifOrientation.h"
+#include "imaging/JpegLib.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace kestrim::imaging {
+namespace {
+
+// Encoders write ten or so scans; thousands only come from files made to stall decoders.
+constexpr int maxProgressiveScans = 500;
+constexpr int cmykStripRows = 16;
+
+int readHeader(JpegDecompressor& d, std::string_view bytes, bool keepIcc) {
+    return d.run([&] {
+        jpeg_mem_src(d.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                     static_cast<unsigned long>(bytes.size()));
+        jpeg_save_markers(d.get(), JPEG_APP0 + 1, 0xFFFF);
+        if (keepIcc)
+            jpeg_save_markers(d.get(), JPEG_APP0 + 2, 0xFFFF);
+        jpeg_read_header(d.get(), TRUE);
+    });
+}
+
+int orientationOf(JpegDecompressor& d) {
+    for (jpeg_saved_marker_ptr m = d->marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1) {
+            const int orientation = exifOrientation(m->data, m->data_length);
+            if (orientation != 1)
+                return orientation;
+        }
+    return 1;
+}
+
+int readIccProfile(JpegDecompressor& d, std::vector<std::uint8_t>& profile) {
+    JOCTET* data = nullptr;
+    unsigned length = 0;
+    const int status = d.run([&] { jpeg_read_icc_profile(d.get(), &data, &length); });
+    if (data)
+        profile.assign(data, data + length);
+    std::free(data);
+    return status;
+}
+
+int readRgbRows(JpegDecompressor& d, DecodedImage& image) {
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = image.rgb.data() + y * stride;
+    // Whole remaining picture per call: libjpeg then fills as many rows at once as it likes.
+    return d.run([&] {
+        while (d->output_scanline < d->output_height)
+            if (jpeg_read_scanlines(d.get(), rows.data() + d->output_scanline,
+                                    d->output_height - d->output_scanline) == 0)
+                break;
+    });
+}
+
+// Photoshop stores CMYK inverted (255 = no ink) and marks such files with an Adobe APP14 marker;
+// without that marker the values are taken as plain ink amounts.
+void cmykToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, int pixels, bool inverted) {
+    for (int i = 0; i < pixels; ++i, cmyk += 4, rgb += 3) {
+        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+        for (int ch = 0; ch < 3; ++ch) {
+            const unsigned c = inverted ? cmyk[ch] : 255u - cmyk[ch];
+            rgb[ch] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        }
+    }
+}
+
+int readCmykRows(JpegDecompressor& d, DecodedImage& image) {
+    const std::size_t width = static_cast<std::size_t>(image.width);
+    std::vector<std::uint8_t> strip(width * 4 * cmykStripRows);
+    JSAMPROW rows[cmykStripRows];
+    for (std::size_t i = 0; i < cmykStripRows; ++i)
+        rows[i] = strip.data() + i * width * 4;
+    const bool inverted = d->saw_Adobe_marker;
+    while (d->output_scanline < d->output_height) {
+        const JDIMENSION first = d->output_scanline;
+        JDIMENSION got = 0;
+        if (int status = d.run([&] { got = jpeg_read_scanlines(d.get(), rows, cmykStripRows); }))
+            return status;
+        if (got == 0)
+            break;
+        cmykToRgb(strip.data(), image.rgb.data() + first * width * 3, static_cast<int>(got * width),
+                  inverted);
+    }
+    return 0;
+}
+
+} // namespace
+
+int readJpegInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData) {
+    JpegDecompressor d;
+    if (d.status())
+        return d.status();
+    const int status = readHeader(d, bytes, false);
+    ranOutOfData = d.errors().ranOutOfData;
+    if (status)
+        return status;
+    const bool swap = swapsSides(orientationOf(d));
+    info.width = static_cast<int>(swap ? d->image_height : d->image_width);
+    info.height = static_cast<int>(swap ? d->image_width : d->image_height);
+    return 0;
+}
+
+int decodeJpeg(std::string_view bytes, DecodedImage& image) {
+    JpegDecompressor d;
+    if (d.status())
+        return d.status();
+    if (int status = readHeader(d, bytes, true))
+        return status;
+    if (!decodableSize(d->image_width, d->image_height))
+        return errorTooLarge;
+    DecodedImage out;
+    if (int status = readIccProfile(d, out.iccProfile))
+        return status;
+    const bool cmyk = d->jpeg_color_space == JCS_CMYK || d->jpeg_color_space == JCS_YCCK;
+    // libjpeg converts YCbCr and grey straight to RGB in its fast paths; CMYK is ours to convert.
+    d->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    d->dct_method = JDCT_ISLOW;
+    d.limitScans(maxProgressiveScans);
+    if (int status = d.run([&] { jpeg_start_decompress(d.get()); }))
+        return status;
+    out.width = static_cast<int>(d->output_width);
+    out.height = static_cast<int>(d->output_height);
+    out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
+    if (int status = cmyk ? readCmykRows(d, out) : readRgbRows(d, out))
+        return status;
+    if (d->output_scanline < d->output_height)
+        return errorCorruptImage;
+    // jpeg_finish_decompress is left out: every row is in hand, and whatever follows the last
+    // scan cannot change them.
+    turnUpright(out, orientationOf(d));
+    image = std::move(out);
+    return 0;
+}
+
+JpegBytes::~JpegBytes() {
+    std::free(data_);
+}
+
+int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
+        return errorNoImage;
+    JpegCompressor c;
+    if (c.status())
+        return c.status();
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = const_cast<JSAMPROW>(image.rgb.data() + y * stride);
+    // A buffer big enough for most pictures, so libjpeg rarely has to grow it (grow = copy). When
+    // it does, it hands back a buffer of its own and leaves ours to free; a buffer it grew and
+    // then lost to an error is not reachable and leaks, which only out-of-memory can cause here.
+    unsigned long capacity =
+        static_cast<unsigned long>(stride * rows.size() / 6 + image.iccProfile.size() + 16384);
+    auto* own = static_cast<unsigned char*>(std::malloc(capacity));
+    if (!own)
+        return errorTooLarge;
+    unsigned char* result = own;
+    const int status = c.run([&] {
+        jpeg_mem_dest(c.get(), &result, &capacity);
+        c->image_width = static_cast<JDIMENSION>(image.width);
+        c->image_height = static_cast<JDIMENSION>(image.height);
+        c->input_components = 3;
+        c->in_color_space = JCS_RGB;
+        jpeg_set_defaults(c.get());
+        jpeg_set_quality(c.get(), quality, TRUE);
+        c->dct_method = JDCT_ISLOW;
+        c->optimize_coding = TRUE;
+        c->comp_info[0].h_samp_factor = c->comp_info[0].v_samp_factor = 2;
+        for (int i = 1; i < 3; ++i)
+            c->comp_info[i].h_samp_factor = c->comp_info[i].v_samp_factor = 1;
+        jpeg_start_compress(c.get(), TRUE);
+        if (!image.iccProfile.empty())
+            jpeg_write_icc_profile(c.get(), image.iccProfile.data(),
+                                   static_cast<unsigned>(image.iccProfile.size()));
+        jpeg_write_scanlines(c.get(), rows.data(), c->image_height);
+        jpeg_finish_compress(c.get());
+    });
+    if (status != 0 || result != own)
+        std::free(own);
+    if (status)
+        return status;
+    out.data_ = result;
+    out.size_ = capacity;
+    return 0;
+}
+
+} // namespace kestrim::imaging

@@ -1,0 +1,38 @@
+#pragma once
+#include <string_view>
+
+#include "imaging/ImageFormat.h"
+#include "imaging/ImagingEngine.h"
+
+namespace kestrim::imaging {
+
+// The shown size from the header alone (EXIF orientation applied). `ranOutOfData` tells the caller
+// that the bytes ended inside the header, so a longer read of the file may succeed.
+int readJpegInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData);
+
+// Decodes to upright 8-bit RGB, keeping the embedded ICC profile. Files whose picture data is
+// cut short or damaged are refused rather than painted grey where data is missing. That includes
+// a file that lacks only its end marker: libjpeg reads ahead past the last data and cannot tell
+// the two apart, and refusing merely leaves the original image in place.
+int decodeJpeg(std::string_view bytes, DecodedImage& image);
+
+// Owns the encoded bytes that libjpeg allocated.
+class JpegBytes {
+  public:
+    JpegBytes() = default;
+    ~JpegBytes();
+    JpegBytes(const JpegBytes&) = delete;
+    JpegBytes& operator=(const JpegBytes&) = delete;
+    std::string_view view() const { return {reinterpret_cast<const char*>(data_), size_}; }
+
+  private:
+    friend int encodeJpeg(const DecodedImage&, int, JpegBytes&);
+    unsigned char* data_ = nullptr;
+    unsigned long size_ = 0;
+};
+
+// Baseline JPEG at a libjpeg quality (1..100): accurate integer DCT, optimised Huffman tables,
+// 4:2:0 chroma, and no metadata but the ICC profile.
+int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out);
+
+} // namespace kestrim::imaging

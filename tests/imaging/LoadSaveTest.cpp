@@ -1,0 +1,237 @@
+#include "ImagingTestSupport.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrim::test {
+namespace {
+
+using imaging::ImagingEngine;
+
+int saveAt(const ImagingEngine& engine, const std::string& path, int quality) {
+    return engine.SaveFile(path, imaging::formatJpeg, 24, imaging::engineQualityFactor(quality), false);
+}
+
+TEST(LoadFile, GifFirstFrameInItsPaletteColoursWithTransparencyOnWhite) {
+    TempDir dir;
+    GifSpec spec;
+    spec.width = 6, spec.height = 9;
+    spec.globalColours = 4;
+    spec.globalPalette = {{10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
+    GifFrameSpec& frame = spec.frames[0];
+    frame.control = frame.transparent = true;
+    frame.transparentIndex = 2;
+    for (int i = 0; i < 6 * 9; ++i)
+        frame.indices.push_back(static_cast<std::uint8_t>(i % 4));
+    GifFrameSpec second;
+    second.indices.assign(6 * 9, 1);
+    spec.frames.push_back(second);
+    for (bool interlaced : {false, true}) {
+        spec.frames[0].interlaced = interlaced;
+        ImagingEngine engine;
+        ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), spec)), 0);
+        const auto& image = *engine.ImageHandle();
+        ASSERT_EQ(image.width, 6);
+        ASSERT_EQ(image.height, 9);
+        for (int i = 0; i < 6 * 9; ++i) {
+            const Rgb want =
+                i % 4 == 2 ? Rgb{255, 255, 255} : spec.globalPalette[static_cast<std::size_t>(i % 4)];
+            ASSERT_EQ(pixelOf(image, i % 6, i / 6), want) << i << (interlaced ? " interlaced" : "");
+        }
+    }
+}
+
+TEST(LoadFile, GifFrameSmallerThanTheScreenSitsOnWhiteInItsLocalColours) {
+    TempDir dir;
+    GifSpec spec;
+    spec.width = 8, spec.height = 8;
+    GifFrameSpec& frame = spec.frames[0];
+    frame.left = 2, frame.top = 3, frame.width = 4, frame.height = 2;
+    frame.localColours = 2;
+    frame.localPalette = {{1, 2, 3}, {4, 5, 6}};
+    frame.indices.assign(8, 1);
+    ImagingEngine engine;
+    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), spec)), 0);
+    const auto& image = *engine.ImageHandle();
+    EXPECT_EQ(pixelOf(image, 2, 3), (Rgb{4, 5, 6}));
+    EXPECT_EQ(pixelOf(image, 5, 4), (Rgb{4, 5, 6}));
+    EXPECT_EQ(pixelOf(image, 1, 3), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixelOf(image, 2, 5), (Rgb{255, 255, 255}));
+}
+
+TEST(LoadFile, JpegColourModelsDecodeToTheSamePicture) {
+    TempDir dir;
+    const auto source = testPicture(48, 40);
+    struct Case {
+        JpegColour colour;
+        bool progressive;
+    };
+    for (const Case c : {Case{JpegColour::Rgb, false}, Case{JpegColour::Rgb, true},
+                         Case{JpegColour::Cmyk, false}, Case{JpegColour::Ycck, true}}) {
+        JpegSpec spec;
+        spec.width = 48, spec.height = 40, spec.quality = 95, spec.colour = c.colour,
+        spec.progressive = c.progressive;
+        ImagingEngine engine;
+        ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("c.jpg"), spec)), 0);
+        const auto& image = *engine.ImageHandle();
+        ASSERT_EQ(image.width, 48);
+        // The picture's per-pixel noise is what chroma subsampling loses; wrong colour handling
+        // (channels swapped, CMYK not inverted) gives differences of a hundred and more.
+        EXPECT_LT(meanDifference(image.rgb, source), 12.0) << int(c.colour);
+        EXPECT_TRUE(near(pixelOf(image, 2, 2), Rgb{255, 0, 0}, 12)) << int(c.colour);
+    }
+}
+
+TEST(LoadFile, GreyJpegBecomesGreyRgb) {
+    TempDir dir;
+    JpegSpec spec;
+    spec.colour = JpegColour::Grey, spec.quality = 95;
+    ImagingEngine engine;
+    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("g.jpg"), spec)), 0);
+    const auto& image = *engine.ImageHandle();
+    const Rgb marker = pixelOf(image, 1, 1); // red's luma, 299/1000 of 255
+    EXPECT_NEAR(marker.r, 76, 4);
+    for (int x = 0; x < image.width; x += 7) {
+        const Rgb c = pixelOf(image, x, image.height - 1);
+        EXPECT_TRUE(c.r == c.g && c.g == c.b);
+    }
+}
+
+TEST(LoadFile, CmykWithoutAdobeMarkerIsReadAsPlainInk) {
+    TempDir dir;
+    JpegSpec spec;
+    spec.colour = JpegColour::Cmyk;
+    std::string bytes = makeJpeg(spec);
+    const auto app14 = bytes.find("\xFF\xEE");
+    ASSERT_NE(app14, std::string::npos);
+    const std::size_t length = (std::uint8_t(bytes[app14 + 2]) << 8) | std::uint8_t(bytes[app14 + 3]);
+    bytes.erase(app14, 2 + length);
+    ImagingEngine engine;
+    ASSERT_EQ(engine.LoadFile(dir.write("plain.jpg", bytes)), 0);
+    // Photoshop's "no ink" values read as full ink: the red block comes out black.
+    EXPECT_TRUE(near(pixelOf(*engine.ImageHandle(), 1, 1), Rgb{0, 0, 0}, 12));
+}
+
+TEST(LoadFile, FailingLoadKeepsTheHeldImage) {
+    TempDir dir;
+    ImagingEngine engine;
+    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifSpec{})), 0);
+    const auto held = engine.ImageHandle();
+    EXPECT_EQ(engine.LoadFile(dir.write("b.jpg", "plain text")), imaging::errorUnknownFormat);
+    EXPECT_EQ(engine.LoadFile(dir.path("missing.gif")), imaging::errorFileNotFound);
+    EXPECT_EQ(engine.ImageHandle(), held);
+}
+
+TEST(SaveFile, UprightsEveryExifOrientation) {
+    TempDir dir;
+    // Where the stored top-left red block ends up once the picture stands upright.
+    enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+    const Corner expected[] = {TopLeft, TopLeft,  TopRight,    BottomRight, BottomLeft,
+                               TopLeft, TopRight, BottomRight, BottomLeft};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        JpegSpec spec;
+        spec.width = 64, spec.height = 48, spec.exifOrientation = orientation;
+        ImagingEngine engine;
+        ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), spec)), 0);
+        ASSERT_EQ(saveAt(engine, dir.path("out.jpg"), 90), 0);
+        const RgbPicture out = decodeJpegPlain(dir.path("out.jpg"));
+        const bool swapped = orientation >= 5;
+        ASSERT_EQ(out.width, swapped ? 48 : 64) << orientation;
+        ASSERT_EQ(out.height, swapped ? 64 : 48) << orientation;
+        const int right = out.width - 3, bottom = out.height - 3;
+        const Rgb corners[] = {pixelAt(out.rgb, out.width, 2, 2), pixelAt(out.rgb, out.width, right, 2),
+                               pixelAt(out.rgb, out.width, 2, bottom),
+                               pixelAt(out.rgb, out.width, right, bottom)};
+        for (int corner = 0; corner < 4; ++corner)
+            EXPECT_EQ(looksRed(corners[corner]), corner == expected[orientation])
+                << orientation << " " << corner;
+        EXPECT_FALSE(readJpegFacts(dir.path("out.jpg")).hasExif);
+    }
+}
+
+TEST(SaveFile, WritesBaselineFourTwoZeroJpegAtTheFactorsQuality) {
+    TempDir dir;
+    JpegSpec spec;
+    spec.width = 80, spec.height = 60, spec.quality = 98, spec.exifOrientation = 1;
+    const auto source = testPicture(80, 60);
+    ImagingEngine engine;
+    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), spec)), 0);
+    for (int quality : {80, 40, 25}) {
+        const std::string out = dir.path("q" + std::to_string(quality) + ".jpg");
+        ASSERT_EQ(saveAt(engine, out, quality), 0);
+        const JpegFacts facts = readJpegFacts(out);
+        ASSERT_TRUE(facts.ok);
+        EXPECT_EQ(facts.lumaQuant, standardLumaQuant(quality)) << quality;
+        EXPECT_EQ(facts.components, 3);
+        EXPECT_EQ(facts.hSampling, (std::array<int, 3>{2, 1, 1}));
+        EXPECT_EQ(facts.vSampling, (std::array<int, 3>{2, 1, 1}));
+        EXPECT_FALSE(facts.progressive);
+        EXPECT_EQ(facts.appMarkers, 0) << "no metadata beyond JFIF";
+        const RgbPicture decoded = decodeJpegPlain(out);
+        ASSERT_EQ(decoded.width, 80);
+        EXPECT_LT(meanDifference(decoded.rgb, source), quality >= 80 ? 12.0 : 16.0) << quality;
+    }
+    EXPECT_GT(dir.read("q80.jpg").size(), dir.read("q40.jpg").size());
+}
+
+TEST(SaveFile, CarriesTheIccProfileByteForByte) {
+    TempDir dir;
+    std::string profile(100'000, '\0'); // two APP2 chunks
+    for (std::size_t i = 0; i < profile.size(); ++i)
+        profile[i] = static_cast<char>(i * 131 % 251);
+    JpegSpec spec;
+    spec.iccProfile = profile, spec.colour = JpegColour::Cmyk;
+    ImagingEngine engine;
+    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), spec)), 0);
+    ASSERT_EQ(saveAt(engine, dir.path("out.jpg"), 80), 0);
+    const JpegFacts facts = readJpegFacts(dir.path("out.jpg"));
+    EXPECT_EQ(std::string(facts.iccProfile.begin(), facts.iccProfile.end()), profile);
+}
+
+TEST(SaveFile, GifBecomesJpegAndGreyStaysGrey) {
+    TempDir dir;
+    ImagingEngine engine;
+    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifSpec{})), 0);
+    ASSERT_EQ(saveAt(engine, dir.path("a.jpg"), 80), 0);
+    EXPECT_EQ(readJpegFacts(dir.path("a.jpg")).width, 32);
+    JpegSpec grey;
+    grey.colour = JpegColour::Grey;
+    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("g.jpg"), grey)), 0);
+    ASSERT_EQ(saveAt(engine, dir.path("g2.jpg"), 80), 0);
+    const RgbPicture out = decodeJpegPlain(dir.path("g2.jpg"));
+    const Rgb c = pixelAt(out.rgb, out.width, 40, 30);
+    EXPECT_TRUE(near(c, Rgb{c.r, c.r, c.r}, 3));
+}
+
+TEST(SaveFile, RefusesWhatItCannotWrite) {
+    TempDir dir;
+    ImagingEngine engine;
+    const std::string target = dir.path("out.jpg");
+    EXPECT_EQ(saveAt(engine, target, 80), imaging::errorNoImage);
+    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifSpec{})), 0);
+    struct Case {
+        int format, bits, factor;
+        bool multiPage;
+    };
+    for (const Case c : {Case{2, 24, 53, false}, Case{10, 8, 53, false}, Case{10, 24, -1, false},
+                         Case{10, 24, 258, false}, Case{10, 24, 53, true}})
+        EXPECT_EQ(engine.SaveFile(target, c.format, c.bits, c.factor, c.multiPage),
+                  imaging::errorBadArgument);
+    EXPECT_FALSE(dir.exists("out.jpg"));
+    EXPECT_EQ(saveAt(engine, dir.path("no/such/dir/out.jpg"), 80), imaging::errorWriteFailed);
+}
+
+TEST(ImageHandle, SharesTheImageBetweenEnginesAndEmpties) {
+    TempDir dir;
+    ImagingEngine original, compressed;
+    ASSERT_EQ(original.LoadFile(writeGif(dir.path("a.gif"), GifSpec{})), 0);
+    compressed.SetImageHandle(original.ImageHandle());
+    ASSERT_EQ(original.LoadFile(writeJpeg(dir.path("b.jpg"), JpegSpec{})), 0);
+    EXPECT_EQ(compressed.ImageHandle()->width, 32) << "the earlier image stays with the other engine";
+    EXPECT_EQ(saveAt(compressed, dir.path("c.jpg"), 80), 0);
+    compressed.SetImageHandle(nullptr);
+    EXPECT_EQ(saveAt(compressed, dir.path("d.jpg"), 80), imaging::errorNoImage);
+}
+
+} // namespace
+} // namespace kestrim::test
