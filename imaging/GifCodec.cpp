@@ -82,6 +82,8 @@ int decodeGif(std::string_view bytes, DecodedImage& image) {
         return errorCorruptImage;
     const GifImageDesc& frame = gif->Image;
     const ImageInfo canvas = shownSize(gif);
+    if (frame.Width <= 0 || frame.Height <= 0)
+        return errorCorruptImage;
     if (!decodableSize(canvas.width, canvas.height) || !decodableSize(frame.Width, frame.Height))
         return errorTooLarge;
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
