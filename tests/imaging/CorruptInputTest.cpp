@@ -26,10 +26,10 @@ std::size_t frameHeaderAt(const std::string& jpeg) {
 
 TEST(CorruptInput, TruncatedGifIsRefusedAtEveryLength) {
     TempDir dir;
-    GifSpec spec;
-    spec.loopingExtension = true;
-    spec.frames[0].control = true;
-    const std::string gif = makeGif(spec);
+    GifOptions options;
+    options.loopingExtension = true;
+    options.frames[0].control = true;
+    const std::string gif = makeGif(options);
     ASSERT_EQ(loadBytes(dir, gif), 0);
     EXPECT_EQ(loadBytes(dir, gif.substr(0, gif.size() - 1)), 0) << "only the trailer is missing";
     for (std::size_t length = 0; length + 1 < gif.size(); ++length)
@@ -39,9 +39,9 @@ TEST(CorruptInput, TruncatedGifIsRefusedAtEveryLength) {
 TEST(CorruptInput, TruncatedJpegIsRefused) {
     TempDir dir;
     for (bool progressive : {false, true}) {
-        JpegSpec spec;
-        spec.progressive = progressive;
-        const std::string jpeg = makeJpeg(spec);
+        JpegOptions options;
+        options.progressive = progressive;
+        const std::string jpeg = makeJpeg(options);
         ASSERT_EQ(loadBytes(dir, jpeg), 0);
         // The decoder reads ahead past the last picture data, so a missing end marker looks
         // exactly like lost data and is refused too.
@@ -54,10 +54,10 @@ TEST(CorruptInput, TruncatedJpegIsRefused) {
 
 TEST(CorruptInput, HugeDeclaredSizesAreRefusedBeforeDecoding) {
     TempDir dir;
-    const std::string jpeg = makeJpeg(JpegSpec{});
+    const std::string jpeg = makeJpeg(JpegOptions{});
     const std::size_t sof = frameHeaderAt(jpeg);
     ASSERT_NE(sof, std::string::npos);
-    const std::string gif = makeGif(GifSpec{});
+    const std::string gif = makeGif(GifOptions{});
     const std::size_t descriptor = gif.find('\x2C', 13 + 16 * 3);
     struct Case {
         unsigned width, height;
@@ -97,8 +97,8 @@ TEST(CorruptInput, GarbageAfterTheSignatureIsRefused) {
 TEST(CorruptInput, FlippedBytesNeverCrash) {
     // Whatever the status, a decoded picture must have the size its header promised.
     TempDir dir;
-    const std::string originals[] = {makeJpeg(JpegSpec{}), makeGif(GifSpec{}), [] {
-                                         JpegSpec s;
+    const std::string originals[] = {makeJpeg(JpegOptions{}), makeGif(GifOptions{}), [] {
+                                         JpegOptions s;
                                          s.progressive = true, s.exifOrientation = 6,
                                          s.colour = JpegColour::Ycck;
                                          return makeJpeg(s);

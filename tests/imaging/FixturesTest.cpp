@@ -43,11 +43,11 @@ TEST(ImageFixtures, GifPixelsSurviveGiflibDecoding) {
     };
     for (const Case c : {Case{1, 1, 2, false}, Case{7, 5, 4, true}, Case{33, 17, 16, false},
                          Case{200, 150, 256, false}, Case{64, 61, 256, true}}) {
-        GifSpec spec;
-        spec.width = c.w, spec.height = c.h, spec.globalColours = c.colours;
-        spec.frames[0].interlaced = c.interlaced;
-        spec.frames[0].indices = noise(static_cast<std::size_t>(c.w * c.h), c.colours);
-        auto gif = slurp(writeGif(dir.path("a.gif"), spec));
+        GifOptions options;
+        options.width = c.w, options.height = c.h, options.globalColours = c.colours;
+        options.frames[0].interlaced = c.interlaced;
+        options.frames[0].indices = noise(static_cast<std::size_t>(c.w * c.h), c.colours);
+        auto gif = slurp(writeGif(dir.path("a.gif"), options));
         ASSERT_TRUE(gif) << c.w << "x" << c.h;
         ASSERT_EQ(gif->ImageCount, 1);
         ASSERT_EQ(gif->SColorMap->ColorCount, c.colours < 2 ? 2 : c.colours);
@@ -55,19 +55,19 @@ TEST(ImageFixtures, GifPixelsSurviveGiflibDecoding) {
         ASSERT_EQ(image.ImageDesc.Interlace, c.interlaced);
         // DGifSlurp puts interlaced rows back in picture order.
         std::vector<std::uint8_t> got(image.RasterBits, image.RasterBits + c.w * c.h);
-        EXPECT_EQ(got, spec.frames[0].indices) << c.w << "x" << c.h;
+        EXPECT_EQ(got, options.frames[0].indices) << c.w << "x" << c.h;
     }
 }
 
 TEST(ImageFixtures, GifBlocksAppearAsAsked) {
     TempDir dir;
-    GifSpec spec;
-    spec.loopingExtension = spec.comment = true;
-    spec.frames = {GifFrameSpec{}, GifFrameSpec{}, GifFrameSpec{}};
-    spec.frames[1].control = spec.frames[1].transparent = true;
-    spec.frames[1].transparentIndex = 3;
-    spec.frames[2].localColours = 4;
-    auto gif = slurp(writeGif(dir.path("anim.gif"), spec));
+    GifOptions options;
+    options.loopingExtension = options.comment = true;
+    options.frames = {GifFrameOptions{}, GifFrameOptions{}, GifFrameOptions{}};
+    options.frames[1].control = options.frames[1].transparent = true;
+    options.frames[1].transparentIndex = 3;
+    options.frames[2].localColours = 4;
+    auto gif = slurp(writeGif(dir.path("anim.gif"), options));
     ASSERT_TRUE(gif);
     EXPECT_EQ(gif->ImageCount, 3);
     GraphicsControlBlock gcb;
@@ -75,7 +75,7 @@ TEST(ImageFixtures, GifBlocksAppearAsAsked) {
     EXPECT_EQ(gcb.TransparentColor, 3);
     ASSERT_NE(gif->SavedImages[2].ImageDesc.ColorMap, nullptr);
     EXPECT_EQ(gif->SavedImages[2].ImageDesc.ColorMap->ColorCount, 4);
-    GifSpec old;
+    GifOptions old;
     old.gif89 = false;
     EXPECT_EQ(makeGif(old).substr(0, 6), "GIF87a");
 }
@@ -83,9 +83,10 @@ TEST(ImageFixtures, GifBlocksAppearAsAsked) {
 TEST(ImageFixtures, JpegFactsReadBack) {
     TempDir dir;
     const std::string icc(70000, 'p'); // longer than one APP2 marker holds
-    JpegSpec spec;
-    spec.width = 40, spec.height = 30, spec.quality = 75, spec.exifOrientation = 6, spec.iccProfile = icc;
-    const JpegFacts facts = readJpegFacts(writeJpeg(dir.path("a.jpg"), spec));
+    JpegOptions options;
+    options.width = 40, options.height = 30, options.quality = 75, options.exifOrientation = 6,
+    options.iccProfile = icc;
+    const JpegFacts facts = readJpegFacts(writeJpeg(dir.path("a.jpg"), options));
     ASSERT_TRUE(facts.ok);
     EXPECT_EQ(facts.width, 40);
     EXPECT_EQ(facts.height, 30);
@@ -95,7 +96,7 @@ TEST(ImageFixtures, JpegFactsReadBack) {
     EXPECT_EQ(std::string(facts.iccProfile.begin(), facts.iccProfile.end()), icc);
 
     for (JpegColour colour : {JpegColour::Grey, JpegColour::Cmyk, JpegColour::Ycck}) {
-        JpegSpec coloured;
+        JpegOptions coloured;
         coloured.colour = colour;
         const JpegFacts f = readJpegFacts(writeJpeg(dir.path("c.jpg"), coloured));
         EXPECT_EQ(f.components, colour == JpegColour::Grey ? 1 : 4);
@@ -108,7 +109,7 @@ TEST(ImageFixtures, PictureHasRedMarkerInTopLeftOnly) {
     EXPECT_EQ(pixelAt(rgb, 16, 0, 0), (Rgb{255, 0, 0}));
     EXPECT_EQ(pixelAt(rgb, 16, 3, 2), (Rgb{255, 0, 0}));
     EXPECT_NE(pixelAt(rgb, 16, 15, 11), (Rgb{255, 0, 0}));
-    const auto decoded = decodeJpegPlain(writeJpeg(TempDir().path("x.jpg"), JpegSpec{}));
+    const auto decoded = decodeJpegPlain(writeJpeg(TempDir().path("x.jpg"), JpegOptions{}));
     EXPECT_EQ(decoded.width, 64);
 }
 

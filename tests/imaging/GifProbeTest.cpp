@@ -14,35 +14,35 @@ std::string bytesOf(Rgb c) {
     return {char(c.r), char(c.g), char(c.b)};
 }
 
-GifSpec transparentGif(int index) {
-    GifSpec spec;
-    spec.frames[0].control = spec.frames[0].transparent = true;
-    spec.frames[0].transparentIndex = index;
-    return spec;
+GifOptions transparentGif(int index) {
+    GifOptions options;
+    options.frames[0].control = options.frames[0].transparent = true;
+    options.frames[0].transparentIndex = index;
+    return options;
 }
 
 TEST(GifProbe, AnswersTheTransparentColourOfTheFirstImage) {
     TempDir dir;
     const auto global = defaultPalette(16, 1);
     const auto local = defaultPalette(8, 2);
-    GifSpec withLocal = transparentGif(5);
+    GifOptions withLocal = transparentGif(5);
     withLocal.frames[0].localColours = 8;
-    GifSpec afterExtensions = transparentGif(5);
+    GifOptions afterExtensions = transparentGif(5);
     afterExtensions.loopingExtension = afterExtensions.comment = true;
-    GifSpec cleared = transparentGif(5);
+    GifOptions cleared = transparentGif(5);
     cleared.frames[0].transparent = false;
-    GifSpec old = transparentGif(5);
+    GifOptions old = transparentGif(5);
     old.gif89 = false;
-    GifSpec lateControl = transparentGif(5);
+    GifOptions lateControl = transparentGif(5);
     lateControl.controlAfterFirstImage = true;
-    lateControl.frames.push_back(GifFrameSpec{});
-    GifSpec pastTable = transparentGif(200);
-    GifSpec plain;
+    lateControl.frames.push_back(GifFrameOptions{});
+    GifOptions pastTable = transparentGif(200);
+    GifOptions plain;
     plain.gif89 = false;
 
     struct Case {
         const char* name;
-        GifSpec spec;
+        GifOptions options;
         std::string answer;
     };
     const Case cases[] = {
@@ -57,12 +57,12 @@ TEST(GifProbe, AnswersTheTransparentColourOfTheFirstImage) {
         {"GIF87a holding a control block", old, bytesOf(global[5])},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(probeGifTransparency(writeGif(dir.path("p.gif"), c.spec)), c.answer) << c.name;
+        EXPECT_EQ(probeGifTransparency(writeGif(dir.path("p.gif"), c.options)), c.answer) << c.name;
 }
 
 TEST(GifProbe, AnswersEmptyForFilesWithoutAFirstControlBlock) {
     TempDir dir;
-    GifSpec extensionsOnly;
+    GifOptions extensionsOnly;
     extensionsOnly.loopingExtension = extensionsOnly.comment = true;
     extensionsOnly.frames.clear();
     // Plain text extension ahead of the control block.
@@ -73,7 +73,7 @@ TEST(GifProbe, AnswersEmptyForFilesWithoutAFirstControlBlock) {
                                           6));
     const std::string cases[] = {
         writeGif(dir.path("ext.gif"), extensionsOnly),
-        writeJpeg(dir.path("photo.gif"), JpegSpec{}),
+        writeJpeg(dir.path("photo.gif"), JpegOptions{}),
         dir.write("plaintext.gif", plainText),
         dir.write("empty.gif", ""),
         dir.path("missing.gif"),
@@ -102,7 +102,7 @@ TEST(GifProbe, TruncatedAndLyingFilesReadAsZeros) {
 
 TEST(GifProbe, TellsAnimatedGifsApart) {
     TempDir dir;
-    GifSpec animated;
+    GifOptions animated;
     animated.loopingExtension = animated.comment = true;
     animated.frames.resize(3);
     animated.frames[0].localColours = 4;
@@ -111,7 +111,7 @@ TEST(GifProbe, TellsAnimatedGifsApart) {
     const std::string animatedBytes = makeGif(animated);
     EXPECT_TRUE(isAnimatedGif(dir.write("a.gif", animatedBytes)));
     EXPECT_FALSE(isAnimatedGif(writeGif(dir.path("s.gif"), transparentGif(1))));
-    EXPECT_FALSE(isAnimatedGif(writeJpeg(dir.path("j.gif"), JpegSpec{})));
+    EXPECT_FALSE(isAnimatedGif(writeJpeg(dir.path("j.gif"), JpegOptions{})));
     EXPECT_FALSE(isAnimatedGif(dir.path("missing.gif")));
     // Cut inside the second frame's descriptor: its separator is already there.
     const std::size_t second = animatedBytes.find('\x2C', animatedBytes.find("\x21\xF9"));

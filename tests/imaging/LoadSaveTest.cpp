@@ -14,28 +14,28 @@ int saveAt(const ImagingEngine& engine, const std::string& path, int quality) {
 
 TEST(LoadFile, GifFirstFrameInItsPaletteColoursWithTransparencyOnWhite) {
     TempDir dir;
-    GifSpec spec;
-    spec.width = 6, spec.height = 9;
-    spec.globalColours = 4;
-    spec.globalPalette = {{10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
-    GifFrameSpec& frame = spec.frames[0];
+    GifOptions options;
+    options.width = 6, options.height = 9;
+    options.globalColours = 4;
+    options.globalPalette = {{10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
+    GifFrameOptions& frame = options.frames[0];
     frame.control = frame.transparent = true;
     frame.transparentIndex = 2;
     for (int i = 0; i < 6 * 9; ++i)
         frame.indices.push_back(static_cast<std::uint8_t>(i % 4));
-    GifFrameSpec second;
+    GifFrameOptions second;
     second.indices.assign(6 * 9, 1);
-    spec.frames.push_back(second);
+    options.frames.push_back(second);
     for (bool interlaced : {false, true}) {
-        spec.frames[0].interlaced = interlaced;
+        options.frames[0].interlaced = interlaced;
         ImagingEngine engine;
-        ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), spec)), 0);
+        ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), options)), 0);
         const auto& image = *engine.ImageHandle();
         ASSERT_EQ(image.width, 6);
         ASSERT_EQ(image.height, 9);
         for (int i = 0; i < 6 * 9; ++i) {
             const Rgb want =
-                i % 4 == 2 ? Rgb{255, 255, 255} : spec.globalPalette[static_cast<std::size_t>(i % 4)];
+                i % 4 == 2 ? Rgb{255, 255, 255} : options.globalPalette[static_cast<std::size_t>(i % 4)];
             ASSERT_EQ(pixelOf(image, i % 6, i / 6), want) << i << (interlaced ? " interlaced" : "");
         }
     }
@@ -43,15 +43,15 @@ TEST(LoadFile, GifFirstFrameInItsPaletteColoursWithTransparencyOnWhite) {
 
 TEST(LoadFile, GifFrameSmallerThanTheScreenSitsOnWhiteInItsLocalColours) {
     TempDir dir;
-    GifSpec spec;
-    spec.width = 8, spec.height = 8;
-    GifFrameSpec& frame = spec.frames[0];
+    GifOptions options;
+    options.width = 8, options.height = 8;
+    GifFrameOptions& frame = options.frames[0];
     frame.left = 2, frame.top = 3, frame.width = 4, frame.height = 2;
     frame.localColours = 2;
     frame.localPalette = {{1, 2, 3}, {4, 5, 6}};
     frame.indices.assign(8, 1);
     ImagingEngine engine;
-    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), spec)), 0);
+    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), options)), 0);
     const auto& image = *engine.ImageHandle();
     EXPECT_EQ(pixelOf(image, 2, 3), (Rgb{4, 5, 6}));
     EXPECT_EQ(pixelOf(image, 5, 4), (Rgb{4, 5, 6}));
@@ -68,11 +68,11 @@ TEST(LoadFile, JpegColourModelsDecodeToTheSamePicture) {
     };
     for (const Case c : {Case{JpegColour::Rgb, false}, Case{JpegColour::Rgb, true},
                          Case{JpegColour::Cmyk, false}, Case{JpegColour::Ycck, true}}) {
-        JpegSpec spec;
-        spec.width = 48, spec.height = 40, spec.quality = 95, spec.colour = c.colour,
-        spec.progressive = c.progressive;
+        JpegOptions options;
+        options.width = 48, options.height = 40, options.quality = 95, options.colour = c.colour,
+        options.progressive = c.progressive;
         ImagingEngine engine;
-        ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("c.jpg"), spec)), 0);
+        ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("c.jpg"), options)), 0);
         const auto& image = *engine.ImageHandle();
         ASSERT_EQ(image.width, 48);
         // The picture's per-pixel noise is what chroma subsampling loses; wrong colour handling
@@ -84,10 +84,10 @@ TEST(LoadFile, JpegColourModelsDecodeToTheSamePicture) {
 
 TEST(LoadFile, GreyJpegBecomesGreyRgb) {
     TempDir dir;
-    JpegSpec spec;
-    spec.colour = JpegColour::Grey, spec.quality = 95;
+    JpegOptions options;
+    options.colour = JpegColour::Grey, options.quality = 95;
     ImagingEngine engine;
-    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("g.jpg"), spec)), 0);
+    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("g.jpg"), options)), 0);
     const auto& image = *engine.ImageHandle();
     const Rgb marker = pixelOf(image, 1, 1); // red's luma, 299/1000 of 255
     EXPECT_NEAR(marker.r, 76, 4);
@@ -99,9 +99,9 @@ TEST(LoadFile, GreyJpegBecomesGreyRgb) {
 
 TEST(LoadFile, CmykWithoutAdobeMarkerIsReadAsPlainInk) {
     TempDir dir;
-    JpegSpec spec;
-    spec.colour = JpegColour::Cmyk;
-    std::string bytes = makeJpeg(spec);
+    JpegOptions options;
+    options.colour = JpegColour::Cmyk;
+    std::string bytes = makeJpeg(options);
     const auto app14 = bytes.find("\xFF\xEE");
     ASSERT_NE(app14, std::string::npos);
     const std::size_t length = (std::uint8_t(bytes[app14 + 2]) << 8) | std::uint8_t(bytes[app14 + 3]);
@@ -115,7 +115,7 @@ TEST(LoadFile, CmykWithoutAdobeMarkerIsReadAsPlainInk) {
 TEST(LoadFile, FailingLoadKeepsTheHeldImage) {
     TempDir dir;
     ImagingEngine engine;
-    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifSpec{})), 0);
+    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
     const auto held = engine.ImageHandle();
     EXPECT_EQ(engine.LoadFile(dir.write("b.jpg", "plain text")), imaging::errorUnknownFormat);
     EXPECT_EQ(engine.LoadFile(dir.path("missing.gif")), imaging::errorFileNotFound);
@@ -129,10 +129,10 @@ TEST(SaveFile, UprightsEveryExifOrientation) {
     const Corner expected[] = {TopLeft, TopLeft,  TopRight,    BottomRight, BottomLeft,
                                TopLeft, TopRight, BottomRight, BottomLeft};
     for (int orientation = 1; orientation <= 8; ++orientation) {
-        JpegSpec spec;
-        spec.width = 64, spec.height = 48, spec.exifOrientation = orientation;
+        JpegOptions options;
+        options.width = 64, options.height = 48, options.exifOrientation = orientation;
         ImagingEngine engine;
-        ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), spec)), 0);
+        ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), options)), 0);
         ASSERT_EQ(saveAt(engine, dir.path("out.jpg"), 90), 0);
         const RgbPicture out = decodeJpegPlain(dir.path("out.jpg"));
         const bool swapped = orientation >= 5;
@@ -151,11 +151,11 @@ TEST(SaveFile, UprightsEveryExifOrientation) {
 
 TEST(SaveFile, WritesBaselineFourTwoZeroJpegAtTheFactorsQuality) {
     TempDir dir;
-    JpegSpec spec;
-    spec.width = 80, spec.height = 60, spec.quality = 98, spec.exifOrientation = 1;
+    JpegOptions options;
+    options.width = 80, options.height = 60, options.quality = 98, options.exifOrientation = 1;
     const auto source = testPicture(80, 60);
     ImagingEngine engine;
-    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), spec)), 0);
+    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), options)), 0);
     for (int quality : {80, 40, 25}) {
         const std::string out = dir.path("q" + std::to_string(quality) + ".jpg");
         ASSERT_EQ(saveAt(engine, out, quality), 0);
@@ -179,10 +179,10 @@ TEST(SaveFile, CarriesTheIccProfileByteForByte) {
     std::string profile(100'000, '\0'); // two APP2 chunks
     for (std::size_t i = 0; i < profile.size(); ++i)
         profile[i] = static_cast<char>(i * 131 % 251);
-    JpegSpec spec;
-    spec.iccProfile = profile, spec.colour = JpegColour::Cmyk;
+    JpegOptions options;
+    options.iccProfile = profile, options.colour = JpegColour::Cmyk;
     ImagingEngine engine;
-    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), spec)), 0);
+    ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), options)), 0);
     ASSERT_EQ(saveAt(engine, dir.path("out.jpg"), 80), 0);
     const JpegFacts facts = readJpegFacts(dir.path("out.jpg"));
     EXPECT_EQ(std::string(facts.iccProfile.begin(), facts.iccProfile.end()), profile);
@@ -191,10 +191,10 @@ TEST(SaveFile, CarriesTheIccProfileByteForByte) {
 TEST(SaveFile, GifBecomesJpegAndGreyStaysGrey) {
     TempDir dir;
     ImagingEngine engine;
-    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifSpec{})), 0);
+    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
     ASSERT_EQ(saveAt(engine, dir.path("a.jpg"), 80), 0);
     EXPECT_EQ(readJpegFacts(dir.path("a.jpg")).width, 32);
-    JpegSpec grey;
+    JpegOptions grey;
     grey.colour = JpegColour::Grey;
     ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("g.jpg"), grey)), 0);
     ASSERT_EQ(saveAt(engine, dir.path("g2.jpg"), 80), 0);
@@ -208,7 +208,7 @@ TEST(SaveFile, RefusesWhatItCannotWrite) {
     ImagingEngine engine;
     const std::string target = dir.path("out.jpg");
     EXPECT_EQ(saveAt(engine, target, 80), imaging::errorNoImage);
-    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifSpec{})), 0);
+    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
     struct Case {
         int format, bits, factor;
         bool multiPage;
@@ -224,9 +224,9 @@ TEST(SaveFile, RefusesWhatItCannotWrite) {
 TEST(ImageHandle, SharesTheImageBetweenEnginesAndEmpties) {
     TempDir dir;
     ImagingEngine original, compressed;
-    ASSERT_EQ(original.LoadFile(writeGif(dir.path("a.gif"), GifSpec{})), 0);
+    ASSERT_EQ(original.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
     compressed.SetImageHandle(original.ImageHandle());
-    ASSERT_EQ(original.LoadFile(writeJpeg(dir.path("b.jpg"), JpegSpec{})), 0);
+    ASSERT_EQ(original.LoadFile(writeJpeg(dir.path("b.jpg"), JpegOptions{})), 0);
     EXPECT_EQ(compressed.ImageHandle()->width, 32) << "the earlier image stays with the other engine";
     EXPECT_EQ(saveAt(compressed, dir.path("c.jpg"), 80), 0);
     compressed.SetImageHandle(nullptr);

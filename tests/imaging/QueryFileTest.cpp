@@ -10,9 +10,9 @@ using imaging::ImagingEngine;
 
 TEST(QueryFile, ReportsSizeAndBytesOfGifAndJpegByContent) {
     TempDir dir;
-    JpegSpec jpeg;
+    JpegOptions jpeg;
     jpeg.width = 70, jpeg.height = 33;
-    GifSpec gif;
+    GifOptions gif;
     gif.width = 41, gif.height = 17;
     // Names that lie about the format: the content decides.
     const std::string jpegPath = writeJpeg(dir.path("photo.gif"), jpeg);
@@ -30,7 +30,7 @@ TEST(QueryFile, ReportsSizeAndBytesOfGifAndJpegByContent) {
 
 TEST(QueryFile, GifSizeIsTheLogicalScreenUnlessThatIsEmpty) {
     TempDir dir;
-    GifSpec gif;
+    GifOptions gif;
     gif.width = 50, gif.height = 40;
     gif.frames[0].left = 5, gif.frames[0].top = 6, gif.frames[0].width = 10, gif.frames[0].height = 8;
     ImagingEngine engine;
@@ -53,11 +53,11 @@ TEST(QueryFile, JpegSizeIsTheUprightSize) {
     for (const Case c :
          {Case{1, false, false}, Case{3, true, false}, Case{5, false, true}, Case{6, false, true},
           Case{6, true, true}, Case{8, false, true}, Case{9, false, false}}) {
-        JpegSpec spec;
-        spec.width = 64, spec.height = 48, spec.exifOrientation = c.orientation,
-        spec.exifBigEndian = c.bigEndian;
+        JpegOptions options;
+        options.width = 64, options.height = 48, options.exifOrientation = c.orientation,
+        options.exifBigEndian = c.bigEndian;
         ImagingEngine engine;
-        ASSERT_EQ(engine.QueryFile(writeJpeg(dir.path("o.jpg"), spec)), 0);
+        ASSERT_EQ(engine.QueryFile(writeJpeg(dir.path("o.jpg"), options)), 0);
         EXPECT_EQ(engine.FileWidth(), c.swapped ? 48 : 64) << c.orientation;
         EXPECT_EQ(engine.FileHeight(), c.swapped ? 64 : 48) << c.orientation;
     }
@@ -66,17 +66,17 @@ TEST(QueryFile, JpegSizeIsTheUprightSize) {
 TEST(QueryFile, ReadsPastALongHeader) {
     // An ICC profile far longer than the first read puts the frame header deep into the file.
     TempDir dir;
-    JpegSpec spec;
-    spec.width = 20, spec.height = 10, spec.iccProfile = std::string(600 * 1024, 'i');
+    JpegOptions options;
+    options.width = 20, options.height = 10, options.iccProfile = std::string(600 * 1024, 'i');
     ImagingEngine engine;
-    ASSERT_EQ(engine.QueryFile(writeJpeg(dir.path("icc.jpg"), spec)), 0);
+    ASSERT_EQ(engine.QueryFile(writeJpeg(dir.path("icc.jpg"), options)), 0);
     EXPECT_EQ(engine.FileWidth(), 20);
 }
 
 TEST(QueryFile, RefusesOtherFormatsAndMissingFilesAndForgetsTheLastFacts) {
     TempDir dir;
     ImagingEngine engine;
-    const std::string good = writeJpeg(dir.path("good.jpg"), JpegSpec{});
+    const std::string good = writeJpeg(dir.path("good.jpg"), JpegOptions{});
     struct Case {
         std::string path;
         int status;
@@ -101,9 +101,9 @@ TEST(QueryFile, RefusesOtherFormatsAndMissingFilesAndForgetsTheLastFacts) {
 TEST(QueryFile, LeavesTheHeldImageAlone) {
     TempDir dir;
     ImagingEngine engine;
-    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifSpec{})), 0);
+    ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
     const auto held = engine.ImageHandle();
-    JpegSpec other;
+    JpegOptions other;
     other.width = 10, other.height = 10;
     ASSERT_EQ(engine.QueryFile(writeJpeg(dir.path("b.jpg"), other)), 0);
     EXPECT_EQ(engine.ImageHandle(), held);

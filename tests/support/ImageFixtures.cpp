@@ -45,7 +45,7 @@ struct ErrorJump {
 void quiet(j_common_ptr, int) {}
 
 struct Encoding {
-    const JpegSpec* spec;
+    const JpegOptions* options;
     const std::uint8_t* samples;
     int components;
     J_COLOR_SPACE inSpace;
@@ -64,25 +64,25 @@ bool compress(const Encoding& e, unsigned char** out, unsigned long* outSize) {
     }
     jpeg_create_compress(&c);
     jpeg_mem_dest(&c, out, outSize);
-    c.image_width = static_cast<JDIMENSION>(e.spec->width);
-    c.image_height = static_cast<JDIMENSION>(e.spec->height);
+    c.image_width = static_cast<JDIMENSION>(e.options->width);
+    c.image_height = static_cast<JDIMENSION>(e.options->height);
     c.input_components = e.components;
     c.in_color_space = e.inSpace;
     jpeg_set_defaults(&c);
-    if (e.spec->colour == JpegColour::Ycck)
+    if (e.options->colour == JpegColour::Ycck)
         jpeg_set_colorspace(&c, JCS_YCCK);
-    jpeg_set_quality(&c, e.spec->quality, TRUE);
-    if (e.spec->progressive)
+    jpeg_set_quality(&c, e.options->quality, TRUE);
+    if (e.options->progressive)
         jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     if (!e.exif->empty())
         jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(e.exif->data()),
                           static_cast<unsigned>(e.exif->size()));
-    if (!e.spec->iccProfile.empty())
-        jpeg_write_icc_profile(&c, reinterpret_cast<const JOCTET*>(e.spec->iccProfile.data()),
-                               static_cast<unsigned>(e.spec->iccProfile.size()));
+    if (!e.options->iccProfile.empty())
+        jpeg_write_icc_profile(&c, reinterpret_cast<const JOCTET*>(e.options->iccProfile.data()),
+                               static_cast<unsigned>(e.options->iccProfile.size()));
     const std::size_t stride =
-        static_cast<std::size_t>(e.spec->width) * static_cast<std::size_t>(e.components);
+        static_cast<std::size_t>(e.options->width) * static_cast<std::size_t>(e.components);
     while (c.next_scanline < c.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(e.samples + c.next_scanline * stride);
         jpeg_write_scanlines(&c, &row, 1);
@@ -112,17 +112,17 @@ void putIfdShort(std::string& s, unsigned tag, unsigned value, bool be) {
 }
 
 // An EXIF APP1 body with a two-entry IFD0: an image width tag, then the orientation.
-std::string exifBlock(const JpegSpec& spec) {
-    if (spec.exifOrientation == 0)
+std::string exifBlock(const JpegOptions& options) {
+    if (options.exifOrientation == 0)
         return {};
-    const bool be = spec.exifBigEndian;
+    const bool be = options.exifBigEndian;
     std::string s("Exif\0\0", 6);
     s += be ? "MM" : "II";
     put16(s, 42, be);
     put32(s, 8, be);
     put16(s, 2, be);
-    putIfdShort(s, 0x0100, static_cast<unsigned>(spec.width), be);
-    putIfdShort(s, 0x0112, static_cast<unsigned>(spec.exifOrientation), be);
+    putIfdShort(s, 0x0100, static_cast<unsigned>(options.width), be);
+    putIfdShort(s, 0x0112, static_cast<unsigned>(options.exifOrientation), be);
     put32(s, 0, be);
     return s;
 }
@@ -267,8 +267,8 @@ std::vector<std::uint8_t> interlacedOrder(const std::vector<std::uint8_t>& idx, 
     return out;
 }
 
-void putFrame(std::string& out, const GifSpec& spec, const GifFrameSpec& f) {
-    const int w = f.width ? f.width : spec.width, h = f.height ? f.height : spec.height;
+void putFrame(std::string& out, const GifOptions& options, const GifFrameOptions& f) {
+    const int w = f.width ? f.width : options.width, h = f.height ? f.height : options.height;
     out += '\x2C';
     put16(out, static_cast<unsigned>(f.left), false);
     put16(out, static_cast<unsigned>(f.top), false);
@@ -280,7 +280,7 @@ void putFrame(std::string& out, const GifSpec& spec, const GifFrameSpec& f) {
     out += static_cast<char>(packed);
     if (f.localColours > 0)
         putPalette(out, f.localPalette, f.localColours, 2);
-    const int colours = f.localColours > 0 ? f.localColours : std::max(2, spec.globalColours);
+    const int colours = f.localColours > 0 ? f.localColours : std::max(2, options.globalColours);
     std::vector<std::uint8_t> idx = f.indices.empty() ? defaultIndices(w, h, colours) : f.indices;
     if (f.interlaced)
         idx = interlacedOrder(idx, w, h);
@@ -318,18 +318,19 @@ Rgb pixelAt(const std::vector<std::uint8_t>& rgb, int width, int x, int y) {
     return Rgb{rgb[at], rgb[at + 1], rgb[at + 2]};
 }
 
-std::string makeJpeg(const JpegSpec& spec) {
-    const std::vector<std::uint8_t> rgb = spec.rgb.empty() ? testPicture(spec.width, spec.height) : spec.rgb;
+std::string makeJpeg(const JpegOptions& options) {
+    const std::vector<std::uint8_t> rgb =
+        options.rgb.empty() ? testPicture(options.width, options.height) : options.rgb;
     std::vector<std::uint8_t> samples;
-    Encoding e{&spec, rgb.data(), 3, JCS_RGB, nullptr};
-    if (spec.colour == JpegColour::Grey) {
+    Encoding e{&options, rgb.data(), 3, JCS_RGB, nullptr};
+    if (options.colour == JpegColour::Grey) {
         samples = toGrey(rgb);
-        e = Encoding{&spec, samples.data(), 1, JCS_GRAYSCALE, nullptr};
-    } else if (spec.colour != JpegColour::Rgb) {
+        e = Encoding{&options, samples.data(), 1, JCS_GRAYSCALE, nullptr};
+    } else if (options.colour != JpegColour::Rgb) {
         samples = toAdobeCmyk(rgb);
-        e = Encoding{&spec, samples.data(), 4, JCS_CMYK, nullptr};
+        e = Encoding{&options, samples.data(), 4, JCS_CMYK, nullptr};
     }
-    const std::string exif = exifBlock(spec);
+    const std::string exif = exifBlock(options);
     e.exif = &exif;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
@@ -341,8 +342,8 @@ std::string makeJpeg(const JpegSpec& spec) {
     return bytes;
 }
 
-std::string writeJpeg(std::string_view path, const JpegSpec& spec) {
-    return stored(path, makeJpeg(spec));
+std::string writeJpeg(std::string_view path, const JpegOptions& options) {
+    return stored(path, makeJpeg(options));
 }
 
 std::vector<Rgb> defaultPalette(int count, unsigned seed) {
@@ -356,35 +357,35 @@ std::vector<Rgb> defaultPalette(int count, unsigned seed) {
     return palette;
 }
 
-std::string makeGif(const GifSpec& spec) {
-    std::string out = spec.gif89 ? "GIF89a" : "GIF87a";
-    put16(out, static_cast<unsigned>(spec.width), false);
-    put16(out, static_cast<unsigned>(spec.height), false);
-    out +=
-        static_cast<char>(0x70 | (spec.globalColours > 0 ? 0x80 | (tableBits(spec.globalColours) - 1) : 0));
+std::string makeGif(const GifOptions& options) {
+    std::string out = options.gif89 ? "GIF89a" : "GIF87a";
+    put16(out, static_cast<unsigned>(options.width), false);
+    put16(out, static_cast<unsigned>(options.height), false);
+    out += static_cast<char>(0x70 |
+                             (options.globalColours > 0 ? 0x80 | (tableBits(options.globalColours) - 1) : 0));
     out += std::string(2, '\0');
-    if (spec.globalColours > 0)
-        putPalette(out, spec.globalPalette, spec.globalColours, 1);
-    if (spec.loopingExtension)
+    if (options.globalColours > 0)
+        putPalette(out, options.globalPalette, options.globalColours, 1);
+    if (options.loopingExtension)
         out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-    if (spec.comment) {
+    if (options.comment) {
         out += "\x21\xFE";
         putSubBlocks(out, "made for a test");
     }
-    for (std::size_t i = 0; i < spec.frames.size(); ++i) {
-        const GifFrameSpec& f = spec.frames[i];
-        if (f.control && !(i == 0 && spec.controlAfterFirstImage))
+    for (std::size_t i = 0; i < options.frames.size(); ++i) {
+        const GifFrameOptions& f = options.frames[i];
+        if (f.control && !(i == 0 && options.controlAfterFirstImage))
             putControl(out, f.transparent, f.transparentIndex);
-        putFrame(out, spec, f);
-        if (i == 0 && spec.controlAfterFirstImage)
+        putFrame(out, options, f);
+        if (i == 0 && options.controlAfterFirstImage)
             putControl(out, true, 0);
     }
     out += '\x3B';
     return out;
 }
 
-std::string writeGif(std::string_view path, const GifSpec& spec) {
-    return stored(path, makeGif(spec));
+std::string writeGif(std::string_view path, const GifOptions& options) {
+    return stored(path, makeGif(options));
 }
 
 std::array<int, 64> standardLumaQuant(int quality) {

@@ -28,7 +28,7 @@ enum class JpegColour {
     Ycck, // Adobe inverted CMYK stored as YCCK
 };
 
-struct JpegSpec {
+struct JpegOptions {
     int width = 64;
     int height = 48;
     int quality = 90;
@@ -40,10 +40,10 @@ struct JpegSpec {
     std::vector<std::uint8_t> rgb; // the picture as stored (before orientation); empty: testPicture
 };
 
-std::string makeJpeg(const JpegSpec& spec);
-std::string writeJpeg(std::string_view path, const JpegSpec& spec);
+std::string makeJpeg(const JpegOptions& options);
+std::string writeJpeg(std::string_view path, const JpegOptions& options);
 
-struct GifFrameSpec {
+struct GifFrameOptions {
     int left = 0, top = 0;
     int width = 0, height = 0;     // 0: the logical screen's size
     int localColours = 0;          // 2..256 (a power of two) writes a local table; 0 none
@@ -56,7 +56,7 @@ struct GifFrameSpec {
     int transparentIndex = 0;
 };
 
-struct GifSpec {
+struct GifOptions {
     bool gif89 = true;
     int width = 32, height = 24;    // the logical screen
     int globalColours = 16;         // 2..256 (a power of two) writes a global table; 0 none
@@ -66,13 +66,18 @@ struct GifSpec {
     // A graphic control extension (transparent, index 0) after the first image's data instead of
     // before it; the first frame's own control flag is then ignored.
     bool controlAfterFirstImage = false;
-    std::vector<GifFrameSpec> frames{GifFrameSpec{}}; // more than one: an animated GIF
+    std::vector<GifFrameOptions> frames{GifFrameOptions{}}; // more than one: an animated GIF
 };
+
+// Earlier names of the option structs, kept until the tests that still use them move over.
+using JpegSpec = JpegOptions;
+using GifSpec = GifOptions;
+using GifFrameSpec = GifFrameOptions;
 
 // A palette of `count` distinct colours; `seed` gives another set.
 std::vector<Rgb> defaultPalette(int count, unsigned seed = 1);
-std::string makeGif(const GifSpec& spec);
-std::string writeGif(std::string_view path, const GifSpec& spec);
+std::string makeGif(const GifOptions& options);
+std::string writeGif(std::string_view path, const GifOptions& options);
 
 // Facts of a JPEG file as a decoder sees them, read back with libjpeg.
 struct JpegFacts {
