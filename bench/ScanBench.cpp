@@ -1,0 +1,169 @@
+// Opening and listing a large generated site, beside the floor it cannot go under: reading every
+// file of the site once.
+#include "bench/SiteGenerator.h"
+
+#include "core/AppPaths.h"
+#include "core/SiteWindow.h"
+#include "platform/FileSystem.h"
+#include "platform/HostPath.h"
+#include "scan/Crawl.h"
+#include "scan/Listing.h"
+#include "scan/OpenIndex.h"
+#include "scan/PageScan.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+
+namespace kestrim::bench {
+namespace {
+
+// Answers the open dialog with one file and counts the boxes.
+class SilentDesktop : public Desktop {
+  public:
+    explicit SilentDesktop(std::string answer) : answer_(std::move(answer)) {}
+    void messageBox(std::string_view, std::string_view, MessageIcon) override { ++messages; }
+    void setWaitCursor(bool) override {}
+    std::optional<std::string> chooseOpenFile(const OpenFileRequest&) override { return answer_; }
+    std::size_t messages = 0;
+
+  private:
+    std::string answer_;
+};
+
+struct BenchSite {
+    ScratchDirectory scratch;
+    GeneratedSite site;
+    explicit BenchSite(const SiteShape& shape) : site(generateSite(scratch.path() + "/site", shape)) {}
+};
+
+const GeneratedSite& largeSite() {
+    static const auto generated = [] {
+        SiteShape shape;
+        shape.pages = 5000;
+        shape.references = 50000;
+        shape.files = 2000;
+        shape.missingEvery = 5000; // a few missing files, as real sites have
+        return std::make_unique<BenchSite>(shape);
+    }();
+    return generated->site;
+}
+
+void BM_ReadAllFilesOnce(benchmark::State& state) {
+    const GeneratedSite& site = largeSite();
+    std::vector<std::string> paths;
+    for (const std::string& file : site.files)
+        paths.push_back(platform::toSystemPath(file));
+    for (auto _ : state) {
+        std::uint64_t bytes = 0;
+        for (const std::string& path : paths)
+            bytes += platform::readFileBytes(path).value_or(std::string()).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["files"] = static_cast<double>(site.files.size());
+    state.counters["MB"] = static_cast<double>(site.bytes) / 1e6;
+}
+
+// The same reading done in one block per file, as fast as the library allows.
+void BM_ReadAllFilesOnceInBlocks(benchmark::State& state) {
+    const GeneratedSite& site = largeSite();
+    std::string buffer;
+    for (auto _ : state) {
+        std::uint64_t bytes = 0;
+        for (const std::string& file : site.files) {
+            std::ifstream in(file, std::ios::binary | std::ios::ate);
+            buffer.resize(static_cast<std::size_t>(in.tellg()));
+            in.seekg(0);
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            bytes += static_cast<std::uint64_t>(in.gcount());
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["MB"] = static_cast<double>(site.bytes) / 1e6;
+}
+
+void BM_OpenAndListSite(benchmark::State& state) {
+    const GeneratedSite& site = largeSite();
+    appPaths().settingsPath.clear(); // no settings file: nothing read or written
+    std::size_t rows = 0, pages = 0, messages = 0;
+    std::int64_t total = 0;
+    for (auto _ : state) {
+        SilentDesktop desktop(site.indexPage);
+        SiteWindow window(desktop);
+        window.site.whatToBust = "All";
+        window.cmbSpeed.text = "28.8";
+        scan::openIndexFile(window);
+        rows = window.site.resourceTable.entryCount();
+        pages = window.site.pageList.entryCount();
+        messages = desktop.messages;
+        total = window.site.totalBytes;
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["boxes"] = static_cast<double>(messages);
+    state.counters["siteMB"] = static_cast<double>(total) / 1e6;
+}
+
+// The two halves of an opening, apart: the scan and crawl, then the listing of what they found.
+void BM_ScanAndCrawlOnly(benchmark::State& state) {
+    const GeneratedSite& site = largeSite();
+    const std::string index = platform::toSystemPath(site.indexPage);
+    for (auto _ : state) {
+        SilentDesktop desktop("");
+        SiteState scanned;
+        scan::scanPage(scanned, desktop, index);
+        scan::crawlSite(scanned, desktop);
+        benchmark::DoNotOptimize(scanned.resourceTable.entryCount());
+    }
+}
+
+void BM_ListOnly(benchmark::State& state) {
+    const GeneratedSite& site = largeSite();
+    appPaths().settingsPath.clear();
+    SilentDesktop desktop(site.indexPage);
+    SiteWindow window(desktop);
+    window.site.whatToBust = "All";
+    scan::openIndexFile(window);
+    for (auto _ : state) {
+        scan::listResources(window);
+        scan::showDownloadEstimate(window);
+    }
+}
+
+// One page of 50 MB mixing every kind of reference with long runs of markup.
+void BM_ScanFiftyMegabytePage(benchmark::State& state) {
+    static ScratchDirectory scratch;
+    static const std::string page = [] {
+        std::string html;
+        std::size_t i = 0;
+        while (html.size() < 50'000'000) {
+            html +=
+                "<p>text text text</p><img src=\"img/a" + std::to_string(i % 5000) + ".gif\" lowsrc=lo.gif>";
+            html += "<a href=\"p" + std::to_string(i % 3000) + ".htm\">x</a><!-- <b>hidden</b> --> src href ";
+            ++i;
+        }
+        const std::string host = scratch.path() + "/big.htm";
+        platform::writeFileAtomic(platform::toSystemPath(host), html);
+        return platform::toSystemPath(host);
+    }();
+    for (auto _ : state) {
+        SiteState site;
+        SilentDesktop desktop("");
+        scan::scanPage(site, desktop, page);
+        benchmark::DoNotOptimize(site.resourceTable.entryCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 50'000'000);
+}
+
+BENCHMARK(BM_ReadAllFilesOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadAllFilesOnceInBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenAndListSite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScanAndCrawlOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanFiftyMegabytePage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kestrim::bench
+
+BENCHMARK_MAIN();

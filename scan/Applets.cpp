@@ -1,0 +1,110 @@
+#include "scan/Applets.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "scan/AttributeCursor.h"
+
+namespace kestrim::scan {
+namespace {
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+bool namesMediaFiles(std::string_view value) {
+    return containsNoCase(value, ".gif") || containsNoCase(value, ".jpg") || containsNoCase(value, ".jpeg") ||
+           containsNoCase(value, ".au");
+}
+
+void recordParamValue(const PageTarget& target, std::string_view value) {
+    if (containsNoCase(value, ".class")) {
+        addResource(target, value, kindJava);
+        return;
+    }
+    if (containsNoCase(value, "mailto:") || !namesMediaFiles(value))
+        return;
+    std::vector<std::string> pieces;
+    splitText(value, ",", pieces);
+    for (const std::string& piece : pieces)
+        addResource(target, trimBlanks(piece), kindJava);
+}
+
+} // namespace
+
+void scanAppletAttribute(const PageTarget& target, const FoldedText& appletText, std::string_view name) {
+    const bool isCode = equalsNoCase(name, "Code");
+    AttributeCursor cursor(appletText, name);
+    std::string file;
+    while (cursor.next()) {
+        if (!cursor.repeats()) {
+            file = cursor.value();
+            if (isCode && !file.empty() && !containsNoCase(file, ".class"))
+                file = stripExtension(file) + ".class";
+            if (!file.empty())
+                addResource(target, file, kindJava);
+        }
+        cursor.continueAfter(file.size());
+    }
+}
+
+void scanAppletParams(const PageTarget& target, const FoldedText& appletText) {
+    AttributeCursor cursor(appletText, "value");
+    while (cursor.next()) {
+        const std::string& value = cursor.value();
+        if (value.empty()) {
+            if (!cursor.continueAfterLineBreak())
+                return;
+            continue;
+        }
+        if (!cursor.repeats())
+            recordParamValue(target, value);
+        cursor.continueAfter(value.size());
+    }
+}
+
+void scanApplets(const PageTarget& target, const FoldedText& pageText) {
+    if (pageText.find("value") == npos)
+        return;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t open = pageText.find("APPLET", from);
+        const std::size_t close = pageText.find("</APPLET>", from);
+        if (open == npos || close == npos)
+            return;
+        // A closing tag before any opening one gives no applet text; the scan moves past it.
+        if (open < close) {
+            const FoldedText applet = pageText.part(open, close - open);
+            scanAppletAttribute(target, applet, "Codebase");
+            scanAppletParams(target, applet);
+            scanAppletAttribute(target, applet, "Code");
+        }
+        from = close + 8; // keep the ">" of the closing tag, as the next search always has
+    }
+}
+
+void scanApplets(SiteState& site, std::string_view pageText, std::string_view page) {
+    scanApplets(PageTarget(site, page), FoldedText(pageText));
+}
+
+std::size_t splitText(std::string_view text, std::string_view separator, std::vector<std::string>& pieces) {
+    pieces.assign(1, std::string());
+    std::size_t i = 0;
+    while (!text.empty()) {
+        const std::size_t p = separator.empty() ? npos : findNoCase(text, separator);
+        if (p == npos) {
+            pieces[i] = std::string(text);
+            break;
+        }
+        pieces[i] = std::string(text.substr(0, p));
+        text.remove_prefix(p + separator.size());
+        pieces.emplace_back();
+        ++i;
+    }
+    return i + 1;
+}
+
+} // namespace kestrim::scan

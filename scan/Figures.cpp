@@ -1,0 +1,87 @@
+#include "scan/Figures.h"
+
+#include "core/Text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kestrim::scan {
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::size_t skipDigits(std::string_view text, std::size_t i, std::size_t& count) {
+    while (i < text.size() && isDigit(text[i]))
+        ++i, ++count;
+    return i;
+}
+
+} // namespace
+
+std::optional<double> readDecimal(std::string_view text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    std::size_t digits = 0;
+    i = skipDigits(text, i, digits);
+    if (i < text.size() && text[i] == '.')
+        i = skipDigits(text, i + 1, digits);
+    if (digits == 0)
+        return std::nullopt;
+    if (i < text.size() && lowerAscii(text[i]) == 'e') {
+        std::size_t j = i + 1, exponentDigits = 0;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        j = skipDigits(text, j, exponentDigits);
+        if (exponentDigits == 0)
+            return std::nullopt;
+        i = j;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    const double value = std::strtod(std::string(text).c_str(), nullptr);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> toInteger16(double value) {
+    if (!std::isfinite(value) || value > 40000.0 || value < -40000.0)
+        return std::nullopt;
+    const long long rounded = roundHalfEven(value);
+    if (rounded < -32768 || rounded > 32767)
+        return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+std::string formatSeconds(double seconds) {
+    const double tenths = std::round(seconds * 10.0);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", tenths / 10.0);
+    std::string text = buffer;
+    if (text == "-0.0")
+        text = "0.0";
+    return text;
+}
+
+std::string formatSiteSize(std::int64_t bytes) {
+    const bool negative = bytes < 0;
+    const auto magnitude = static_cast<unsigned long long>(bytes);
+    std::string digits = std::to_string(negative ? 0ULL - magnitude : magnitude);
+    if (digits.size() < 4)
+        digits.insert(0, 4 - digits.size(), '0');
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return negative ? "-" + grouped : grouped;
+}
+
+} // namespace kestrim::scan

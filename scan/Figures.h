@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrim::scan {
+
+// A whole text read as a decimal number (blanks around it, a sign, digits with an optional
+// fraction and exponent); nullopt when any other character is in it or there are no digits.
+std::optional<double> readDecimal(std::string_view text);
+
+// A number rounded (halves to the even neighbour) into the 16-bit range; nullopt outside it.
+std::optional<int> toInteger16(double value);
+
+// Seconds with one decimal ("34.7"), halves rounded away from zero.
+std::string formatSeconds(double seconds);
+// Digits grouped by thousands, at least four digits: 0 gives "0,000", 1234567 "1,234,567".
+std::string formatSiteSize(std::int64_t bytes);
+
+} // namespace kestrim::scan

@@ -1,0 +1,103 @@
+#include "scan/Listing.h"
+
+#include "core/Paths.h"
+#include "platform/FileSystem.h"
+#include "platform/HostPath.h"
+#include "scan/Figures.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace kestrim::scan {
+namespace {
+
+struct FileFacts {
+    bool exists = false;
+    std::optional<std::uint64_t> length;
+};
+
+// What one listing learns about each distinct file. A file used on many pages has a row per page;
+// nothing changes the disk while the listing runs, so asking once per file gives the same answers.
+class FileFactsCache {
+  public:
+    const FileFacts& of(const std::string& path) {
+        auto [it, inserted] = facts_.try_emplace(path);
+        if (inserted) {
+            it->second.exists = fileExists(path);
+            if (it->second.exists)
+                it->second.length = platform::fileLength(path);
+        }
+        return it->second;
+    }
+
+  private:
+    std::unordered_map<std::string, FileFacts> facts_;
+};
+
+std::optional<int> markKilobytes(std::string_view markText) {
+    const std::optional<double> number = readDecimal(markText);
+    return number ? toInteger16(*number) : std::nullopt;
+}
+
+// A size or mark that cannot be converted counts as over: the file is offered for slimming rather
+// than silently left out.
+bool isOver(const std::optional<std::uint64_t>& length, const std::optional<int>& mark) {
+    if (!length || !mark)
+        return true;
+    const std::optional<int> sizeKb = toInteger16(static_cast<double>(*length) / 1024.0);
+    return !sizeKb || *sizeKb > *mark;
+}
+
+std::int64_t asBytes(const std::optional<std::uint64_t>& length) {
+    return length ? static_cast<std::int64_t>(*length) : 0;
+}
+
+} // namespace
+
+bool isOverMarkSize(std::string_view path, std::string_view markText) {
+    return isOver(platform::fileLength(path), markKilobytes(markText));
+}
+
+void listResources(SiteWindow& window) {
+    SiteState& site = window.site;
+    if (!site.siteLoaded)
+        return;
+    window.lstImages.clear();
+    site.totalBytes = 0;
+    FileFactsCache files;
+    const std::optional<int> mark = markKilobytes(window.txtmarksize.text);
+    for (ResourceEntry& row : site.resourceTable) {
+        if (row.path.empty())
+            continue;
+        const FileFacts& facts = files.of(row.path);
+        if (!facts.exists) {
+            window.desktop.messageBox("The image " + platform::toHostPath(row.path) + " does not exist!",
+                                      "Image Does not exist");
+            continue;
+        }
+        site.totalBytes += asBytes(facts.length);
+        row.selected = isOver(facts.length, mark);
+        window.lstImages.add(platform::toHostPath(row.path), row.selected);
+        if (row.selected)
+            ++site.overCount;
+    }
+    for (const std::string& page : site.pageList) {
+        const FileFacts& facts = files.of(page);
+        if (facts.exists)
+            site.totalBytes += asBytes(facts.length);
+    }
+}
+
+void showDownloadEstimate(SiteWindow& window) {
+    const std::int64_t total = window.site.totalBytes;
+    double seconds = 0.0;
+    const std::optional<double> speed = readDecimal(window.cmbSpeed.text);
+    if (speed && *speed != 0.0)
+        seconds = static_cast<double>(total) / 1024.0 / (*speed / 10.0);
+    window.lbldowntime.caption = formatSeconds(seconds) + " sec.";
+    window.lblSize.caption = formatSiteSize(total);
+}
+
+} // namespace kestrim::scan

@@ -1,0 +1,22 @@
+#pragma once
+#include "core/SiteWindow.h"
+
+#include <string_view>
+
+namespace kestrim::scan {
+
+// Refills lstImages with one host-form line per existing resource row, in table order, selects
+// the lines (and flags the rows) over the mark size, counts them into overCount and adds up
+// totalBytes: the listed rows plus the existing pages of pageList. Every missing resource gets
+// its own "does not exist!" box, at every listing. Does nothing before a site is loaded.
+void listResources(SiteWindow& window);
+
+// The file's size in Kb, rounded to a 16-bit whole number, is over the mark (the text of the mark
+// size box). A size or mark that cannot be converted counts as over.
+bool isOverMarkSize(std::string_view path, std::string_view markText);
+
+// Shows totalBytes as the site size and the download time at the speed in cmbSpeed (kilobits per
+// second, ten bits to the byte); a speed that is 0 or not a number shows 0.0 seconds.
+void showDownloadEstimate(SiteWindow& window);
+
+} // namespace kestrim::scan

@@ -1,0 +1,74 @@
+#include "scan/OpenIndex.h"
+
+#include "core/Paths.h"
+#include "core/Settings.h"
+#include "core/Text.h"
+#include "platform/HostPath.h"
+#include "scan/Crawl.h"
+#include "scan/Listing.h"
+#include "scan/PageScan.h"
+
+namespace kestrim::scan {
+namespace {
+
+OpenFileRequest indexFileRequest() {
+    OpenFileRequest request;
+    request.title = "Open Index HTML File";
+    request.filterName = "HTML Files (*.htm)";
+    request.filterPatterns = "*.htm; *.html";
+    request.initialDirectory = readSetting("General", "HTMLDir");
+    return request;
+}
+
+std::string withSeparator(std::string dir) {
+    if (!endsInSeparator(dir))
+        dir += '\\';
+    return dir;
+}
+
+void scanSite(SiteWindow& window) {
+    SiteState& site = window.site;
+    site.absoluteRefsFound = false;
+    scanPage(site, window.desktop, site.indexFile);
+    if (equalsNoCase(site.whatToBust, "All"))
+        crawlSite(site, window.desktop);
+}
+
+void showListing(SiteWindow& window) {
+    SiteState& site = window.site;
+    site.siteLoaded = true;
+    site.overCount = 0;
+    listResources(window);
+    showDownloadEstimate(window);
+    if (site.overCount == 0) {
+        window.desktop.messageBox(
+            "There are no images in the selected HTML file(s) that are over the mark size.",
+            "No Images to Bust.");
+        return;
+    }
+    window.btnKestrim.enabled = true;
+    window.btnManual.enabled = true;
+}
+
+} // namespace
+
+bool openIndexFile(SiteWindow& window) {
+    SiteState& site = window.site;
+    resetSiteState(site);
+    const std::optional<std::string> chosen = window.desktop.chooseOpenFile(indexFileRequest());
+    if (!chosen)
+        return false;
+    const std::string path = platform::toSystemPath(*chosen);
+    const std::string directory = directoryPart(path);
+    if (equalsNoCase(readSetting("General", "OpenOption"), "last"))
+        writeSetting("General", "HTMLDir", platform::toHostPath(directory));
+    site.indexFile = path;
+    showHourglass(window.desktop);
+    site.indexDir = withSeparator(directory);
+    scanSite(window);
+    showListing(window);
+    restoreCursor(window.desktop);
+    return true;
+}
+
+} // namespace kestrim::scan

@@ -1,0 +1,160 @@
+#include "scan/PageScan.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "platform/FileSystem.h"
+#include "platform/HostPath.h"
+#include "scan/Applets.h"
+#include "scan/Extract.h"
+
+#include <algorithm>
+
+namespace kestrim::scan {
+namespace {
+
+// The first "file://" (any case) at or after `from`. Pages hold few colons, and each occurrence
+// has exactly one, so looking at the colons alone is a far shorter walk than trying every position.
+std::size_t findFileUrl(std::string_view text, std::size_t from) {
+    for (std::size_t colon = text.find(':', from + 4); colon != npos; colon = text.find(':', colon + 1)) {
+        if (equalsNoCase(text.substr(colon - 4, 4), "file") && text.substr(colon + 1, 2) == "//")
+            return colon - 4;
+    }
+    return npos;
+}
+
+bool holdsMarkup(std::string_view comment) {
+    return comment.find('<') != std::string_view::npos && comment.find('>') != std::string_view::npos;
+}
+
+// A page that could be read is an existing file, so the separate existence test (another open)
+// is needed only when the read failed or the path is one fileExists treats specially.
+bool pageExists(std::string_view path, bool wasRead) {
+    if (wasRead && path.find('*') == std::string_view::npos)
+        return true;
+    return fileExists(path);
+}
+
+void extractAll(SiteState& site, std::string_view path, std::string_view pageText, bool wasRead) {
+    const PageTarget target(site, path, wasRead);
+    const FoldedText text(pageText);
+    extractSourceReferences(target, text, "src");
+    extractSourceReferences(target, text, "body background");
+    extractSourceReferences(target, text, "lowsrc");
+    extractLinkReferences(target, text, "href");
+    scanApplets(target, text);
+}
+
+} // namespace
+
+std::string stripComments(std::string_view pageText) {
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t open = pageText.find("!--", from);
+        if (open == npos)
+            break;
+        const std::size_t close = pageText.find("-->", open + 3);
+        if (close == npos)
+            break;
+        if (holdsMarkup(pageText.substr(open, close + 2 - open))) {
+            out.append(pageText, copied, open - copied);
+            if (!out.empty())
+                out.pop_back(); // the "<" that opens the comment, or whatever stands before "!--"
+            copied = close + 3;
+        }
+        from = close + 3;
+    }
+    out.append(pageText, copied, npos);
+    return out;
+}
+
+bool collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references) {
+    for (std::size_t at = findFileUrl(pageText, 0); at != npos;) {
+        const std::size_t quote = pageText.find('"', at);
+        if (quote == npos)
+            return false;
+        std::string reference(pageText.substr(at, quote - at));
+        const std::size_t bar = reference.find('|');
+        if (bar != std::string::npos)
+            reference.erase(0, bar - 1);
+        std::replace(reference.begin(), reference.end(), '/', '\\');
+        std::replace(reference.begin(), reference.end(), '|', ':');
+        references.append(std::move(reference));
+        at = findFileUrl(pageText, quote + 1);
+    }
+    return true;
+}
+
+void reportAbsoluteReferences(SiteState& site, Desktop& desktop, const SlotList<std::string>& references) {
+    std::string text = "Kestrim Found an Absolute File Reference.  It cannot process";
+    text += " HTML files that contain absolute file references.";
+    text += "\r\n\r\n";
+    text += "The files that have been referenced absolutely are: ";
+    text += "\r\n\r\n";
+    bool first = true;
+    for (const std::string& reference : references) {
+        if (reference.empty())
+            continue;
+        if (!first)
+            text += "\r\n";
+        text += platform::toHostPath(reference);
+        first = false;
+    }
+    desktop.messageBox(text, "Kestrim Cannot Process File");
+    site.absoluteRefsFound = true;
+}
+
+void resetSiteState(SiteState& site) {
+    site.replaceOption.clear();
+    site.qualityText.clear();
+    site.qualityIndex = 0;
+    site.clearResources();
+    site.clearPages();
+    site.outsideImages.clear();
+    site.indexFile.clear();
+    site.currentPage.clear();
+    site.saveDir.clear();
+    site.totalBytes = 0;
+    site.indexDir.clear();
+    site.compressionChosen = false;
+    site.placedInSaveTree = false;
+    site.imageSaved = false;
+    site.siteLoaded = false;
+}
+
+namespace {
+
+void scanRead(SiteState& site, Desktop& desktop, std::string_view path, std::optional<std::string> read) {
+    const bool wasRead = read.has_value();
+    std::string text = read ? std::move(*read) : std::string();
+    if (findFileUrl(text, 0) != npos) {
+        SlotList<std::string> references;
+        if (!collectAbsoluteReferences(text, references))
+            return;
+        reportAbsoluteReferences(site, desktop, references);
+    }
+    if (site.absoluteRefsFound) {
+        resetSiteState(site);
+        return;
+    }
+    site.currentPage = std::string(path);
+    if (pageExists(path, wasRead))
+        extractAll(site, path, stripComments(text), wasRead);
+    else
+        desktop.messageBox("Cannot Open" + platform::toHostPath(path), "Open File Error");
+}
+
+} // namespace
+
+void scanPage(SiteState& site, Desktop& desktop, std::string_view path) {
+    scanRead(site, desktop, path, platform::readFileBytes(path));
+}
+
+void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path) {
+    std::optional<std::string> read = platform::readFileBytes(path);
+    if (pageExists(path, read.has_value()))
+        scanRead(site, desktop, path, std::move(read));
+}
+
+} // namespace kestrim::scan

@@ -1,0 +1,37 @@
+#pragma once
+#include "core/Desktop.h"
+#include "core/SiteState.h"
+#include "core/SlotList.h"
+
+#include <string>
+#include <string_view>
+
+namespace kestrim::scan {
+
+// Scans one page into the site state: refuses a page that holds "file://" anywhere (and empties
+// the state for the rest of the opening), removes the comments that hide markup, and records the
+// page's source values, links and applet files against it. A missing page gets "Cannot Open".
+// Takes the state rather than the window because the site report scans tables of its own.
+void scanPage(SiteState& site, Desktop& desktop, std::string_view path);
+
+// The crawl's step: scanPage when the path names an existing file, else nothing. The page is
+// opened once for both the existence test and the scan.
+void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path);
+
+// The text without the comments that hold markup ("<" and ">"); comments of plain text stay, and
+// an unclosed comment leaves the rest of the page as it is.
+std::string stripComments(std::string_view pageText);
+
+// Appends every "file://" reference of the page, in page order, as a path with backslashes (a
+// drive written "C|" becomes "C:"). False when a reference has no closing double quote: the page
+// is then left alone, unscanned and unreported.
+bool collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references);
+
+// Tells the user the page cannot be processed, naming the references, and marks the opening.
+void reportAbsoluteReferences(SiteState& site, Desktop& desktop, const SlotList<std::string>& references);
+
+// Empties the site state for a new opening. whatToBust, overCount and absoluteRefsFound belong to
+// the window and the opening in hand and are left alone.
+void resetSiteState(SiteState& site);
+
+} // namespace kestrim::scan

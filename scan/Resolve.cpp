@@ -1,0 +1,108 @@
+#include "scan/Resolve.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+
+#include <algorithm>
+
+namespace kestrim::scan {
+namespace {
+
+// Each leading ".." of the reference's directory climbs one level of the base. Once the base has
+// no backslash left it stays as it is (the drive), and only the reference is shortened.
+void climb(std::string_view& dir, std::string& base) {
+    bool baseCanClimb = true;
+    while (dir.starts_with("..")) {
+        dir.remove_prefix(std::min<std::size_t>(3, dir.size()));
+        if (!baseCanClimb)
+            continue;
+        const std::size_t cut = base.rfind('\\');
+        if (cut == std::string::npos)
+            baseCanClimb = false;
+        else
+            base.resize(cut);
+    }
+}
+
+} // namespace
+
+PageTarget::PageTarget(SiteState& state, std::string_view pagePath)
+    : site(state), page(pagePath), base(directoryPart(pagePath)) {}
+
+// For an existing file directoryPart gives the text before the last separator, which is what
+// referenceDirectory computes; it differs only for a path with a stray colon, which
+// directoryPart cuts to another path whose existence is not known.
+PageTarget::PageTarget(SiteState& state, std::string_view pagePath, bool pageIsAFile)
+    : site(state), page(pagePath),
+      base(pageIsAFile && stripColonSuffix(pagePath) == pagePath ? referenceDirectory(pagePath)
+                                                                 : directoryPart(pagePath)) {}
+
+std::string referenceDirectory(std::string_view reference) {
+    const std::string s = stripColonSuffix(reference);
+    std::size_t p = lastOccurrence(s, "/");
+    if (p == 0)
+        p = lastOccurrence(s, "\\");
+    std::string dir;
+    if (p > 0) {
+        dir = s.substr(0, p - 1);
+    } else {
+        const std::size_t colon = s.find(':');
+        dir = colon == std::string::npos ? std::string() : s.substr(0, colon + 1);
+    }
+    if (dir.size() == 2 && dir[1] == ':')
+        dir += '\\';
+    return dir;
+}
+
+std::string resolveAgainst(std::string_view reference, std::string_view base) {
+    std::string r = stripQuotes(reference); // quotes and blanks do not care about the separators
+    std::replace(r.begin(), r.end(), '/', '\\');
+    if (r.size() >= 2 && r[1] == ':')
+        return r;
+    const std::string dir = referenceDirectory(r);
+    std::string climbed(base);
+    std::string_view rest = dir;
+    climb(rest, climbed);
+    climbed += '\\';
+    climbed += joinPath(rest, fileNamePart(r));
+    if (climbed.find("\\\\") != std::string::npos)
+        replaceAll(climbed, "\\\\", "\\", CompareMode::Exact);
+    std::replace(climbed.begin(), climbed.end(), '/', '\\');
+    return climbed;
+}
+
+std::string resolveReference(std::string_view reference, std::string_view page) {
+    return resolveAgainst(reference, directoryPart(page));
+}
+
+void addResource(const PageTarget& target, std::string_view reference, std::string_view kind) {
+    // The row takes currentPage, so a repeat is a no-op only while that is the target's page.
+    if (target.page == target.site.currentPage && !target.recordedResources.emplace(reference).second)
+        return;
+    std::string path = resolveAgainst(reference, target.base);
+    if (target.site.hasResource(path, target.page))
+        return;
+    target.site.appendResource(std::move(path), std::string(reference), std::string(kind));
+}
+
+void addResource(SiteState& site, std::string_view reference, std::string_view page, std::string_view kind) {
+    addResource(PageTarget(site, page), reference, kind);
+}
+
+void addPage(const PageTarget& target, std::string_view reference) {
+    if (!target.recordedPages.emplace(reference).second)
+        return;
+    std::string path = resolveAgainst(reference, target.base);
+    if (!target.site.hasPage(path))
+        appendPage(target.site, std::move(path));
+}
+
+void addPage(SiteState& site, std::string_view reference, std::string_view page) {
+    addPage(PageTarget(site, page), reference);
+}
+
+void appendPage(SiteState& site, std::string path) {
+    site.appendPage(std::move(path));
+}
+
+} // namespace kestrim::scan

@@ -1,0 +1,45 @@
+#pragma once
+#include "core/SiteState.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace kestrim::scan {
+
+// The page whose references are being recorded, with its directory worked out once: finding a
+// page's directory asks the file system, and a page may hold thousands of references.
+// It also remembers the references already recorded for the page: recording one again resolves
+// to the same path against the same page, which the table already holds, so it is skipped early.
+struct PageTarget {
+    PageTarget(SiteState& state, std::string_view pagePath);
+    // pageIsAFile: the caller has just read the page, so directoryPart's existence test would
+    // only repeat what is known.
+    PageTarget(SiteState& state, std::string_view pagePath, bool pageIsAFile);
+
+    SiteState& site;
+    std::string page;
+    std::string base; // directoryPart of the page
+    mutable std::unordered_set<std::string> recordedResources;
+    mutable std::unordered_set<std::string> recordedPages;
+};
+
+// The local path a reference names, taken relative to the page's directory; backslashes only.
+std::string resolveReference(std::string_view reference, std::string_view page);
+// The same, given the page's directory instead of the page.
+std::string resolveAgainst(std::string_view reference, std::string_view base);
+
+// The directory part of a reference as written: the text before its last separator. Unlike
+// directoryPart it never asks the file system, whose answer for a relative name would depend on
+// the process's current directory rather than on the page.
+std::string referenceDirectory(std::string_view reference);
+
+// Records a resource once per file and page; the row keeps the reference as handed in.
+void addResource(SiteState& site, std::string_view reference, std::string_view page, std::string_view kind);
+void addResource(const PageTarget& target, std::string_view reference, std::string_view kind);
+// Records a page once per site.
+void addPage(SiteState& site, std::string_view reference, std::string_view page);
+void addPage(const PageTarget& target, std::string_view reference);
+void appendPage(SiteState& site, std::string path);
+
+} // namespace kestrim::scan

@@ -1,0 +1,205 @@
+#include "scan/Listing.h"
+
+#include "scan/Figures.h"
+#include "scan/ListingEvents.h"
+#include "tests/scan/ScanFixture.h"
+
+#include <filesystem>
+
+namespace kestrim::scan {
+namespace {
+
+class ListResources : public test::ScanFixture {
+  protected:
+    // A loaded site whose index page uses the given files; nothing is scanned.
+    void loadRows(const std::vector<std::string>& paths, const std::string& page = "C:\\site\\index.htm") {
+        site.currentPage = page;
+        for (const std::string& path : paths)
+            site.appendResource(path, "ref", kindImage);
+        site.siteLoaded = true;
+    }
+    std::string sparseFile(std::string_view relative, std::uintmax_t bytes) {
+        const std::string path = file(relative, "");
+        std::filesystem::resize_file(host(relative), bytes);
+        return path;
+    }
+};
+
+TEST_F(ListResources, ComparesRoundedKilobytesWithTheMark) {
+    struct Case {
+        std::uintmax_t bytes;
+        const char* mark;
+        bool over;
+    };
+    const Case cases[] = {
+        {30 * 1024, "30", false},
+        {31334, "30", true}, // 30.6 Kb rounds to 31
+        {31232, "30", false},
+        {32256, "31", true}, // 30.5 to 30 and 31.5 to 32: halves to even
+        {31 * 1024, "30", true},
+        {10 * 1024, "30kb", true}, // a mark that is no number
+        {0, " 30 ", false},
+        {31 * 1024, "30.5", true}, // the mark rounds too: 30.5 to 30
+        {32767ull * 1024, "32767", false},
+        {32768ull * 1024, "32767", true}, // too many Kb for a 16-bit number counts as over
+        {1024, "40000", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = sparseFile("f.bin", c.bytes);
+        EXPECT_EQ(isOverMarkSize(path, c.mark), c.over) << c.bytes << " bytes, mark " << c.mark;
+    }
+    EXPECT_TRUE(isOverMarkSize(sys("missing.gif"), "30"));
+}
+
+TEST_F(ListResources, ListsExistingRowsAndReportsMissingOnesAtEveryListing) {
+    const std::string big = sizedFile("big.gif", 40 * 1024);
+    const std::string small = sizedFile("small.gif", 2 * 1024);
+    loadRows({big, sys("gone.gif"), small});
+    site.currentPage = "C:\\site\\other.htm";
+    site.appendResource(big, "big.gif", kindImage);
+    site.appendResource(big, "big.gif", kindImage);
+    listResources(window);
+    EXPECT_EQ(window.lstImages.lines, (std::vector<std::string>{host("big.gif"), host("small.gif"),
+                                                                host("big.gif"), host("big.gif")}));
+    EXPECT_EQ(window.lstImages.selected, (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(site.overCount, 3);
+    EXPECT_EQ(site.totalBytes, 122 * 1024);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "The image " + host("gone.gif") + " does not exist!");
+    EXPECT_EQ(desktop.messages[0].caption, "Image Does not exist");
+
+    listResources(window);
+    EXPECT_EQ(desktop.messages.size(), 2u);
+    EXPECT_EQ(site.overCount, 6); // the listing adds, the opening resets
+}
+
+TEST_F(ListResources, RaisingTheMarkDeselectsInListAndTable) {
+    loadRows({sizedFile("a.gif", 40 * 1024), sizedFile("b.gif", 60 * 1024)});
+    listResources(window);
+    EXPECT_EQ(window.lstImages.selected, (std::vector<bool>{true, true}));
+    window.txtmarksize.text = "50";
+    markSizeLostFocus(window);
+    EXPECT_EQ(window.lstImages.selected, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(site.resourceTable[1].selected);
+    EXPECT_TRUE(site.resourceTable[2].selected);
+    EXPECT_EQ(window.lbldowntime.caption, "34.7 sec.");
+    EXPECT_EQ(window.lblSize.caption, "102,400");
+}
+
+TEST_F(ListResources, CountsExistingPagesAndKeepsUnmappedDrivesAsWritten) {
+    loadRows({"a:\\floppy.gif"});
+    site.appendPage(file("p.htm", "12345"));
+    site.appendPage(sys("gone.htm"));
+    listResources(window);
+    EXPECT_EQ(window.lstImages.lines, std::vector<std::string>{"a:\\floppy.gif"});
+    EXPECT_EQ(window.lstImages.selected, std::vector<bool>{true}); // its size cannot be read
+    EXPECT_EQ(site.totalBytes, 5);
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(ListResources, AddsSizesBeyondTwoGigabytesWithoutOverflow) {
+    loadRows({sparseFile("huge.bin", 3ull << 30), sparseFile("huge2.bin", 3ull << 30)});
+    listResources(window);
+    EXPECT_EQ(site.totalBytes, 6ll << 30);
+    showDownloadEstimate(window);
+    EXPECT_EQ(window.lblSize.caption, "6,442,450,944");
+}
+
+TEST_F(ListResources, DoesNothingBeforeASiteIsLoaded) {
+    sizedFile("a.gif", 10);
+    site.appendResource(sys("a.gif"), "a.gif", kindImage);
+    window.lstImages.add("/keep.gif");
+    listResources(window);
+    EXPECT_EQ(window.lstImages.lines, std::vector<std::string>{"/keep.gif"});
+    EXPECT_EQ(site.totalBytes, 0);
+}
+
+TEST(DownloadEstimate, FormatsTimeAndSize) {
+    struct Case {
+        std::int64_t bytes;
+        const char* speed;
+        const char* time;
+        const char* size;
+    };
+    const Case cases[] = {
+        {102400, "28.8", "34.7 sec.", "102,400"},   {102400, "128", "7.8 sec.", "102,400"},
+        {102400, "0", "0.0 sec.", "102,400"},       {102400, "fast", "0.0 sec.", "102,400"},
+        {0, "28.8", "0.0 sec.", "0,000"},           {5, "28.8", "0.0 sec.", "0,005"},
+        {1234567, "256", "47.1 sec.", "1,234,567"}, {999, " 14.4 ", "0.7 sec.", "0,999"},
+        {256, "10", "0.3 sec.", "0,256"}, // 0.25 seconds: the half goes up
+    };
+    test::ScriptedDesktop desktop;
+    SiteWindow window(desktop);
+    for (const Case& c : cases) {
+        window.site.totalBytes = c.bytes;
+        window.cmbSpeed.text = c.speed;
+        showDownloadEstimate(window);
+        EXPECT_EQ(window.lbldowntime.caption, c.time) << c.bytes << " at " << c.speed;
+        EXPECT_EQ(window.lblSize.caption, c.size) << c.bytes;
+    }
+}
+
+TEST(Figures, ReadsWholeTextsAsNumbers) {
+    EXPECT_EQ(readDecimal("28.8"), 28.8);
+    EXPECT_EQ(readDecimal(" 30 "), 30.0);
+    EXPECT_EQ(readDecimal("-2"), -2.0);
+    EXPECT_EQ(readDecimal("1e2"), 100.0);
+    EXPECT_EQ(readDecimal(".5"), 0.5);
+    for (const char* text : {"", " ", "30kb", "1e", "abc", ".", "3 0", "1e999"})
+        EXPECT_FALSE(readDecimal(text).has_value()) << text;
+    EXPECT_EQ(toInteger16(2.5), 2);
+    EXPECT_EQ(toInteger16(3.5), 4);
+    EXPECT_EQ(toInteger16(-32768.4), -32768);
+    EXPECT_FALSE(toInteger16(32767.5).has_value());
+    EXPECT_EQ(formatSiteSize(1000), "1,000");
+    EXPECT_EQ(formatSiteSize(100000000000), "100,000,000,000");
+}
+
+class ListingEvents : public ListResources {};
+
+TEST_F(ListingEvents, MarkSizeMustStartWithANumberOverZero) {
+    loadRows({sizedFile("a.gif", 40 * 1024)});
+    for (const char* mark : {"0", "-5", "abc", ""}) {
+        desktop.messages.clear();
+        window.txtmarksize.text = mark;
+        markSizeLostFocus(window);
+        ASSERT_EQ(desktop.messages.size(), 1u) << mark;
+        EXPECT_EQ(desktop.messages[0].text, "The filter size must be greater than zero.");
+        EXPECT_EQ(desktop.messages[0].caption, "Kestrim");
+        EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Information);
+        EXPECT_TRUE(window.lstImages.lines.empty());
+    }
+    // letters after the number pass this test but select every file
+    window.txtmarksize.text = "100kb";
+    desktop.messages.clear();
+    markSizeKeyPress(window, 65);
+    EXPECT_TRUE(window.lstImages.lines.empty());
+    markSizeKeyPress(window, enterKeyCode);
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(window.lstImages.selected, std::vector<bool>{true});
+}
+
+TEST_F(ListingEvents, SpeedChangesOnlyTheEstimateOfALoadedSite) {
+    window.lbldowntime.caption = "before";
+    window.cmbSpeed.text = "14.4";
+    speedClick(window);
+    speedKeyPress(window, enterKeyCode);
+    EXPECT_EQ(window.lbldowntime.caption, "before");
+    markSizeLostFocus(window); // no site: the estimate of nothing
+    EXPECT_EQ(window.lbldowntime.caption, "0.0 sec.");
+    EXPECT_EQ(window.lblSize.caption, "0,000");
+
+    loadRows({sizedFile("a.gif", 102400)});
+    listResources(window);
+    window.cmbSpeed.text = "128";
+    speedKeyPress(window, 9);
+    EXPECT_EQ(window.lbldowntime.caption, "0.0 sec.");
+    speedKeyPress(window, enterKeyCode);
+    EXPECT_EQ(window.lbldowntime.caption, "7.8 sec.");
+    window.cmbSpeed.text = "28.8";
+    speedClick(window);
+    EXPECT_EQ(window.lbldowntime.caption, "34.7 sec.");
+}
+
+} // namespace
+} // namespace kestrim::scan

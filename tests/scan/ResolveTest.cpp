@@ -1,0 +1,82 @@
+#include "scan/Resolve.h"
+
+#include "tests/scan/ScanFixture.h"
+
+#include <filesystem>
+
+namespace kestrim::scan {
+namespace {
+
+using test::Row;
+using test::rowsOf;
+
+struct Resolution {
+    const char* page;
+    const char* reference;
+    const char* expected;
+};
+
+class ResolveReference : public ::testing::TestWithParam<Resolution> {};
+
+TEST_P(ResolveReference, GivesTheLocalPath) {
+    const Resolution& c = GetParam();
+    EXPECT_EQ(resolveReference(c.reference, c.page), c.expected) << c.reference << " on " << c.page;
+}
+
+// The pages need not exist: a page's directory is the text before its last separator.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResolveReference,
+    ::testing::Values(Resolution{"C:\\site\\sub\\page.htm", "../img/a.gif", "C:\\site\\img\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", "img/a.gif", "C:\\site\\img\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", "a.gif", "C:\\site\\a.gif"},
+                      Resolution{"C:\\site\\sub\\page.htm", "/img/a.gif", "C:\\site\\sub\\img\\a.gif"},
+                      Resolution{"C:\\site\\sub\\page.htm", "\\img\\a.gif", "C:\\site\\sub\\img\\a.gif"},
+                      Resolution{"C:\\site\\a\\b\\page.htm", "../../x/y.gif", "C:\\site\\x\\y.gif"},
+                      // climbing above the root ends at the drive
+                      Resolution{"C:\\index.htm", "../../a.gif", "C:\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", "../../../../a.gif", "C:\\a.gif"},
+                      Resolution{"C:\\index.htm", "a.gif", "C:\\a.gif"},
+                      // drive paths come back as they are, bar slashes and double quotes
+                      Resolution{"C:\\site\\index.htm", "\"D:/pics/a.gif\"", "D:\\pics\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", "a:\\floppy.gif", "a:\\floppy.gif"},
+                      // single quotes and "." segments stay as written
+                      Resolution{"C:\\site\\index.htm", "'a.gif'", "C:\\site\\'a.gif'"},
+                      Resolution{"C:\\site\\index.htm", "./img/a.gif", "C:\\site\\.\\img\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", "dir/", "C:\\site\\dir\\"},
+                      Resolution{"C:\\site\\index.htm", "img//a.gif", "C:\\site\\img\\a.gif"}));
+
+// A relative reference is read as text: a same-named directory in the process's current
+// directory must not change its directory part.
+TEST(ResolveReferenceText, IgnoresTheCurrentDirectory) {
+    test::TempDir cwd;
+    cwd.makeDir("img/a.gif");
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.host());
+    const std::string resolved = resolveReference("img/a.gif", "C:\\site\\index.htm");
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(resolved, "C:\\site\\img\\a.gif");
+}
+
+TEST(AddResource, RecordsOncePerFileAndPage) {
+    SiteState site;
+    site.currentPage = "C:\\site\\index.htm";
+    addResource(site, "img/a.gif", "C:\\site\\index.htm", kindImage);
+    addResource(site, "IMG\\A.GIF", "C:\\site\\index.htm", kindImage); // same file, other spelling
+    site.currentPage = "C:\\site\\sub\\p.htm";
+    addResource(site, "../img/a.gif", "C:\\site\\sub\\p.htm", kindJava);
+    EXPECT_EQ(rowsOf(site),
+              (std::vector<Row>{{"C:\\site\\img\\a.gif", "img/a.gif", "C:\\site\\index.htm", "gif/jpg"},
+                                {"C:\\site\\img\\a.gif", "../img/a.gif", "C:\\site\\sub\\p.htm", "java"}}));
+}
+
+TEST(AddPage, RecordsEachPageOncePerSite) {
+    SiteState site;
+    addPage(site, "a.htm", "C:\\site\\index.htm");
+    addPage(site, "../A.HTM", "C:\\site\\sub\\p.htm");
+    addPage(site, "b.htm", "C:\\site\\index.htm");
+    EXPECT_EQ(test::pagesOf(site), (std::vector<std::string>{"C:\\site\\a.htm", "C:\\site\\b.htm"}));
+    EXPECT_EQ(site.pageList.slotCount(), 4u);
+}
+
+} // namespace
+} // namespace kestrim::scan
