@@ -1,14 +1,22 @@
 #include "core/Startup.h"
 #include "platform/FileSystem.h"
+#include "ui/MainWindowModel.h"
+#include "ui/qt/MainWindowView.h"
+#include "ui/qt/QtDesktop.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kestrim"));
     kestrim::startUp(kestrim::platform::programDirectory(), kestrim::platform::userDataDirectory());
-    QMainWindow window;
-    window.setWindowTitle("Kestrim");
-    window.show();
+
+    kestrim::gui::QtDesktop desktop;
+    kestrim::MainWindowModel model(desktop);
+    kestrim::gui::MainWindowView view(model);
+    desktop.setOwner(&view);
+    model.load();
+    view.refresh();
+    view.show();
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "rewrite/OutputCopies.h"
+#include "rewrite/UnscannedPages.h"
 
 #include "core/Paths.h"
 #include "core/Text.h"
@@ -42,12 +43,15 @@ void placeUntouchedFiles(SiteWindow& window) {
 
 void copyUntouchedPages(SiteWindow& window) {
     auto& site = window.site;
+    const auto scanned = scannedPages(site);
     auto copyPage = [&](const std::string& page) {
         if (page.empty() || isRemoteLink(page))
             return;
         auto mirrored = mirroredPath(site.saveDir, site.indexDir, page);
-        if (mirrored && !fileExists(*mirrored))
-            copyIntoSaveTree(window, page);
+        if (!mirrored || fileExists(*mirrored) || !copyIntoSaveTree(window, page))
+            return;
+        if (!scanned.count(lowerCopy(page)))
+            copyFilesOfUnscannedPage(window, page);
     };
     copyPage(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)

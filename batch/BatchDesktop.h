@@ -1,0 +1,37 @@
+#pragma once
+#include "core/Desktop.h"
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrim::batch {
+
+// The desktop of the companion command: every message box becomes one line "Caption: text" on the
+// error stream (line breaks inside the text printed as " | "), and the open-file dialog answers
+// with the index file given on the command line.
+class BatchDesktop : public Desktop {
+public:
+    BatchDesktop(std::ostream& messages, std::string indexFile)
+        : messages_(messages), indexFile_(std::move(indexFile)) {}
+
+    void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    void setWaitCursor(bool) override {}
+    std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
+
+    int messageCount() const { return messageCount_; }
+    // The text of the latest box with this caption.
+    std::optional<std::string> lastMessage(std::string_view caption) const;
+
+private:
+    std::ostream& messages_;
+    std::string indexFile_;
+    int messageCount_ = 0;
+    std::vector<std::pair<std::string, std::string>> shown_; // caption, text
+};
+
+// The one-line form of a message text.
+std::string singleLine(std::string_view text);
+
+} // namespace kestrim::batch

@@ -1,0 +1,138 @@
+#include "batch/Commands.h"
+
+#include <string_view>
+
+namespace kestrim::batch {
+namespace {
+
+struct Parser {
+    const std::vector<std::string>& args;
+    std::size_t next = 1;
+    std::string error;
+
+    bool done() const { return next >= args.size(); }
+    const std::string& take() { return args[next++]; }
+    bool value(std::string& into, std::string_view flag) {
+        if (done()) {
+            error = std::string(flag) + " needs a value";
+            return false;
+        }
+        into = take();
+        return true;
+    }
+};
+
+// Parses the options shared by both commands; false when `arg` is none of them.
+bool openOption(Parser& p, const std::string& arg, OpenOptions& open) {
+    if (arg == "--all")
+        open.all = true;
+    else if (arg == "--mark-size")
+        p.value(open.markSize, arg);
+    else if (arg == "--speed")
+        p.value(open.speed, arg);
+    else
+        return false;
+    return true;
+}
+
+bool takeIndex(Parser& p, const std::string& arg, OpenOptions& open) {
+    if (arg.size() > 1 && arg[0] == '-') {
+        p.error = "unknown option " + arg;
+        return false;
+    }
+    if (!open.index.empty()) {
+        p.error = "more than one index file";
+        return false;
+    }
+    open.index = arg;
+    return true;
+}
+
+std::optional<OpenOptions> parseList(Parser& p) {
+    OpenOptions open;
+    while (!p.done() && p.error.empty()) {
+        const std::string& arg = p.take();
+        if (!openOption(p, arg, open))
+            takeIndex(p, arg, open);
+    }
+    if (p.error.empty() && open.index.empty())
+        p.error = "no index file given";
+    if (!p.error.empty())
+        return std::nullopt;
+    return open;
+}
+
+bool slimOption(Parser& p, const std::string& arg, SlimOptions& slim) {
+    if (arg == "--save-dir") {
+        std::string dir;
+        if (p.value(dir, arg))
+            slim.saveDir = dir;
+    } else if (arg == "--overwrite") {
+        slim.overwrite = true;
+    } else if (arg == "--lowsrc" || arg == "--no-lowsrc") {
+        slim.lowsrc = arg == "--lowsrc";
+    } else if (arg == "--replace" || arg == "--no-replace") {
+        slim.replace = arg == "--replace";
+    } else if (arg == "--remove") {
+        slim.remove = true;
+    } else if (arg == "--quality") {
+        p.value(slim.quality, arg);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<SlimOptions> parseSlim(Parser& p) {
+    SlimOptions slim;
+    while (!p.done() && p.error.empty()) {
+        const std::string& arg = p.take();
+        if (!openOption(p, arg, slim.open) && !slimOption(p, arg, slim))
+            takeIndex(p, arg, slim.open);
+    }
+    if (p.error.empty() && slim.saveDir && slim.overwrite)
+        p.error = "--save-dir and --overwrite exclude each other";
+    if (p.error.empty() && slim.open.index.empty())
+        p.error = "no index file given";
+    if (!p.error.empty())
+        return std::nullopt;
+    return slim;
+}
+
+} // namespace
+
+std::string usageText() {
+    return "usage: kestrim-batch list [--all] [--mark-size TEXT] [--speed TEXT] INDEX\n"
+           "       kestrim-batch slim [--all] [--mark-size TEXT] [--save-dir TEXT | --overwrite]\n"
+           "                          [--lowsrc | --no-lowsrc] [--replace | --no-replace] [--remove]\n"
+           "                          [--quality 80|70|60|50|N] INDEX\n"
+           "       kestrim-batch --help\n"
+           "\n"
+           "list  opens INDEX as the window's Open does and prints the resource list, a '*' marking the\n"
+           "      resources over the mark size, then the size of the site and the download time.\n"
+           "slim  opens INDEX, sets the processing options and runs the automatic processing.\n"
+           "Message boxes are printed to standard error as 'Caption: text'. No settings file is used.\n";
+}
+
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h" || args[1] == "help")) {
+        out << usageText();
+        return exitDone;
+    }
+    Parser parser{args};
+    const std::string command = args.size() >= 2 ? args[1] : std::string();
+    parser.next = 2;
+    if (command == "list") {
+        if (auto options = parseList(parser))
+            return runList(*options, out, err);
+    } else if (command == "slim") {
+        if (auto options = parseSlim(parser))
+            return runSlim(*options, out, err);
+    } else {
+        parser.error = command.empty() ? "no command given" : "unknown command " + command;
+    }
+    err << "kestrim-batch: " << parser.error << "\n" << usageText();
+    return exitUsage;
+}
+
+} // namespace kestrim::batch

@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kestrim::batch {
+
+inline constexpr int exitDone = 0;
+inline constexpr int exitStopped = 1;
+inline constexpr int exitUsage = 2;
+
+// What opening a site takes from the command line.
+struct OpenOptions {
+    bool all = false;
+    std::string markSize = "30";
+    std::string speed = "28.8";
+    std::string index; // host path
+};
+
+struct SlimOptions {
+    OpenOptions open;
+    std::optional<std::string> saveDir; // nullopt keeps the window's initial text
+    bool overwrite = false;
+    std::optional<bool> lowsrc;
+    std::optional<bool> replace;
+    bool remove = false;
+    std::string quality = "80";
+};
+
+std::string usageText();
+
+// Runs the command line; output to `out`, message boxes and usage errors to `err`.
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+int runList(const OpenOptions& options, std::ostream& out, std::ostream& err);
+int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace kestrim::batch

@@ -1,0 +1,48 @@
+#include "batch/BatchDesktop.h"
+#include "batch/Commands.h"
+#include "batch/OpenSite.h"
+#include "ui/MainWindowModel.h"
+
+namespace kestrim::batch {
+namespace {
+
+// Sets the controls of the "Advanced Processing" tab as a user would click them.
+void setOptions(MainWindowModel& model, const SlimOptions& options) {
+    if (options.lowsrc)
+        model.setLowSrcChecked(*options.lowsrc);
+    if (options.replace)
+        model.setReplaceImageChecked(*options.replace);
+    if (options.remove)
+        model.setRemoveImagesChecked(true);
+    if (options.overwrite)
+        model.setOverwriteHtmlChecked(true);
+    else
+        model.saveDirChange(options.saveDir.value_or("SmallVersion"));
+
+    static const char* const presets[] = {"80", "70", "60", "50"};
+    for (int i = 0; i < 4; ++i) {
+        if (options.quality == presets[i]) {
+            model.rbJpegClick(i);
+            return;
+        }
+    }
+    model.rbJpegClick(MainWindowModel::otherOption);
+    model.txtOtherChange(options.quality);
+}
+
+} // namespace
+
+int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err) {
+    BatchDesktop desktop(err, absoluteHostPath(options.open.index));
+    MainWindowModel model(desktop);
+    openSite(model, options.open);
+    if (!model.window.btnKestrim.enabled)
+        return exitStopped;
+    setOptions(model, options);
+    const bool ranToEnd = model.btnKestrimClick();
+    if (auto report = desktop.lastMessage("Kestrim Site Busted!"))
+        out << *report;
+    return ranToEnd ? exitDone : exitStopped;
+}
+
+} // namespace kestrim::batch

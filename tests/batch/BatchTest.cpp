@@ -1,0 +1,94 @@
+#include "batch/BatchDesktop.h"
+#include "batch/Commands.h"
+
+#include "core/AppPaths.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <sstream>
+
+namespace kestrim::batch {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class BatchTest : public ::testing::Test {
+protected:
+    BatchTest() {
+        dir.write("site/index.htm", "<IMG SRC=\"big.jpg\"><IMG SRC=small.gif><IMG SRC=gone.gif>"
+                                    "<A HREF=\"more.htm\">more</A>");
+        dir.write("site/more.htm", "<IMG SRC=\"big.jpg\">");
+        test::writeJpeg(dir.hostPath("site/big.jpg"), {.width = 400, .height = 300, .quality = 98});
+        dir.write("site/small.gif", "GIF89a");
+    }
+    ~BatchTest() override { appPaths() = AppPaths{}; }
+
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), "kestrim-batch");
+        out.str("");
+        err.str("");
+        return runBatch(args, out, err);
+    }
+
+    test::TempDir dir;
+    std::ostringstream out, err;
+};
+
+TEST_F(BatchTest, ListPrintsTheListAndBothFigures) {
+    ASSERT_EQ(run({"list", "--all", "--speed", "128", dir.hostPath("site/index.htm")}), exitDone);
+    const std::string big = dir.hostPath("site/big.jpg");
+    const std::string expectedStart = "*\t" + big + "\n \t" + dir.hostPath("site/small.gif") + "\n*\t" + big + "\n";
+    EXPECT_THAT(out.str(), StartsWith(expectedStart));
+    EXPECT_THAT(out.str(), HasSubstr("\nSize of Site: "));
+    EXPECT_THAT(out.str(), HasSubstr(" sec.\n"));
+    EXPECT_EQ(err.str(), "Image Does not exist: The image " + dir.hostPath("site/gone.gif") + " does not exist!\n");
+    EXPECT_TRUE(appPaths().settingsPath.empty());
+    EXPECT_FALSE(dir.exists("site/Kestrim.ini"));
+}
+
+TEST_F(BatchTest, ListWithoutAllScansTheIndexPageOnly) {
+    ASSERT_EQ(run({"list", "--mark-size", "1000", dir.hostPath("site/index.htm")}), exitDone);
+    EXPECT_THAT(out.str(), StartsWith(" \t" + dir.hostPath("site/big.jpg") + "\n \t"));
+    EXPECT_THAT(err.str(), HasSubstr("No Images to Bust.: There are no images in the selected HTML file(s) that are "
+                                     "over the mark size.\n"));
+}
+
+TEST_F(BatchTest, WrongArgumentsGiveTheUsage) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"copy", "x"}, {"list"}, {"list", "--bogus", "x"}, {"list", "a", "b"}, {"list", "--speed"},
+             {"slim", "--overwrite", "--save-dir", "x", "i.htm"}}) {
+        EXPECT_EQ(run(args), exitUsage) << ::testing::PrintToString(args);
+        EXPECT_THAT(err.str(), HasSubstr("usage: kestrim-batch list"));
+    }
+    EXPECT_EQ(run({"--help"}), exitDone);
+    EXPECT_THAT(out.str(), StartsWith("usage: kestrim-batch list"));
+}
+
+TEST_F(BatchTest, SlimRunsToTheReport) {
+    ASSERT_EQ(run({"slim", "--all", "--no-lowsrc", dir.hostPath("site/index.htm")}), exitDone);
+    EXPECT_THAT(out.str(), StartsWith("Your Site has been compressed."));
+    EXPECT_THAT(err.str(), HasSubstr("Kestrim Site Busted!: Your Site has been compressed.  All Images have had "
+                                     "Height, Width and Alt attributes added. | The total size"));
+    EXPECT_TRUE(dir.exists("site/SmallVersion/bigKS.jpg"));
+    EXPECT_FALSE(dir.exists("site/SmallVersion/bigLS.jpg"));
+    EXPECT_THAT(dir.read("site/SmallVersion/more.htm"), StartsWith("<IMG SRC=\"bigKS.jpg\" HEIGHT=300 WIDTH=400"));
+}
+
+TEST_F(BatchTest, SlimStopsWithStatusOne) {
+    EXPECT_EQ(run({"slim", "--mark-size", "1000", dir.hostPath("site/index.htm")}), exitStopped);
+    EXPECT_FALSE(dir.exists("site/index.bak"));
+    EXPECT_EQ(run({"slim", "--save-dir", "E:\\small", dir.hostPath("site/index.htm")}), exitStopped);
+    EXPECT_THAT(err.str(), HasSubstr("Kestrim Invalid Save Drive: The drive you have entered"));
+    EXPECT_TRUE(dir.exists("site/index.bak"));
+    EXPECT_EQ(run({"slim", "--remove", "--lowsrc", dir.hostPath("site/index.htm")}), exitDone);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(SingleLine, JoinsLineBreaks) {
+    EXPECT_EQ(singleLine("a\r\nb\nc\rd"), "a | b | c\rd");
+}
+
+} // namespace
+} // namespace kestrim::batch

@@ -1,0 +1,243 @@
+#include "tests/ui/SiteFixture.h"
+
+#include "core/Text.h"
+#include "platform/HostPath.h"
+#include "ui/SiteReport.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrim::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string kb(const std::string& bytes) {
+    return std::to_string(roundHalfEven(static_cast<double>(bytes.size()) / 1024.0));
+}
+
+class AutoProcessing : public AutoSiteFixture {
+protected:
+    // The original page text with its first `from` replaced by `to`, then `writes` line ends.
+    std::string edited(const std::string& page, std::vector<std::pair<std::string, std::string>> edits,
+                       int writes) {
+        std::string text = originals.at(page);
+        for (const auto& [from, to] : edits)
+            text.replace(text.find(from), from.size(), to);
+        for (int i = 0; i < writes; ++i)
+            text += "\r\n";
+        return text;
+    }
+    std::string altKb(const std::string& image) { return kb(originals.at(image)); }
+};
+
+TEST_F(AutoProcessing, DefaultOptionsWriteTheWholeSaveTree) {
+    openSite();
+    EXPECT_THAT(captions(), ElementsAre("Image Does not exist"));
+    ASSERT_TRUE(model.window.btnKestrim.enabled);
+    ASSERT_TRUE(model.btnKestrimClick());
+
+    const auto out = tree("site/smallversion");
+    const std::string photoTag = "<IMG SRC=\"images/photoKS.jpg\" LOWSRC=\"images/photoLS.jpg\" BORDER=0 HEIGHT=150 "
+                                 "WIDTH=200 ALT=\"photoKS.jpg " + altKb("images/photo.jpg") + "k\">";
+    EXPECT_EQ(out.at("index.htm"), edited("index.htm", {{"<IMG SRC=\"images/photo.jpg\" BORDER=0>", photoTag}}, 2));
+    EXPECT_EQ(out.at("sub/page.htm"),
+              edited("sub/page.htm",
+                     {{"<IMG SRC=\"../images/photo.jpg\">",
+                       "<IMG SRC=\"../images/photoKS.jpg\" LOWSRC=\"../images/photoLS.jpg\" HEIGHT=150 WIDTH=200 "
+                       "ALT=\"photoKS.jpg " + altKb("images/photo.jpg") + "k\">"},
+                      {"<IMG SRC=local.jpg HEIGHT=1>",
+                       "<IMG SRC=localKS.jpg LOWSRC=\"localLS.jpg\" HEIGHT=1 WIDTH=160 ALT=\"localKS.jpg " +
+                           altKb("sub/local.jpg") + "k\">"}},
+                     4));
+
+    // Converted files at their qualities; everything else copied unchanged.
+    EXPECT_EQ(readJpegFacts(host("site/smallversion/images/photoKS.jpg")).estimatedQuality, 80);
+    EXPECT_EQ(readJpegFacts(host("site/smallversion/images/photoLS.jpg")).estimatedQuality, 40);
+    EXPECT_EQ(readJpegFacts(host("site/smallversion/sub/localKS.jpg")).estimatedQuality, 80);
+    EXPECT_EQ(readJpegFacts(host("site/smallversion/sub/localLS.jpg")).estimatedQuality, 40);
+    for (const char* same : {"images/trans.gif", "images/anim.gif", "images/map.gif", "images/frame.gif", "Clock.class",
+                             "images/photo.jpg", "sub/local.jpg"})
+        EXPECT_EQ(out.at(same), originals.at(same)) << same;
+    EXPECT_EQ(out.size(), 13u);
+    EXPECT_FALSE(dir.exists("outside/SmallVersion"));
+
+    // The original site is untouched but for its backups.
+    auto site = tree("site");
+    EXPECT_EQ(site.at("index.bak"), originals.at("index.htm"));
+    EXPECT_EQ(site.at("sub/page.bak"), originals.at("sub/page.htm"));
+    for (const auto& [name, bytes] : originals)
+        EXPECT_EQ(site.at(name), bytes) << name;
+
+    EXPECT_THAT(captions(), ElementsAre("Image Does not exist", "Kestrim Filepath Error", "Kestrim Filepath Error",
+                                        "Kestrim Site Busted!"));
+    EXPECT_EQ(desktop.messages[1].text, "The image far.jpg is not in a subdirectory of the current HTML directory."
+                                        "  Kestrim cannot bust this image.  You may wish to alter the location of "
+                                        "this image and rebust this project, or compress this image manually with "
+                                        "a third party graphics product.");
+}
+
+TEST_F(AutoProcessing, ReportCountsTheOutputSiteAndNamesOutsideImagesOnce) {
+    openSite();
+    model.btnKestrimClick();
+    const auto out = tree("site/smallversion");
+    std::int64_t total = 0;
+    for (const char* file : {"images/photoKS.jpg", "images/photoLS.jpg", "images/trans.gif", "images/anim.gif",
+                             "images/map.gif", "Clock.class", "images/frame.gif", "images/photoKS.jpg",
+                             "images/photoLS.jpg", "sub/localKS.jpg", "sub/localLS.jpg", "sub/page.htm", "index.htm"})
+        total += static_cast<std::int64_t>(out.at(file).size());
+    const std::string& report = desktop.messages.back().text;
+    EXPECT_EQ(report, "Your Site has been compressed.  All Images have had Height, Width and Alt attributes added.\n"
+                      "The total size of your site in compressed form is " +
+                          std::to_string(roundHalfEven(static_cast<double>(total) / 1024.0)) +
+                          " Kb.\n\nHowever, some files could not be busted, because they are not in a subdirectory "
+                          "of the directory where the index html file lives.  They are: \n\n" +
+                          host("outside/far.jpg") + ", \n");
+    // The site state's tables and the list stay as the opening left them.
+    EXPECT_EQ(model.window.lstImages.lines.size(), 9u);
+}
+
+struct SingleOption {
+    const char* name;
+    bool lowsrc, replace, remove;
+    int qualityOption;
+};
+
+class AutoProcessingOption : public AutoProcessing, public ::testing::WithParamInterface<SingleOption> {};
+
+TEST_P(AutoProcessingOption, RunsOnlyWhatIsChecked) {
+    const SingleOption& c = GetParam();
+    openSite();
+    model.setRemoveImagesChecked(c.remove);
+    model.setLowSrcChecked(c.lowsrc);
+    model.setReplaceImageChecked(c.replace);
+    model.rbJpegClick(c.qualityOption);
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto out = tree("site/smallversion");
+    EXPECT_EQ(captions().back() == "Kestrim Site Busted!", !c.remove);
+    if (c.lowsrc) {
+        EXPECT_NE(out.at("index.htm").find("<IMG SRC=\"images/photo.jpg\" LOWSRC=\"images/photoLS.jpg\" BORDER=0 "
+                                           "HEIGHT=150 WIDTH=200>"),
+                  std::string::npos);
+        EXPECT_EQ(readJpegFacts(host("site/smallversion/images/photoLS.jpg")).estimatedQuality, 25);
+        EXPECT_EQ(out.at("images/photo.jpg"), originals.at("images/photo.jpg"));
+        EXPECT_EQ(out.count("images/photoKS.jpg"), 0u);
+    }
+    if (c.replace) {
+        EXPECT_EQ(readJpegFacts(host("site/smallversion/images/photoKS.jpg")).estimatedQuality, 80);
+        EXPECT_EQ(out.count("images/photoLS.jpg"), 0u);
+        EXPECT_EQ(out.count("images/photo.jpg"), 0u);
+    }
+    if (c.remove) {
+        const std::string& index = out.at("index.htm");
+        EXPECT_EQ(index.find("<IMG SRC"), std::string::npos);
+        EXPECT_EQ(index.find("<APPLET"), std::string::npos);
+        EXPECT_NE(index.find("<A HREF=sub/page.htm>sub/page.htm</A><BR>\n"), std::string::npos);
+        EXPECT_EQ(out.count("images/photo.jpg"), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AutoProcessingOption,
+                         ::testing::Values(SingleOption{"LowSrcAt50", true, false, false, 3},
+                                           SingleOption{"ReplaceAt60", false, true, false, 2},
+                                           SingleOption{"Remove", false, false, true, 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(AutoProcessing, StartChecksStopTheRunAfterTheBackups) {
+    openSite();
+    desktop.messages.clear();
+
+    model.setLowSrcChecked(false);
+    model.setReplaceImageChecked(false);
+    EXPECT_FALSE(model.btnKestrimClick());
+    model.setReplaceImageChecked(true);
+    model.saveDirChange("");
+    EXPECT_FALSE(model.btnKestrimClick());
+    EXPECT_EQ(model.focus(), "txtsavedir");
+    model.saveDirChange("E:\\small");
+    EXPECT_FALSE(model.btnKestrimClick());
+
+    EXPECT_THAT(captions(), ElementsAre("Kestrim Image Replacement", "Kestrim Save Directory",
+                                        "Kestrim Invalid Save Drive"));
+    EXPECT_EQ(desktop.messages[0].text, "Please Select an Image Replacement Option");
+    EXPECT_EQ(desktop.messages[1].text, "Please enter a directory to save the altered HTML in");
+    EXPECT_EQ(desktop.messages[2].text, "The drive you have entered does not exist, or is not capable of saving and "
+                                        "entire site onto it.");
+    EXPECT_EQ(desktop.messages[2].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(dir.exists("site/index.bak"));
+    EXPECT_FALSE(dir.exists("site/smallversion"));
+    EXPECT_FALSE(desktop.waitCursor);
+}
+
+TEST_F(AutoProcessing, NoCompressionChosenIsRefused) {
+    openSite();
+    model.site().compressionChosen = false;
+    desktop.messages.clear();
+    EXPECT_FALSE(model.btnKestrimClick());
+    EXPECT_THAT(captions(), ElementsAre("Kestrim Compression Level"));
+    EXPECT_EQ(desktop.messages[0].text, "Please choose a level of compression");
+}
+
+TEST_F(AutoProcessing, OverwriteModeRewritesPagesInPlaceAfterTheirBackups) {
+    openSite();
+    model.setOverwriteHtmlChecked(true);
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto site = tree("site");
+    EXPECT_EQ(site.at("index.bak"), originals.at("index.htm"));
+    EXPECT_NE(site.at("index.htm").find("<IMG SRC=\"images/photoKS.jpg\" LOWSRC=\"images/photoLS.jpg\""),
+              std::string::npos);
+    EXPECT_NE(site.at("sub/page.htm").find("SRC=localKS.jpg LOWSRC=\"localLS.jpg\""), std::string::npos);
+    EXPECT_TRUE(site.count("images/photoKS.jpg") && site.count("sub/localLS.jpg"));
+    EXPECT_EQ(site.at("images/photo.jpg"), originals.at("images/photo.jpg"));
+    EXPECT_FALSE(dir.exists("site/smallversion"));
+    EXPECT_FALSE(dir.exists("outside/far.bak"));
+    EXPECT_FALSE(dir.exists("outside/farKS.jpg"));
+}
+
+TEST_F(AutoProcessing, DrivePathSaveDirectoryMirrorsTheSite) {
+    openSite();
+    model.saveDirChange(dir.hostPath("out"));
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto out = tree("out");
+    EXPECT_NE(out.at("index.htm").find("SRC=\"images/photoKS.jpg\""), std::string::npos);
+    EXPECT_NE(out.at("sub/page.htm").find("SRC=\"../images/photoKS.jpg\""), std::string::npos);
+    EXPECT_TRUE(out.count("images/photoKS.jpg") && out.count("sub/localKS.jpg") && out.count("images/trans.gif"));
+    EXPECT_EQ(tree("site").count("smallversion/index.htm"), 0u);
+}
+
+TEST_F(AutoProcessing, SecondRunClearsOldPagesAndKeepsConvertedImages) {
+    openSite();
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto first = tree("site/smallversion");
+
+    model.rbJpegClick(3); // 50%: the low-resolution copies would now be made at 25
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto second = tree("site/smallversion");
+    EXPECT_EQ(second.at("images/photoLS.jpg"), first.at("images/photoLS.jpg"));
+    EXPECT_EQ(second.at("images/photoKS.jpg"), first.at("images/photoKS.jpg"));
+    EXPECT_EQ(second.at("index.htm"), first.at("index.htm")); // rebuilt from a fresh copy, not edited twice
+}
+
+TEST_F(AutoProcessing, PagesLeftOutOfTheScanKeepTheirPictures) {
+    model.load();
+    model.site().whatToBust = "Selected Only";
+    model.markSizeChange("1");
+    model.toolbarClick(1);
+    model.setLowSrcChecked(false);
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto out = tree("site/smallversion");
+    EXPECT_EQ(out.at("sub/page.htm"), originals.at("sub/page.htm"));
+    EXPECT_EQ(out.at("sub/local.jpg"), originals.at("sub/local.jpg"));
+    EXPECT_EQ(out.at("images/photo.jpg"), originals.at("images/photo.jpg"));
+    EXPECT_EQ(out.count("sub/localKS.jpg"), 0u);
+    EXPECT_FALSE(dir.exists("site/smallversion/outside"));
+}
+
+TEST(HalfQuality, WritesDecimalTextWithoutTrailingZeros) {
+    EXPECT_EQ(halfQualityText("80"), "40");
+    EXPECT_EQ(halfQualityText("80%"), "40");
+    EXPECT_EQ(halfQualityText("45%"), "22.5");
+    EXPECT_EQ(halfQualityText("%"), "0");
+}
+
+} // namespace
+} // namespace kestrim::test

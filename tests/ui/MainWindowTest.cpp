@@ -1,0 +1,204 @@
+#include "tests/ui/MainWindowFixture.h"
+
+namespace kestrim::test {
+namespace {
+
+using MainWindowLoad = MainWindowFixture;
+
+TEST_F(MainWindowLoad, ShowsTabsZeroAndOneWithTheInitialValues) {
+    load();
+    EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabStandard);
+    EXPECT_TRUE(model.SSTab1.tab(0).visible);
+    EXPECT_TRUE(model.SSTab1.tab(1).visible);
+    EXPECT_FALSE(model.SSTab1.tab(2).visible);
+    EXPECT_EQ(model.window.txtsavedir.text, "smallversion");
+    EXPECT_EQ(model.window.txtmarksize.text, "30");
+    EXPECT_EQ(model.window.txtmarksize.selectionLength, 2u);
+    EXPECT_EQ(model.window.cmbSpeed.items, (std::vector<std::string>{"14.4", "28.8", "33.6", "57.6", "128", "256"}));
+    EXPECT_EQ(model.window.cmbSpeed.text, "28.8");
+    EXPECT_FALSE(model.window.btnKestrim.enabled);
+    EXPECT_FALSE(model.window.btnManual.enabled);
+    EXPECT_TRUE(model.chklowsrc.checked);
+    EXPECT_TRUE(model.chkreplaceimage.checked);
+    EXPECT_FALSE(model.chkremoveimages.checked);
+    EXPECT_FALSE(model.window.chkoverwritehtml.checked);
+    EXPECT_EQ(model.rbJpeg.selected, 0);
+    EXPECT_FALSE(model.txtOther.visible);
+    EXPECT_EQ(model.window.lbldowntime.caption, "");
+    EXPECT_EQ(model.window.lblSize.caption, "");
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(MainWindowLoad, ReadsTheSaveDirectoryAndCrawlScope) {
+    writeSetting("General", "SaveDir", "/web/small");
+    writeSetting("General", "WhatToBust", "All");
+    load();
+    EXPECT_EQ(model.window.txtsavedir.text, "/web/small");
+    EXPECT_EQ(model.site().whatToBust, "All");
+}
+
+using MainWindowClose = MainWindowFixture;
+
+TEST_F(MainWindowClose, StoresANonEmptySaveDirectoryOnly) {
+    writeSetting("General", "SaveDir", "kept");
+    load();
+    model.setOverwriteHtmlChecked(true);
+    model.saveAndExit();
+    EXPECT_TRUE(model.closed());
+    EXPECT_EQ(readSetting("General", "SaveDir"), "kept");
+
+    MainWindowModel second(desktop);
+    second.load();
+    second.saveDirChange("SmallVersion");
+    second.toolbarClick(4);
+    EXPECT_TRUE(second.closed());
+    EXPECT_EQ(readSetting("General", "SaveDir"), "SmallVersion");
+}
+
+using SaveDirectoryBox = MainWindowFixture;
+
+TEST_F(SaveDirectoryBox, SameDirectoryAsTheOpenDirectoryIsRefused) {
+    struct Case {
+        const char* htmlDir;
+        const char* box;
+        bool conflict;
+    };
+    const Case cases[] = {{"C:\\WEB", "c:\\web", true}, {"", "", true}, {"/web", "/web/small", false}};
+    for (const auto& c : cases) {
+        writeSetting("General", "SaveDir", "old");
+        writeSetting("General", "HTMLDir", c.htmlDir);
+        desktop.messages.clear();
+        model.SSTab1.select(MainWindowModel::tabStandard);
+        model.setFocus("txtsavedir");
+        model.saveDirChange(c.box);
+        model.setFocus("lstImages"); // the user leaves the box
+        EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabAdvanced) << c.box;
+        if (c.conflict) {
+            ASSERT_EQ(desktop.messages.size(), 1u) << c.box;
+            EXPECT_EQ(desktop.messages[0].caption, "Choose Another Save Directory");
+            EXPECT_EQ(desktop.messages[0].text, "You cannot save to the same directory as you opened the\n"
+                                                "Index HTML file from. Please choose another directory");
+            EXPECT_EQ(readSetting("General", "SaveDir"), "old");
+        } else {
+            EXPECT_TRUE(desktop.messages.empty());
+            EXPECT_EQ(readSetting("General", "SaveDir"), c.box);
+        }
+    }
+}
+
+TEST_F(SaveDirectoryBox, TabClickRefillsAnEmptyBox) {
+    load();
+    model.setOverwriteHtmlChecked(true);
+    EXPECT_EQ(model.window.txtsavedir.text, "");
+    EXPECT_FALSE(model.window.txtsavedir.enabled);
+    EXPECT_FALSE(model.lblsavedir.enabled);
+    model.SSTab1.select(MainWindowModel::tabAdvanced);
+    EXPECT_EQ(model.window.txtsavedir.text, "smallversion");
+    EXPECT_FALSE(model.window.txtsavedir.enabled);
+
+    writeSetting("General", "SaveDir", "/out");
+    model.saveDirChange("");
+    model.SSTab1.select(MainWindowModel::tabStandard);
+    EXPECT_EQ(model.window.txtsavedir.text, "/out");
+}
+
+TEST_F(SaveDirectoryBox, UncheckingOverwriteRefillsFocusesAndSelects) {
+    load();
+    model.setOverwriteHtmlChecked(true);
+    model.setOverwriteHtmlChecked(false);
+    EXPECT_EQ(model.window.txtsavedir.text, "smallversion");
+    EXPECT_TRUE(model.window.txtsavedir.enabled);
+    EXPECT_TRUE(model.lblsavedir.enabled);
+    EXPECT_EQ(model.focus(), "txtsavedir");
+    EXPECT_EQ(model.window.txtsavedir.selectionLength, 12u);
+}
+
+using CompressionFactor = MainWindowFixture;
+
+TEST_F(CompressionFactor, OtherThenAPresetRestoresTheOtherCaption) {
+    load();
+    model.rbJpegClick(4);
+    EXPECT_TRUE(model.txtOther.visible);
+    EXPECT_EQ(model.focus(), "txtOther");
+    model.txtOtherChange("65");
+    EXPECT_EQ(model.rbJpeg.captions[4], "65%");
+    EXPECT_EQ(model.site().qualityText, "65%");
+    model.rbJpegClick(2);
+    EXPECT_EQ(model.rbJpeg.captions[4], "Other");
+    EXPECT_FALSE(model.txtOther.visible);
+    EXPECT_EQ(model.txtOther.text, "");
+    EXPECT_EQ(model.site().qualityText, "60%");
+    EXPECT_EQ(model.site().qualityIndex, 2);
+    EXPECT_TRUE(model.site().compressionChosen);
+}
+
+TEST_F(CompressionFactor, OtherWithoutAValue) {
+    load();
+    model.rbJpegClick(4);
+    EXPECT_EQ(model.site().qualityText, "Other");
+    model.txtOtherChange("7");
+    model.txtOtherChange("");
+    EXPECT_EQ(model.rbJpeg.captions[4], "%");
+    EXPECT_EQ(model.site().qualityText, "%");
+    model.txtOtherChange("1234");
+    EXPECT_EQ(model.txtOther.text, "123");
+}
+
+TEST_F(CompressionFactor, ManualOtherBoxSetsItsOwnCaption) {
+    load();
+    model.txtOtherChange("55");
+    model.rbcompressClick(4);
+    EXPECT_TRUE(model.txtother2.enabled);
+    EXPECT_EQ(model.txtother2.text, "55");
+    EXPECT_EQ(model.focus(), "txtother2");
+    model.txtother2Change("42");
+    EXPECT_EQ(model.rbcompress.captions[4], "42%");
+    EXPECT_EQ(model.site().qualityText, "42%");
+}
+
+using ReplacementOptions = MainWindowFixture;
+
+TEST_F(ReplacementOptions, HandlersRunInsideEachOther) {
+    load();
+    model.setRemoveImagesChecked(true);
+    EXPECT_FALSE(model.chklowsrc.checked);
+    EXPECT_FALSE(model.chkreplaceimage.checked);
+    EXPECT_EQ(model.site().replaceOption, "remove");
+
+    model.setLowSrcChecked(true);
+    EXPECT_FALSE(model.chkremoveimages.checked);
+    EXPECT_EQ(model.site().replaceOption, "lowsrc");
+
+    model.setRemoveImagesChecked(true);
+    model.setRemoveImagesChecked(false);
+    EXPECT_EQ(model.site().replaceOption, "remove");
+
+    model.setReplaceImageChecked(true);
+    model.setRemoveImagesChecked(true);
+    model.setReplaceImageChecked(true); // nothing keeps the two apart
+    EXPECT_TRUE(model.chkremoveimages.checked);
+    EXPECT_TRUE(model.chkreplaceimage.checked);
+}
+
+using MainWindowMisc = MainWindowFixture;
+
+TEST_F(MainWindowMisc, OnlyCtrlAloneWithTheRightButtonAsksForTheCredits) {
+    load();
+    model.logoMouseUp(MouseButton::Right, {});
+    model.logoMouseUp(MouseButton::Right, {.shift = true, .ctrl = true});
+    model.logoMouseUp(MouseButton::Left, {.ctrl = true});
+    EXPECT_FALSE(model.creditsRequested());
+    model.logoMouseUp(MouseButton::Right, {.ctrl = true});
+    EXPECT_TRUE(model.creditsRequested());
+}
+
+TEST_F(MainWindowMisc, HelpOpensTheHelpFileInHostForm) {
+    appPaths().helpPath = "C:\\opt\\kestrim\\Kestrim.hlp";
+    load();
+    model.toolbarClick(3);
+    ASSERT_EQ(desktop.helpShown.size(), 1u);
+    EXPECT_EQ(desktop.helpShown[0], "/opt/kestrim/Kestrim.hlp");
+}
+
+} // namespace
+} // namespace kestrim::test

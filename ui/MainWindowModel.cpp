@@ -1,0 +1,103 @@
+#include "ui/MainWindowModel.h"
+
+#include "core/AppPaths.h"
+#include "core/Settings.h"
+#include "platform/HostPath.h"
+
+namespace kestrim {
+
+namespace {
+constexpr const char* defaultSaveDirName = "smallversion";
+}
+
+MainWindowModel::MainWindowModel(Desktop& desktop)
+    : window(desktop),
+      SSTab1({"Standard Processing", "Advanced Processing", "Manual Processing"}, [this] { tabClick(); }) {}
+
+void MainWindowModel::load() {
+    const std::string saveDir = readSetting("General", "SaveDir");
+    window.txtsavedir.text = saveDir.empty() ? defaultSaveDirName : saveDir;
+    window.txtmarksize.selectAll();
+    SSTab1.setVisible(tabAdvanced, false);
+    SSTab1.setVisible(tabManual, false);
+    SSTab1.setVisible(tabAdvanced, true);
+    site().outsideImages.clear();
+    window.lbldowntime.caption.clear();
+    window.lblSize.caption.clear();
+    site().whatToBust = readSetting("General", "WhatToBust");
+    window.cmbSpeed.items = {"14.4", "28.8", "33.6", "57.6", "128", "256"};
+    speedClick("28.8");
+}
+
+void MainWindowModel::toolbarClick(int position) {
+    switch (position) {
+    case 1:
+        openIndexFileClick();
+        break;
+    case 2:
+        // The Options window opens here once it exists.
+        break;
+    case 3:
+        desktop().showHelp(platform::toHostPath(appPaths().helpPath));
+        break;
+    case 4:
+        saveAndExit();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindowModel::saveAndExit() {
+    if (closed_)
+        return;
+    if (!window.txtsavedir.text.empty())
+        writeSetting("General", "SaveDir", window.txtsavedir.text);
+    closed_ = true;
+}
+
+void MainWindowModel::tabClick() { fillEmptySaveDir(); }
+
+void MainWindowModel::fillEmptySaveDir() {
+    if (!window.txtsavedir.text.empty())
+        return;
+    window.txtsavedir.text = readSetting("General", "SaveDir");
+    if (window.txtsavedir.text.empty())
+        window.txtsavedir.text = defaultSaveDirName;
+}
+
+void MainWindowModel::clearClick() {
+    if (busy_)
+        return;
+    window.txtmarksize.selectAll();
+    SSTab1.setVisible(tabAdvanced, false);
+    SSTab1.setVisible(tabManual, false);
+    site().outsideImages.clear();
+    site().clearPages();
+    site().clearResources();
+    window.lstImages.clear();
+    window.lbldowntime.caption.clear();
+    window.lblSize.caption.clear();
+    SSTab1.setVisible(tabAdvanced, true);
+    site().replaceOption = "replace";
+    site().qualityText = "80";
+    site().whatToBust = readSetting("General", "WhatToBust");
+}
+
+void MainWindowModel::setFocus(const std::string& control) {
+    if (control == focus_)
+        return;
+    const std::string previous = focus_;
+    focus_ = control;
+    if (previous == "txtsavedir")
+        saveDirLostFocus();
+    else if (previous == "txtmarksize")
+        markSizeLostFocus();
+}
+
+void MainWindowModel::logoMouseUp(MouseButton button, KeyModifiers modifiers) {
+    if (button == MouseButton::Right && modifiers.ctrl && !modifiers.shift && !modifiers.alt)
+        creditsRequested_ = true;
+}
+
+} // namespace kestrim

@@ -1,0 +1,53 @@
+#include "ui/SiteReport.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "platform/FileSystem.h"
+#include "platform/HostPath.h"
+#include "rewrite/Placement.h"
+#include "scan/Crawl.h"
+#include "scan/PageScan.h"
+
+namespace kestrim {
+
+std::int64_t outputSiteBytes(SiteWindow& window) {
+    SiteState report;
+    report.whatToBust = "All";
+    report.indexFile = outputPagePath(window, window.site.indexFile);
+    report.indexDir = directoryPart(report.indexFile);
+    scan::scanPage(report, window.desktop, report.indexFile);
+    scan::crawlSite(report, window.desktop);
+
+    std::int64_t total = 0;
+    auto add = [&total](const std::string& path) {
+        if (!path.empty() && fileExists(path))
+            total += static_cast<std::int64_t>(platform::fileLength(path).value_or(0));
+    };
+    for (const ResourceEntry& row : report.resourceTable)
+        add(row.path);
+    for (const std::string& page : report.pageList)
+        add(page);
+    return total;
+}
+
+std::string siteReportText(std::int64_t totalBytes, const SlotList<std::string>& outsideImages) {
+    const long long kilobytes = roundHalfEven(static_cast<double>(totalBytes) / 1024.0);
+    std::string text = "Your Site has been compressed.  All Images have had Height, Width and Alt attributes added.\n"
+                       "The total size of your site in compressed form is " +
+                       std::to_string(kilobytes) + " Kb.\n";
+    if (outsideImages.entryCount() == 0)
+        return text;
+    text += "\nHowever, some files could not be busted, because they are not in a subdirectory of the directory "
+            "where the index html file lives.  They are: \n\n";
+    for (const std::string& path : outsideImages)
+        if (!path.empty())
+            text += platform::toHostPath(path) + ", \n";
+    return text;
+}
+
+void reportSite(SiteWindow& window) {
+    const std::int64_t total = outputSiteBytes(window);
+    window.desktop.messageBox(siteReportText(total, window.site.outsideImages), "Kestrim Site Busted!");
+}
+
+} // namespace kestrim

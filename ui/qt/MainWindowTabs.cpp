@@ -1,0 +1,199 @@
+// The widgets of the three tabs; each is named after the model's control it shows.
+#include "ui/qt/ImageView.h"
+#include "ui/qt/MainWindowView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrim::gui {
+namespace {
+
+template <typename W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString qs(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace
+
+QWidget* MainWindowView::buildStandardTab() {
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    lstImages_ = named(new QListWidget, "lstImages");
+    lstImages_->setSelectionMode(QAbstractItemView::MultiSelection);
+    layout->addWidget(lstImages_, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Mark Resources Over")));
+    txtmarksize_ = named(new QLineEdit, "txtmarksize");
+    txtmarksize_->setFixedWidth(48);
+    row->addWidget(txtmarksize_);
+    row->addWidget(new QLabel(QStringLiteral("Kb")));
+    row->addStretch();
+    btnClear_ = named(new QPushButton(qs(model_.btnClear.caption)), "btnClear");
+    btnKestrim_ = named(new QPushButton(qs(model_.window.btnKestrim.caption)), "btnKestrim");
+    btnManual_ = named(new QPushButton(qs(model_.window.btnManual.caption)), "btnManual");
+    row->addWidget(btnClear_);
+    layout->addLayout(row);
+    auto* starts = new QHBoxLayout;
+    starts->addWidget(btnKestrim_);
+    starts->addWidget(btnManual_);
+    layout->addLayout(starts);
+
+    auto* frame = new QGroupBox(QStringLiteral("Download Time"));
+    auto* grid = new QHBoxLayout(frame);
+    grid->addWidget(new QLabel(QStringLiteral("Speed")));
+    cmbSpeed_ = named(new QComboBox, "cmbSpeed");
+    cmbSpeed_->setEditable(true);
+    grid->addWidget(cmbSpeed_);
+    grid->addWidget(new QLabel(QStringLiteral("Time")));
+    lbldowntime_ = named(new QLabel, "lbldowntime");
+    lbldowntime_->setMinimumWidth(60);
+    grid->addWidget(lbldowntime_);
+    grid->addWidget(new QLabel(QStringLiteral("Size of Site")));
+    lblSize_ = named(new QLabel, "lblSize");
+    lblSize_->setMinimumWidth(70);
+    grid->addWidget(lblSize_);
+    layout->addWidget(frame);
+
+    connect(btnClear_, &QPushButton::clicked, this, [this] { forward([&] { model_.clearClick(); }); });
+    connect(btnKestrim_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnKestrimClick(); }); });
+    connect(txtmarksize_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { forward([&] { model_.markSizeChange(t.toLocal8Bit().toStdString()); }); });
+    connect(txtmarksize_, &QLineEdit::returnPressed, this,
+            [this] { forward([&] { model_.markSizeKeyPress(MainWindowModel::enterKey); }); });
+    connect(cmbSpeed_, &QComboBox::activated, this, [this](int index) {
+        forward([&] { model_.speedClick(cmbSpeed_->itemText(index).toLocal8Bit().toStdString()); });
+    });
+    connect(cmbSpeed_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        forward([&] {
+            model_.window.cmbSpeed.text = cmbSpeed_->currentText().toLocal8Bit().toStdString();
+            model_.speedKeyPress(MainWindowModel::enterKey);
+        });
+    });
+    return tab;
+}
+
+QWidget* MainWindowView::buildAdvancedTab() {
+    auto* tab = new QWidget;
+    auto* layout = new QGridLayout(tab);
+
+    auto* replacement = new QGroupBox(QStringLiteral("Image Replacement Options"));
+    auto* rl = new QVBoxLayout(replacement);
+    chklowsrc_ = named(new QCheckBox(qs(model_.chklowsrc.caption)), "chklowsrc");
+    chkreplaceimage_ = named(new QCheckBox(qs(model_.chkreplaceimage.caption)), "chkreplaceimage");
+    chkremoveimages_ = named(new QCheckBox(qs(model_.chkremoveimages.caption)), "chkremoveimages");
+    rl->addWidget(chklowsrc_);
+    rl->addWidget(chkreplaceimage_);
+    rl->addWidget(chkremoveimages_);
+    layout->addWidget(replacement, 0, 0);
+
+    auto* processing = new QGroupBox(QStringLiteral("Processing Options"));
+    auto* pl = new QVBoxLayout(processing);
+    chkoverwritehtml_ = named(new QCheckBox(qs(model_.window.chkoverwritehtml.caption)), "chkoverwritehtml");
+    pl->addWidget(chkoverwritehtml_);
+    layout->addWidget(processing, 1, 0);
+
+    auto* compression = new QGroupBox(QStringLiteral("Compression Factor"));
+    auto* cl = new QGridLayout(compression);
+    auto* group = new QButtonGroup(compression);
+    for (int i = 0; i < 5; ++i) {
+        rbJpeg_[i] = new QRadioButton;
+        rbJpeg_[i]->setObjectName(QStringLiteral("rbJpeg%1").arg(i));
+        group->addButton(rbJpeg_[i], i);
+        cl->addWidget(rbJpeg_[i], i, 0);
+        connect(rbJpeg_[i], &QRadioButton::clicked, this, [this, i] { forward([&] { model_.rbJpegClick(i); }); });
+    }
+    txtOther_ = named(new QLineEdit, "txtOther");
+    txtOther_->setMaxLength(static_cast<int>(MainWindowModel::otherBoxMaxLength));
+    txtOther_->setFixedWidth(40);
+    cl->addWidget(txtOther_, 4, 1);
+    layout->addWidget(compression, 0, 1, 2, 1);
+
+    auto* saveRow = new QHBoxLayout;
+    lblsavedir_ = named(new QLabel(qs(model_.lblsavedir.caption)), "lblsavedir");
+    txtsavedir_ = named(new QLineEdit, "txtsavedir");
+    picGetdir_ = named(new QToolButton, "picGetdir");
+    picGetdir_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    saveRow->addWidget(txtsavedir_, 1);
+    saveRow->addWidget(picGetdir_);
+    layout->addWidget(lblsavedir_, 2, 0, 1, 2);
+    layout->addLayout(saveRow, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+
+    connect(chklowsrc_, &QCheckBox::clicked, this, [this](bool c) { forward([&] { model_.setLowSrcChecked(c); }); });
+    connect(chkreplaceimage_, &QCheckBox::clicked, this,
+            [this](bool c) { forward([&] { model_.setReplaceImageChecked(c); }); });
+    connect(chkremoveimages_, &QCheckBox::clicked, this,
+            [this](bool c) { forward([&] { model_.setRemoveImagesChecked(c); }); });
+    connect(chkoverwritehtml_, &QCheckBox::clicked, this,
+            [this](bool c) { forward([&] { model_.setOverwriteHtmlChecked(c); }); });
+    connect(txtOther_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { forward([&] { model_.txtOtherChange(t.toLocal8Bit().toStdString()); }); });
+    connect(txtsavedir_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { forward([&] { model_.saveDirChange(t.toLocal8Bit().toStdString()); }); });
+    connect(picGetdir_, &QToolButton::clicked, this, [this] { forward([&] { model_.picGetdirClick(); }); });
+    return tab;
+}
+
+QWidget* MainWindowView::buildManualTab() {
+    auto* tab = new QWidget;
+    auto* layout = new QGridLayout(tab);
+    lead1_ = named(new ImageView(model_.Lead1), "Lead1");
+    lead2_ = named(new ImageView(model_.Lead2), "Lead2");
+    layout->addWidget(lead1_, 0, 0);
+    layout->addWidget(lead2_, 0, 1);
+    const char* origNames[] = {"lblorigsize", "lblorigheight", "lblorigwidth"};
+    const char* newNames[] = {"lblnewsize", "lblnewheight", "lblnewwidth"};
+    auto* lbloriginal = named(new QLabel(qs(model_.lbloriginal.caption)), "lbloriginal");
+    auto* lblcompressed = named(new QLabel(qs(model_.lblcompressed.caption)), "lblcompressed");
+    layout->addWidget(lbloriginal, 1, 0);
+    layout->addWidget(lblcompressed, 1, 1);
+    for (int i = 0; i < 3; ++i) {
+        origLabels_[i] = named(new QLabel, origNames[i]);
+        newLabels_[i] = named(new QLabel, newNames[i]);
+        layout->addWidget(origLabels_[i], 2 + i, 0);
+        layout->addWidget(newLabels_[i], 2 + i, 1);
+    }
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(new QLabel(QStringLiteral("Quality Factor")), 0, Qt::AlignHCenter);
+    auto* group = new QButtonGroup(tab);
+    for (int i = 0; i < 5; ++i) {
+        rbcompress_[i] = new QRadioButton;
+        rbcompress_[i]->setObjectName(QStringLiteral("rbcompress%1").arg(i));
+        group->addButton(rbcompress_[i], i);
+        column->addWidget(rbcompress_[i]);
+        connect(rbcompress_[i], &QRadioButton::clicked, this,
+                [this, i] { forward([&] { model_.rbcompressClick(i); }); });
+    }
+    txtother2_ = named(new QLineEdit, "txtother2");
+    txtother2_->setMaxLength(static_cast<int>(MainWindowModel::otherBoxMaxLength));
+    txtother2_->setFixedWidth(40);
+    column->addWidget(txtother2_);
+    btnnext_ = named(new QPushButton(qs(model_.btnnext.caption)), "btnnext");
+    btnSaveImage_ = named(new QPushButton(qs(model_.btnSaveImage.caption)), "btnSaveImage");
+    column->addWidget(btnnext_);
+    column->addWidget(btnSaveImage_);
+    column->addStretch();
+    layout->addLayout(column, 0, 2, 5, 1);
+    connect(txtother2_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { forward([&] { model_.txtother2Change(t.toLocal8Bit().toStdString()); }); });
+    return tab;
+}
+
+} // namespace kestrim::gui

@@ -1,0 +1,219 @@
+#include "ui/qt/MainWindowView.h"
+
+#include "ui/qt/ImageView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrim::gui {
+namespace {
+
+QString qs(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The model's focus names of the controls whose focus it follows.
+const char* const focusNames[] = {"txtsavedir", "txtmarksize", "txtOther", "txtother2", "cmbSpeed", "lstImages"};
+
+bool tracksFocus(const QString& name) {
+    for (const char* n : focusNames)
+        if (name == QLatin1String(n))
+            return true;
+    return false;
+}
+
+void showText(QLineEdit* box, const TextBox& state) {
+    if (box->text() != qs(state.text))
+        box->setText(qs(state.text));
+    box->setEnabled(state.enabled);
+    box->setVisible(state.visible);
+}
+
+} // namespace
+
+MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(qs(model_.caption));
+    setFixedSize(481, 433);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildToolbar());
+    top->addStretch();
+    auto* pipe = new QLabel;
+    pipe->setObjectName(QStringLiteral("picPipemain"));
+    pipe->setFixedSize(216, 43);
+    top->addWidget(pipe);
+    layout->addLayout(top);
+
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->addTab(buildStandardTab(), qs(model_.SSTab1.tab(0).caption));
+    tabs_->addTab(buildAdvancedTab(), qs(model_.SSTab1.tab(1).caption));
+    tabs_->addTab(buildManualTab(), qs(model_.SSTab1.tab(2).caption));
+    layout->addWidget(tabs_, 1);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!refreshing_)
+            forward([&] { model_.SSTab1.select(index); });
+    });
+
+    piclogo_ = new LogoStrip;
+    piclogo_->setObjectName(QStringLiteral("piclogo"));
+    layout->addWidget(piclogo_, 0, Qt::AlignHCenter);
+    connect(piclogo_, &LogoStrip::released, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m) {
+        const MouseButton button = b == Qt::RightButton ? MouseButton::Right
+                                   : b == Qt::LeftButton ? MouseButton::Left
+                                                         : MouseButton::Middle;
+        const KeyModifiers mods{m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier),
+                                m.testFlag(Qt::AltModifier)};
+        forward([&] { model_.logoMouseUp(button, mods); });
+    });
+    connect(lstImages_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (refreshing_)
+            return;
+        auto& selected = model_.window.lstImages.selected;
+        for (int i = 0; i < lstImages_->count() && i < static_cast<int>(selected.size()); ++i)
+            selected[static_cast<std::size_t>(i)] = lstImages_->item(i)->isSelected();
+    });
+    connectFocusTracking();
+}
+
+QWidget* MainWindowView::buildToolbar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogOpenButton, QStyle::SP_FileDialogDetailedView,
+                                            QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton};
+    for (int i = 0; i < 4; ++i) {
+        const ToolButton& spec = model_.Toolbar1[static_cast<std::size_t>(i)];
+        auto* button = new QToolButton;
+        button->setObjectName(QStringLiteral("Toolbar1_%1").arg(i + 1));
+        button->setText(qs(spec.caption));
+        button->setToolTip(qs(spec.tooltip));
+        button->setIcon(style()->standardIcon(icons[i]));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        row->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, i] { forward([&] { model_.toolbarClick(i + 1); }); });
+    }
+    return bar;
+}
+
+void MainWindowView::connectFocusTracking() {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (refreshing_ || !now || now->window() != this)
+            return;
+        QWidget* named = now;
+        while (named && !tracksFocus(named->objectName()) && named != this)
+            named = named->parentWidget();
+        const std::string name =
+            (named && named != this) ? named->objectName().toStdString() : now->objectName().toStdString();
+        // Let the click that moved the focus finish first (a tab header, a button), as the
+        // window system delivers the lost focus after it.
+        QTimer::singleShot(0, this, [this, name] { forward([&] { model_.setFocus(name); }); });
+    });
+}
+
+void MainWindowView::forward(const std::function<void()>& handler) {
+    handler();
+    if (model_.closed()) {
+        close();
+        return;
+    }
+    refresh();
+}
+
+void MainWindowView::refresh() {
+    refreshing_ = true;
+    const SiteWindow& w = model_.window;
+    for (int i = 0; i < 3; ++i)
+        tabs_->setTabVisible(i, model_.SSTab1.tab(i).visible);
+    for (int i = 0; i < 3; ++i)
+        tabs_->setTabEnabled(i, model_.SSTab1.tab(i).enabled);
+    tabs_->setCurrentIndex(model_.SSTab1.selected());
+
+    const auto& list = w.lstImages;
+    if (lstImages_->count() != static_cast<int>(list.lines.size())) {
+        lstImages_->clear();
+        for (const auto& line : list.lines)
+            lstImages_->addItem(qs(line));
+    }
+    for (int i = 0; i < lstImages_->count(); ++i)
+        lstImages_->item(i)->setSelected(list.selected[static_cast<std::size_t>(i)]);
+
+    showText(txtmarksize_, w.txtmarksize);
+    if (cmbSpeed_->count() != static_cast<int>(w.cmbSpeed.items.size())) {
+        cmbSpeed_->clear();
+        for (const auto& item : w.cmbSpeed.items)
+            cmbSpeed_->addItem(qs(item));
+    }
+    cmbSpeed_->setCurrentText(qs(w.cmbSpeed.text));
+    lbldowntime_->setText(qs(w.lbldowntime.caption));
+    lblSize_->setText(qs(w.lblSize.caption));
+    btnKestrim_->setEnabled(w.btnKestrim.enabled);
+    btnManual_->setEnabled(w.btnManual.enabled);
+
+    chklowsrc_->setChecked(model_.chklowsrc.checked);
+    chkreplaceimage_->setChecked(model_.chkreplaceimage.checked);
+    chkremoveimages_->setChecked(model_.chkremoveimages.checked);
+    chkoverwritehtml_->setChecked(w.chkoverwritehtml.checked);
+    for (int i = 0; i < 5; ++i) {
+        rbJpeg_[i]->setText(qs(model_.rbJpeg.captions[static_cast<std::size_t>(i)]));
+        rbJpeg_[i]->setChecked(model_.rbJpeg.selected == i);
+        rbcompress_[i]->setText(qs(model_.rbcompress.captions[static_cast<std::size_t>(i)]));
+        rbcompress_[i]->setChecked(model_.rbcompress.selected == i);
+    }
+    showText(txtOther_, model_.txtOther);
+    showText(txtsavedir_, w.txtsavedir);
+    lblsavedir_->setEnabled(model_.lblsavedir.enabled);
+    showText(txtother2_, model_.txtother2);
+    btnnext_->setEnabled(model_.btnnext.enabled);
+    btnSaveImage_->setEnabled(model_.btnSaveImage.enabled);
+    const Label* orig[] = {&model_.lblorigsize, &model_.lblorigheight, &model_.lblorigwidth};
+    const Label* comp[] = {&model_.lblnewsize, &model_.lblnewheight, &model_.lblnewwidth};
+    for (int i = 0; i < 3; ++i) {
+        origLabels_[i]->setText(qs(orig[i]->caption));
+        newLabels_[i]->setText(qs(comp[i]->caption));
+    }
+    lead1_->update();
+    lead2_->update();
+
+    if (QWidget* target = findChild<QWidget*>(qs(model_.focus())); target && !target->hasFocus())
+        target->setFocus();
+    if (txtsavedir_->hasFocus() && w.txtsavedir.selectionLength > 0)
+        txtsavedir_->selectAll();
+    refreshing_ = false;
+}
+
+void MainWindowView::showEvent(QShowEvent* event) {
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    QWidget::showEvent(event);
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event) {
+    model_.saveAndExit();
+    event->accept();
+}
+
+} // namespace kestrim::gui
