@@ -51,9 +51,13 @@ bool containsNoCase(std::string_view text, std::string_view sought) { return fin
 std::size_t lastOccurrence(std::string_view text, std::string_view sought) {
     if (sought.empty() || sought.size() > text.size())
         return 0;
-    for (std::size_t i = text.size() - sought.size() + 1; i-- > 0;) {
-        if (equalsNoCase(text.substr(i, sought.size()), sought))
-            return i + 1;
+    const char last = lowerAscii(sought.back());
+    for (std::size_t end = text.size(); end >= sought.size(); --end) {
+        if (lowerAscii(text[end - 1]) != last)
+            continue;
+        const std::size_t start = end - sought.size();
+        if (equalsNoCase(text.substr(start, sought.size()), sought))
+            return start + 1;
     }
     return 0;
 }

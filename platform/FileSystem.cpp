@@ -10,6 +10,9 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -53,16 +56,73 @@ std::string temporarySibling(const fs::path& target) {
 
 } // namespace
 
-bool canOpenFile(std::string_view path) {
-    if (path.empty())
-        return false;
-    std::error_code ec;
-    fs::path p = hostPath(path);
-    if (!fs::is_regular_file(p, ec))
-        return false;
-    std::ifstream in(p, std::ios::binary);
-    return in.is_open();
+#ifndef _WIN32
+
+namespace {
+
+// An open descriptor of a regular file, closed when it goes; one open and one fstat a file.
+class RegularFile {
+public:
+    explicit RegularFile(std::string_view systemPath) {
+        if (systemPath.empty())
+            return;
+        fd_ = ::open(toHostPath(systemPath).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ >= 0 && (::fstat(fd_, &stat_) != 0 || !S_ISREG(stat_.st_mode)))
+            close();
+    }
+    ~RegularFile() { close(); }
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    std::uint64_t size() const { return static_cast<std::uint64_t>(stat_.st_size); }
+
+    std::optional<std::string> readAll() const {
+        std::string bytes(size(), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd_, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return std::nullopt;
+            if (got == 0)
+                break; // the file shrank meanwhile: what is there is what it holds
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(done);
+        return bytes;
+    }
+
+private:
+    void close() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+    struct stat stat_ {};
+};
+
+} // namespace
+
+bool canOpenFile(std::string_view path) { return RegularFile(path).isOpen(); }
+
+std::optional<std::uint64_t> fileLength(std::string_view path) {
+    struct stat info {};
+    if (path.empty() || ::stat(toHostPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
 }
+
+std::optional<std::string> readFileBytes(std::string_view path) {
+    RegularFile file(path);
+    if (!file.isOpen())
+        return std::nullopt;
+    return file.readAll();
+}
+
+#endif
 
 bool listingFindsName(std::string_view path) {
     if (path.empty())
@@ -88,37 +148,6 @@ bool listingFindsName(std::string_view path) {
 bool isDirectory(std::string_view path) {
     std::error_code ec;
     return !path.empty() && fs::is_directory(hostPath(path), ec);
-}
-
-std::optional<std::uint64_t> fileLength(std::string_view path) {
-    std::error_code ec;
-    fs::path p = hostPath(path);
-    if (path.empty() || !fs::is_regular_file(p, ec))
-        return std::nullopt;
-    auto size = fs::file_size(p, ec);
-    if (ec)
-        return std::nullopt;
-    return size;
-}
-
-std::optional<std::string> readFileBytes(std::string_view path) {
-    if (path.empty())
-        return std::nullopt;
-    std::error_code ec;
-    fs::path p = hostPath(path);
-    if (!fs::is_regular_file(p, ec))
-        return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes;
-    auto size = fs::file_size(p, ec);
-    if (!ec)
-        bytes.reserve(size);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
 }
 
 bool copyFile(std::string_view source, std::string_view target) {
