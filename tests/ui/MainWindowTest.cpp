@@ -180,6 +180,50 @@ TEST_F(ReplacementOptions, HandlersRunInsideEachOther) {
     EXPECT_TRUE(model.chkreplaceimage.checked);
 }
 
+using ClearButton = MainWindowFixture;
+
+TEST_F(ClearButton, EmptiesTheSiteButKeepsTheOptionsAndStartButtons) {
+    dir.write("site/index.htm", "<IMG SRC=a.gif><A HREF=p.htm>p</A>");
+    dir.write("site/a.gif", std::string(40000, 'a'));
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    load();
+    model.toolbarClick(1);
+    ASSERT_TRUE(model.window.btnKestrim.enabled);
+    model.rbJpegClick(2);
+    model.SSTab1.select(MainWindowModel::tabAdvanced);
+    model.clearClick();
+    EXPECT_TRUE(model.window.btnKestrim.enabled);
+    EXPECT_TRUE(model.window.btnManual.enabled);
+    EXPECT_EQ(model.rbJpeg.selected, 2);
+    EXPECT_EQ(model.site().qualityIndex, 2);
+    EXPECT_EQ(model.site().qualityText, "80");
+    EXPECT_EQ(model.site().replaceOption, "replace");
+    EXPECT_TRUE(model.window.lstImages.lines.empty());
+    EXPECT_EQ(model.site().resourceTable.slotCount(), 2u);
+    EXPECT_EQ(model.site().pageList.slotCount(), 2u);
+    EXPECT_EQ(model.window.lblSize.caption, "");
+    EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabStandard);
+    EXPECT_TRUE(model.SSTab1.tab(1).visible);
+    EXPECT_FALSE(model.SSTab1.tab(2).visible);
+    EXPECT_EQ(model.site().indexFile, dir.path("site\\index.htm"));
+}
+
+TEST_F(ClearButton, OpeningSelectsTheFirstCompressionOptions) {
+    dir.write("site/index.htm", "<IMG SRC=a.gif>");
+    dir.write("site/a.gif", std::string(40000, 'a'));
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    load();
+    model.rbJpegClick(4);
+    model.txtOtherChange("65");
+    model.toolbarClick(1);
+    EXPECT_EQ(model.rbJpeg.selected, 0);
+    EXPECT_EQ(model.rbJpeg.captions[4], "Other");
+    EXPECT_EQ(model.rbcompress.selected, 0);
+    EXPECT_EQ(model.site().qualityText, "80");
+    EXPECT_EQ(model.site().replaceOption, "replace");
+    EXPECT_TRUE(model.site().compressionChosen);
+}
+
 using MainWindowMisc = MainWindowFixture;
 
 TEST_F(MainWindowMisc, OnlyCtrlAloneWithTheRightButtonAsksForTheCredits) {
