@@ -1,7 +1,10 @@
 #include "imaging/ImagingEngine.h"
 
+#include "imaging/BufferReuse.h"
+#include "imaging/ConversionPrefetcher.h"
 #include "imaging/FileBytes.h"
 #include "imaging/GifCodec.h"
+#include "imaging/ImageDecode.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/JpegCodec.h"
 #include "platform/FileSystem.h"
@@ -81,21 +84,19 @@ void ImagingEngine::ClearFileFacts() {
 int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page) {
     if ((bitsPerPixel != 0 && bitsPerPixel != 24) || page != 0)
         return errorBadArgument;
-    const auto length = platform::fileLength(path);
-    const auto bytes = length ? readFilePrefix(path, static_cast<std::size_t>(*length)) : std::nullopt;
+    reuseImageBuffers();
+    const auto bytes = readImageFile(path);
     if (!bytes)
         return errorFileNotFound;
-    auto image = std::make_shared<DecodedImage>();
-    int status = errorUnknownFormat;
-    switch (sniffFormat(*bytes)) {
-    case ImageFormat::Gif:
-        status = decodeGif(*bytes, *image);
-        break;
-    case ImageFormat::Jpeg:
-        status = decodeJpeg(*bytes, *image);
-        break;
-    default:
-        break;
+    std::shared_ptr<const DecodedImage> image;
+    int status = 0;
+    if (auto ready = prefetcher_ ? prefetcher_->takeLoad(path, *bytes) : std::nullopt) {
+        status = ready->status;
+        image = std::move(ready->image);
+    } else {
+        auto decoded = std::make_shared<DecodedImage>();
+        status = decodeImageBytes(*bytes, *decoded);
+        image = std::move(decoded);
     }
     // A failed load keeps the image held before, like every other failing step.
     if (status == 0)
@@ -109,6 +110,8 @@ int ImagingEngine::SaveFile(const std::string& path, int format, int bitsPerPixe
         return errorBadArgument;
     if (!image_)
         return errorNoImage;
+    if (auto ready = prefetcher_ ? prefetcher_->encodedFor(image_.get(), qualityFactor) : nullptr)
+        return platform::writeFileAtomic(path, ready->view()) ? 0 : errorWriteFailed;
     JpegBytes encoded;
     if (int status = encodeJpeg(*image_, jpegQualityForFactor(qualityFactor), encoded))
         return status;

@@ -33,6 +33,8 @@ struct DecodedImage {
     std::vector<std::uint8_t> iccProfile; // carried into a saved JPEG
 };
 
+class ConversionPrefetcher;
+
 class ImagingEngine {
 public:
     // Facts of the file without touching the held image. 0, errorUnknownFormat, errorFileNotFound,
@@ -50,6 +52,10 @@ public:
     int LoadFile(const std::string& path, int bitsPerPixel = 0, int page = 0);
     // Writes the held image. JPEG only: format 10, 24 bits, factor from engineQualityFactor.
     int SaveFile(const std::string& path, int format, int bitsPerPixel, int qualityFactor, bool multiPage) const;
+
+    // Loads and saves take the prefetcher's results where they match (see ConversionPrefetcher);
+    // nullptr goes back to doing all the work here. The prefetcher must outlive its use.
+    void UsePrefetcher(ConversionPrefetcher* prefetcher) { prefetcher_ = prefetcher; }
 
     std::shared_ptr<const DecodedImage> ImageHandle() const { return image_; }
     // Another engine's image (shared, never changed in place), or nullptr to empty this engine.
@@ -70,6 +76,7 @@ private:
     int measureUnit_ = 0;
     int redisplayCount_ = 0;
     std::shared_ptr<const DecodedImage> image_;
+    ConversionPrefetcher* prefetcher_ = nullptr;
 };
 
 } // namespace kestrim::imaging

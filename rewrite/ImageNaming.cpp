@@ -41,19 +41,24 @@ const ResourceEntry* currentEntry(const SiteWindow& window) {
 } // namespace
 
 std::string newImageName(SiteWindow& window, const std::string& path) {
+    std::string result = convertedImageName(window.site.replaceOption, path);
+    window.lblsavename.tag = result;
+    return result;
+}
+
+std::string convertedImageName(const std::string& replaceOption, const std::string& path) {
     const std::size_t slash = path.rfind('\\');
     const std::size_t nameStart = slash == npos ? 0 : slash + 1;
     const std::size_t dot = path.rfind('.');
     const bool hasExtension = dot != npos && dot >= nameStart;
     const std::string base = hasExtension ? path.substr(0, dot) : path;
     const std::string extension = hasExtension ? path.substr(dot + 1) : std::string();
-    const std::string suffix = equalsNoCase(window.site.replaceOption, "replace") ? "KS" : "LS";
+    const std::string suffix = equalsNoCase(replaceOption, "replace") ? "KS" : "LS";
     std::string result = base + suffix;
     if (equalsNoCase(extension, "gif"))
         result += ".jpg";
     else if (!extension.empty())
         result += "." + extension;
-    window.lblsavename.tag = result;
     return result;
 }
 

@@ -12,6 +12,8 @@ namespace kestrim {
 // "LS" otherwise; a GIF becomes ".jpg", any other extension stays as written. Also put into
 // lblsavename's tag.
 std::string newImageName(SiteWindow& window, const std::string& path);
+// The same name without touching the window, for a replace option ("replace" or "lowsrc").
+std::string convertedImageName(const std::string& replaceOption, const std::string& path);
 
 // The file mirrored below site.saveDir; "" after the "Filepath Error" message when it does not
 // lie below the index directory.

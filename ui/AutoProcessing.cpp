@@ -4,20 +4,31 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "imaging/ConversionPrefetcher.h"
 #include "imaging/GifProbe.h"
 #include "platform/HostPath.h"
 #include "rewrite/Backups.h"
 #include "rewrite/Conversion.h"
+#include "rewrite/ImageNaming.h"
 #include "rewrite/OutputCopies.h"
 #include "rewrite/Placement.h"
 #include "rewrite/Removal.h"
+#include "rewrite/TreePaths.h"
 #include "rewrite/Workbench.h"
 #include "ui/SiteReport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
 
 namespace kestrim {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A number as the shortest decimal text: 40, 22.5.
 std::string decimalText(double value) {
@@ -29,6 +40,86 @@ std::string decimalText(double value) {
 // A JPEG cannot keep a transparent colour or an animation: such GIFs stay as they are.
 bool keepsItsFormat(const std::string& path) {
     return !imaging::probeGifTransparency(path).empty() || imaging::isAnimatedGif(path);
+}
+
+// The images a pass will load, in the order it will load them: selected images that keep no GIF
+// transparency or animation and have a destination. Each is to be encoded too unless its converted
+// file is already there (the pass then keeps that file) or an earlier row writes the same file.
+// A guess that turns out wrong only wastes work: the engine checks every prefetched result.
+std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window) {
+    const PlacementMode mode = placementMode(window);
+    if (mode == PlacementMode::None)
+        return {};
+    const SiteState& site = window.site;
+    const int factor = imaging::engineQualityFactor(leadingNumber(site.qualityText));
+    std::vector<imaging::PrefetchRequest> requests;
+    std::set<std::string> targets; // lower case
+    for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i) {
+        const ResourceEntry& row = site.resourceTable[i];
+        if (!row.selected || !equalsNoCase(row.kind, kindImage) || keepsItsFormat(row.path))
+            continue;
+        const auto dir = imageDestinationDir(window, i, false);
+        if (!dir)
+            continue;
+        const std::string name = convertedImageName(site.replaceOption, row.path);
+        const std::string target = mode == PlacementMode::Overwrite ? name : joinPath(*dir, fileNamePart(name));
+        const bool saved =
+            mode == PlacementMode::Overwrite || (targets.insert(lowerCopy(target)).second && !fileExists(target));
+        requests.push_back({row.path, saved ? std::optional<int>(factor) : std::nullopt});
+    }
+    return requests;
+}
+
+// Decoding and encoding of a pass's images on worker threads, attached to the engine for the
+// pass's duration. No workers are started when the run is to be done in turn.
+class PassPrefetch {
+public:
+    PassPrefetch(SiteWindow& window, imaging::ImagingEngine& engine) : engine_(engine) {
+        const unsigned workers = imaging::ConversionPrefetcher::workerCount();
+        if (workers == 0)
+            return;
+        prefetcher_ = std::make_unique<imaging::ConversionPrefetcher>(passRequests(window), workers, 2 * workers + 2);
+        engine_.UsePrefetcher(prefetcher_.get());
+    }
+    ~PassPrefetch() { engine_.UsePrefetcher(nullptr); }
+    PassPrefetch(const PassPrefetch&) = delete;
+    PassPrefetch& operator=(const PassPrefetch&) = delete;
+
+private:
+    imaging::ImagingEngine& engine_;
+    std::unique_ptr<imaging::ConversionPrefetcher> prefetcher_;
+};
+
+// The last pass ended by placing the untouched files in the save tree, and placing them again
+// would copy the same files over their own copies. Only a listed file or page inside the save
+// tree itself could have been overwritten by that placing and so be copied differently now.
+bool untouchedFilesInPlace(const SiteWindow& window) {
+    const SiteState& site = window.site;
+    if (!site.placedInSaveTree)
+        return false;
+    std::error_code ec;
+    const fs::path saveTree = fs::weakly_canonical(platform::toHostPath(site.saveDir), ec);
+    if (ec)
+        return false;
+    // By the text (as the copies name their targets) or by the file system (links, "..").
+    const auto insideSaveTree = [&](const std::string& path) {
+        if (path.empty())
+            return false;
+        if (relativeBelow(site.saveDir, path))
+            return true;
+        const fs::path file = fs::weakly_canonical(platform::toHostPath(path), ec);
+        const auto [treeEnd, fileAt] = std::mismatch(saveTree.begin(), saveTree.end(), file.begin(), file.end());
+        return ec || treeEnd == saveTree.end();
+    };
+    if (insideSaveTree(site.indexFile))
+        return false;
+    for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i)
+        if (insideSaveTree(site.resourceTable[i].path))
+            return false;
+    for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
+        if (insideSaveTree(std::string(site.pageList[i])))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -79,7 +170,8 @@ bool MainWindowModel::btnKestrimClick() {
 }
 
 void MainWindowModel::runAutoProcessing() {
-    if (chklowsrc.checked || chkreplaceimage.checked) {
+    const bool passed = chklowsrc.checked || chkreplaceimage.checked;
+    if (passed) {
         resolveSaveDir(window);
         clearOutputPages(window);
     }
@@ -98,7 +190,10 @@ void MainWindowModel::runAutoProcessing() {
         removeImagesFromSite(window);
         return;
     }
-    placeUntouchedFiles(window);
+    // Each pass in the save tree ended by placing the untouched files; doing it again would copy
+    // the same files over themselves.
+    if (!(passed && untouchedFilesInPlace(window)))
+        placeUntouchedFiles(window);
     reportSite(window);
 }
 
@@ -109,6 +204,7 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
     for (const ResourceEntry& row : site().resourceTable)
         total += row.selected ? 1 : 0;
     Workbench bench{window, Lead1, Lead2};
+    const PassPrefetch prefetch(window, Lead1);
     for (std::size_t i = 0; i < site().resourceTable.slotCount(); ++i) {
         if (!site().resourceTable[i].selected)
             continue;

@@ -1,0 +1,79 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "imaging/ImagingEngine.h"
+
+namespace kestrim::imaging {
+
+class JpegBytes;
+
+// One image that the engine will be asked to load, in the order of the asking. With a factor, the
+// engine will then save it as a JPEG at that factor, so the encoding is done ahead too.
+struct PrefetchRequest {
+    std::string path;
+    std::optional<int> qualityFactor;
+};
+
+// The outcome of a load done ahead: LoadFile's status and, on success, the image.
+struct PrefetchedLoad {
+    int status = 0;
+    std::shared_ptr<const DecodedImage> image;
+};
+
+// Decodes and encodes announced images on worker threads while the engine's caller does the rest
+// of its work. It only ever supplies what the engine would have computed itself from the same
+// bytes: a load is matched on the path and on the file's bytes read at the time of the load (so a
+// file changed after its prefetch is decoded afresh), and a save on the very image handed out and
+// its factor. Anything unmatched falls back to the engine's own work, so a wasted or stale
+// prefetch costs time and never changes a result.
+//
+// Memory is bounded: workers run at most `lookahead` requests ahead of the last one taken, and a
+// request's file bytes, pixels and encoding are let go as soon as a later request is taken.
+class ConversionPrefetcher {
+public:
+    ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers, std::size_t lookahead);
+    // Stops the workers (the ones busy finish their image first) and drops every result.
+    ~ConversionPrefetcher();
+    ConversionPrefetcher(const ConversionPrefetcher&) = delete;
+    ConversionPrefetcher& operator=(const ConversionPrefetcher&) = delete;
+
+    // The next request for `path` at or after the last one taken, once decoded; the requests
+    // skipped on the way are given up. nullopt when no such request lies ahead or its file held
+    // other bytes than `fileBytes` (the file as the caller has just read it).
+    std::optional<PrefetchedLoad> takeLoad(const std::string& path, std::string_view fileBytes);
+
+    // The encoding of `image`, when it is the image of the request taken last and that request was
+    // encoded at `qualityFactor` without error; waits for the encoding. nullptr otherwise.
+    std::shared_ptr<const JpegBytes> encodedFor(const DecodedImage* image, int qualityFactor);
+
+    // Worker threads that a run should use: the hardware's thread count (at least 1), or what
+    // setWorkerCount last set. 0 means no prefetching at all (every image done in turn).
+    static unsigned workerCount();
+    static void setWorkerCount(std::optional<unsigned> count); // nullopt: back to the hardware's
+
+private:
+    struct Job;
+    void work();
+    std::optional<std::size_t> nextRunnable() const;
+    void run(Job& job, std::unique_lock<std::mutex>& lock);
+    void release(Job& job);
+
+    std::vector<Job> jobs_;
+    std::size_t taken_ = 0; // requests before this index are given up or handed out
+    std::optional<std::size_t> current_; // the request handed out last
+    std::size_t lookahead_;
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace kestrim::imaging

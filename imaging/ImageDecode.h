@@ -1,0 +1,19 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "imaging/ImagingEngine.h"
+
+// The load step of the engine as plain functions, so that worker threads decode exactly as
+// LoadFile does.
+namespace kestrim::imaging {
+
+// The whole file in one read; nullopt when it cannot be read.
+std::optional<std::string> readImageFile(const std::string& path);
+
+// Decodes GIF (first frame) or JPEG bytes: 0, errorUnknownFormat, errorCorruptImage or
+// errorTooLarge. `image` is only written on success.
+int decodeImageBytes(std::string_view bytes, DecodedImage& image);
+
+} // namespace kestrim::imaging

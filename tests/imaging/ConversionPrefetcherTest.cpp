@@ -1,0 +1,138 @@
+#include "ImagingTestSupport.h"
+#include "imaging/ConversionPrefetcher.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace kestrim::test {
+namespace {
+
+using imaging::ConversionPrefetcher;
+using imaging::ImagingEngine;
+using imaging::PrefetchRequest;
+
+const int factor80 = imaging::engineQualityFactor(80);
+const int factor40 = imaging::engineQualityFactor(40);
+
+// What one engine made of one file: the load's status, the pixels and the saved bytes.
+struct Outcome {
+    int loadStatus = 0;
+    std::vector<std::uint8_t> pixels;
+    int saveStatus = 0;
+    std::string saved;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome loadAndSave(ImagingEngine& engine, const TempDir& dir, const std::string& path, int factor,
+                    const std::string& target) {
+    Outcome outcome;
+    outcome.loadStatus = engine.LoadFile(path);
+    if (auto image = engine.ImageHandle())
+        outcome.pixels = image->rgb;
+    outcome.saveStatus = engine.SaveFile(dir.path(target), imaging::formatJpeg, 24, factor, false);
+    if (dir.exists(target))
+        outcome.saved = dir.read(target);
+    return outcome;
+}
+
+class Prefetcher : public ::testing::Test {
+protected:
+    Prefetcher() {
+        photo = writeJpeg(dir.path("photo.jpg"), {.width = 320, .height = 200, .quality = 95});
+        gif = writeGif(dir.path("flat.gif"), {.width = 90, .height = 60});
+        broken = dir.write("broken.jpg", makeJpeg({.width = 64, .height = 48}).substr(0, 300));
+        text = dir.write("notes.jpg", "not a picture at all");
+        missing = dir.path("missing.jpg");
+    }
+
+    // The same loads and saves once by a plain engine and once by one fed by a prefetcher that
+    // was told `requests`; each step's outcome must agree.
+    void expectSameAsPlain(const std::vector<std::pair<std::string, int>>& steps,
+                           std::vector<PrefetchRequest> requests, unsigned workers) {
+        ImagingEngine plain;
+        std::vector<Outcome> expected;
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            expected.push_back(loadAndSave(plain, dir, steps[i].first, steps[i].second, "plain" + std::to_string(i)));
+        ConversionPrefetcher prefetcher(std::move(requests), workers, 2);
+        ImagingEngine fed;
+        fed.UsePrefetcher(&prefetcher);
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(loadAndSave(fed, dir, steps[i].first, steps[i].second, "fed" + std::to_string(i)), expected[i])
+                << "step " << i << " " << steps[i].first;
+    }
+
+    TempDir dir;
+    std::string photo, gif, broken, text, missing;
+};
+
+TEST_F(Prefetcher, GivesWhatTheEngineWouldCompute) {
+    // Announced as asked, announced wrongly (other factor, decode only, never asked for), or not
+    // at all: every step must still come out as a plain engine's.
+    const std::vector<std::pair<std::string, int>> steps = {
+        {photo, factor80}, {broken, factor80}, {gif, factor40}, {photo, factor80},
+        {text, factor80},  {missing, factor80}, {gif, factor80}, {photo, factor40}};
+    const std::vector<PrefetchRequest> exact = {{photo, factor80}, {broken, factor80}, {gif, factor40},
+                                                {photo, factor80}, {text, factor80},   {missing, factor80},
+                                                {gif, factor80},   {photo, factor40}};
+    const std::vector<PrefetchRequest> wrong = {{gif, factor80},   {photo, std::nullopt}, {missing, factor80},
+                                                {broken, factor40}, {photo, factor80},    {gif, std::nullopt},
+                                                {text, factor80},   {photo, factor80}};
+    for (unsigned workers : {0u, 1u, 3u}) {
+        SCOPED_TRACE(workers);
+        expectSameAsPlain(steps, exact, workers);
+        expectSameAsPlain(steps, wrong, workers);
+        expectSameAsPlain(steps, {}, workers);
+    }
+}
+
+TEST_F(Prefetcher, LoadIsMatchedOnTheBytesReadAtLoadTime) {
+    ConversionPrefetcher prefetcher({{photo, factor80}, {gif, factor80}}, 2, 2);
+    const std::string photoBytes = dir.read("photo.jpg");
+    // takeLoad waits for the decode, so the file below has surely been read before it changes.
+    const auto loaded = prefetcher.takeLoad(photo, photoBytes);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->status, 0);
+    ASSERT_TRUE(loaded->image);
+    EXPECT_EQ(loaded->image->width, 320);
+    EXPECT_TRUE(prefetcher.encodedFor(loaded->image.get(), factor80));
+    EXPECT_FALSE(prefetcher.encodedFor(loaded->image.get(), factor40));
+
+    EXPECT_FALSE(prefetcher.takeLoad(gif, makeJpeg({.width = 50, .height = 40})));
+    EXPECT_FALSE(prefetcher.encodedFor(loaded->image.get(), factor80)); // no longer the request taken last
+    EXPECT_FALSE(prefetcher.takeLoad(photo, photoBytes));                // nothing for it lies ahead
+}
+
+TEST_F(Prefetcher, ImageSetFromElsewhereIsEncodedByTheEngine) {
+    ConversionPrefetcher prefetcher({{photo, factor80}}, 1, 1);
+    ImagingEngine fed;
+    fed.UsePrefetcher(&prefetcher);
+    ASSERT_EQ(fed.LoadFile(photo), 0);
+    ImagingEngine other;
+    ASSERT_EQ(other.LoadFile(gif), 0);
+    fed.SetImageHandle(other.ImageHandle());
+    ASSERT_EQ(fed.SaveFile(dir.path("fed.jpg"), imaging::formatJpeg, 24, factor80, false), 0);
+    ASSERT_EQ(other.SaveFile(dir.path("plain.jpg"), imaging::formatJpeg, 24, factor80, false), 0);
+    EXPECT_EQ(dir.read("fed.jpg"), dir.read("plain.jpg"));
+}
+
+TEST_F(Prefetcher, StopsWithWorkStillQueued) {
+    std::vector<PrefetchRequest> many(40, PrefetchRequest{photo, factor80});
+    ConversionPrefetcher prefetcher(std::move(many), 2, 4);
+    ImagingEngine fed;
+    fed.UsePrefetcher(&prefetcher);
+    EXPECT_EQ(fed.LoadFile(photo), 0);
+    // Leaving the scope must join the workers without running the other 39.
+}
+
+TEST(PrefetcherWorkers, CountIsTheHardwaresUnlessChosen) {
+    ConversionPrefetcher::setWorkerCount(0);
+    EXPECT_EQ(ConversionPrefetcher::workerCount(), 0u);
+    ConversionPrefetcher::setWorkerCount(std::nullopt);
+    EXPECT_GE(ConversionPrefetcher::workerCount(), 1u);
+}
+
+} // namespace
+} // namespace kestrim::test

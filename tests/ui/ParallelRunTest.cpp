@@ -1,0 +1,102 @@
+#include "imaging/ConversionPrefetcher.h"
+#include "tests/ui/SiteFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace kestrim::test {
+namespace {
+
+using imaging::ConversionPrefetcher;
+
+// Every file below the temporary directory, and every message box, after a run.
+struct RunResult {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> messages; // caption, then text
+    bool operator==(const RunResult&) const = default;
+};
+
+struct RunSetup {
+    const char* name;
+    std::function<void(MainWindowModel&, const TempDir&)> options;
+};
+
+void PrintTo(const RunSetup& setup, std::ostream* out) { *out << setup.name; }
+
+// The fixture's site with more work for the workers: a page of photos and GIFs of several sizes,
+// one of them listed twice, a damaged JPEG and a text file named like a JPEG.
+class ParallelRun : public AutoSiteFixture, public ::testing::WithParamInterface<RunSetup> {
+protected:
+    ParallelRun() {
+        dir.makeDir("site/gallery");
+        std::string gallery = "<HTML><BODY>\n<IMG SRC=\"../images/photo.jpg\">\n<IMG SRC=\"../images/trans.gif\">\n";
+        for (int i = 0; i < 8; ++i) {
+            const std::string name = "p" + std::to_string(i);
+            if (i % 3 == 2)
+                writeGif(host("site/gallery/" + name + ".gif"), {.width = 60 + 20 * i, .height = 40 + 10 * i});
+            else
+                writeJpeg(host("site/gallery/" + name + ".jpg"),
+                          {.width = 80 + 40 * i, .height = 60 + 30 * i, .quality = 95});
+            gallery += "<IMG SRC=" + name + (i % 3 == 2 ? ".gif" : ".jpg") + ">\n";
+        }
+        dir.write("site/gallery/broken.jpg", makeJpeg({.width = 200, .height = 150}).substr(0, 900));
+        dir.write("site/gallery/notes.jpg", std::string(2000, 'x'));
+        gallery += "<IMG SRC=broken.jpg>\n<IMG SRC=notes.jpg>\n<IMG SRC=p1.jpg ALT=again>\n</BODY></HTML>\n";
+        dir.write("site/gallery/index.htm", gallery);
+        std::string index = dir.read("site/index.htm");
+        index.insert(index.find("</BODY>"), "<A HREF=\"gallery/index.htm\">Gallery</A>\n");
+        dir.write("site/index.htm", index);
+        fs::copy(host("site"), host("pristine"), fs::copy_options::recursive);
+    }
+    ~ParallelRun() override { ConversionPrefetcher::setWorkerCount(std::nullopt); }
+
+    // Two runs from the pristine site with `workers` prefetching threads (0: none), the second at
+    // another quality so that it keeps the first run's files and writes new ones.
+    RunResult twoRuns(unsigned workers) {
+        fs::remove_all(host("site"));
+        fs::remove(host("Kestrim.ini"));
+        fs::copy(host("pristine"), host("site"), fs::copy_options::recursive);
+        ConversionPrefetcher::setWorkerCount(workers);
+        ScriptedDesktop runDesktop;
+        runDesktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+        MainWindowModel runModel(runDesktop);
+        runModel.load();
+        runModel.site().whatToBust = "All";
+        runModel.markSizeChange("1");
+        runModel.toolbarClick(1);
+        GetParam().options(runModel, dir);
+        EXPECT_TRUE(runModel.btnKestrimClick());
+        runModel.rbJpegClick(3);
+        EXPECT_TRUE(runModel.btnKestrimClick());
+        RunResult result{tree("site"), {}};
+        for (const auto& message : runDesktop.messages)
+            result.messages.insert(result.messages.end(), {message.caption, message.text});
+        return result;
+    }
+};
+
+TEST_P(ParallelRun, WritesTheSameFilesAndMessagesAsARunInTurn) {
+    const RunResult inTurn = twoRuns(0);
+    ASSERT_GT(inTurn.files.size(), originals.size() + 10); // converted files were written
+    for (unsigned workers : {1u, 2u, 4u})
+        EXPECT_EQ(twoRuns(workers), inTurn) << workers << " workers";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ParallelRun,
+    ::testing::Values(RunSetup{"SaveTree", [](MainWindowModel&, const TempDir&) {}},
+                      RunSetup{"Overwrite", [](MainWindowModel& m, const TempDir&) { m.setOverwriteHtmlChecked(true); }},
+                      RunSetup{"DrivePathReplaceOnly",
+                               [](MainWindowModel& m, const TempDir& d) {
+                                   m.saveDirChange(d.hostPath("site/out"));
+                                   m.setLowSrcChecked(false);
+                               }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+} // namespace
+} // namespace kestrim::test
