@@ -1,0 +1,139 @@
+#include "bench/conversion/BenchRuns.h"
+
+#include "batch/BatchDesktop.h"
+#include "batch/OpenSite.h"
+#include "imaging/ConversionPrefetcher.h"
+#include "imaging/ImagingEngine.h"
+#include "platform/HostPath.h"
+#include "ui/MainWindowModel.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace kestrim::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// User and system time of this process and of its finished children.
+double cpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        total += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
+// The size and number of the files below `dir` whose names end in `suffix`.
+Measured filesEndingIn(const fs::path& dir, const std::string& suffix) {
+    Measured m;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            m.outputBytes += entry.file_size();
+            ++m.outputFiles;
+        }
+    }
+    return m;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+} // namespace
+
+Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers) {
+    std::ostringstream messages;
+    const std::string index = (siteDir / "index.htm").string();
+    batch::BatchDesktop desktop(messages, index);
+    MainWindowModel model(desktop);
+    batch::openSite(model, batch::OpenOptions{.all = true, .markSize = "1", .speed = "28.8", .index = index});
+    model.setLowSrcChecked(lowsrc);
+    model.setReplaceImageChecked(true);
+    model.saveDirChange("SmallVersion");
+    model.rbJpegClick(0);
+    imaging::ConversionPrefetcher::setWorkerCount(workers);
+    const double cpuStart = cpuSeconds();
+    const auto start = Clock::now();
+    const bool ranToEnd = model.btnKestrimClick();
+    const double seconds = secondsSince(start);
+    const double cpu = cpuSeconds() - cpuStart;
+    imaging::ConversionPrefetcher::setWorkerCount(std::nullopt);
+    if (!ranToEnd || !desktop.lastMessage("Kestrim Site Busted!"))
+        throw std::runtime_error("the automatic run stopped: " + messages.str());
+    Measured m = filesEndingIn(siteDir / "SmallVersion", "KS.jpg");
+    for (const auto& entry : fs::recursive_directory_iterator(siteDir / "SmallVersion")) {
+        std::string stem = entry.path().stem().string();
+        if (stem.size() > 2 && stem.ends_with("KS") && entry.path().extension() == ".jpg" &&
+            fs::exists(siteDir / "images" / (stem.substr(0, stem.size() - 2) + ".jpg")))
+            m.fromJpegBytes += entry.file_size();
+    }
+    m.seconds = seconds;
+    m.cpuSeconds = cpu;
+    return m;
+}
+
+Measured engineLoop(const PhotoSite& site, const fs::path& outDir, const int (&qualities)[2]) {
+    fs::create_directories(outDir);
+    imaging::ImagingEngine engine;
+    Measured m;
+    const double cpuStart = cpuSeconds();
+    const auto start = Clock::now();
+    for (int quality : qualities) {
+        const int factor = imaging::engineQualityFactor(quality);
+        for (std::size_t i = 0; i < site.images.size(); ++i) {
+            const fs::path source = fs::path(site.root) / site.images[i].relative;
+            const fs::path target = outDir / ("q" + std::to_string(quality) + "-" + std::to_string(i) + ".jpg");
+            if (engine.LoadFile(platform::toSystemPath(source.string())) != 0 ||
+                engine.SaveFile(platform::toSystemPath(target.string()), imaging::formatJpeg, 24, factor, false) != 0)
+                throw std::runtime_error("the engine failed on " + source.string());
+        }
+    }
+    m.seconds = secondsSince(start);
+    m.cpuSeconds = cpuSeconds() - cpuStart;
+    const Measured files = filesEndingIn(outDir, ".jpg");
+    m.outputBytes = files.outputBytes;
+    m.outputFiles = files.outputFiles;
+    return m;
+}
+
+Measured toolRun(const PhotoSite& site, const fs::path& outDir) {
+    fs::create_directories(outDir);
+    const double cpuStart = cpuSeconds();
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < site.images.size(); ++i) {
+        const fs::path source = fs::path(site.root) / site.images[i].relative;
+        const fs::path target = outDir / ("t" + std::to_string(i) + ".jpg");
+        const std::string encode = "cjpeg -quality 80 -optimize";
+        const std::string command = site.images[i].gif
+                                        ? encode + " " + quoted(source) + " > " + quoted(target)
+                                        : "djpeg -ppm " + quoted(source) + " | " + encode + " > " + quoted(target);
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("failed: " + command);
+    }
+    std::uint64_t fromJpeg = 0;
+    for (std::size_t i = 0; i < site.images.size(); ++i)
+        if (!site.images[i].gif)
+            fromJpeg += fs::file_size(outDir / ("t" + std::to_string(i) + ".jpg"));
+    const double seconds = secondsSince(start);
+    Measured m = filesEndingIn(outDir, ".jpg");
+    m.seconds = seconds;
+    m.cpuSeconds = cpuSeconds() - cpuStart;
+    m.fromJpegBytes = fromJpeg;
+    return m;
+}
+
+} // namespace kestrim::bench
