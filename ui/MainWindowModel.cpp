@@ -53,6 +53,11 @@ void MainWindowModel::saveAndExit() {
         return;
     if (!window.txtsavedir.text.empty())
         writeSetting("General", "SaveDir", window.txtsavedir.text);
+    exitProgram();
+}
+
+void MainWindowModel::exitProgram() {
+    // The main window is the only window so far; the view closes when it sees the model closed.
     closed_ = true;
 }
 

@@ -122,6 +122,7 @@ private:
     void removeImagesClicked();
     void overwriteHtmlClicked();
     void fillEmptySaveDir();
+    void exitProgram();
     bool startChecksPass();
     void runAutoProcessing();
     void runAutoPass(const std::string& stage);
