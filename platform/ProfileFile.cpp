@@ -146,7 +146,9 @@ bool writeProfileString(std::string_view section, std::string_view key,
     }
     std::string entry = std::string(key) + "=" + std::string(*value);
     if (!range) {
-        doc.lines.push_back("[" + std::string(section) + "]");
+        std::string header = "[";
+        header.append(section).append("]");
+        doc.lines.push_back(std::move(header));
         doc.lines.push_back(entry);
     } else if (auto index = findKey(doc, *range, key)) {
         doc.lines[*index] = std::string(keyValue(doc.lines[*index])->key) + "=" + std::string(*value);
