@@ -26,7 +26,7 @@ protected:
     // A noisy JPEG picture at the given quality; returns its system path.
     std::string jpeg(std::string_view relative, int quality, int width = 160, int height = 120) {
         dir.makeDir(std::filesystem::path(std::string(relative)).parent_path().string());
-        JpegSpec picture;
+        JpegOptions picture;
         picture.width = width;
         picture.height = height;
         picture.quality = quality;
@@ -190,7 +190,7 @@ TEST_F(ConversionTest, UnreadableImagesAreDroppedAndThePageKept) {
 
 TEST_F(ConversionTest, AReplacementLargerThanItsOriginalIsNotUsed) {
     // A one-colour GIF packs far smaller than any JPEG of it.
-    GifSpec flat;
+    GifOptions flat;
     flat.width = 64;
     flat.height = 48;
     flat.globalColours = 2;

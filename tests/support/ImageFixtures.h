@@ -69,11 +69,6 @@ struct GifOptions {
     std::vector<GifFrameOptions> frames{GifFrameOptions{}}; // more than one: an animated GIF
 };
 
-// Earlier names of the option structs, kept until the tests that still use them move over.
-using JpegSpec = JpegOptions;
-using GifSpec = GifOptions;
-using GifFrameSpec = GifFrameOptions;
-
 // A palette of `count` distinct colours; `seed` gives another set.
 std::vector<Rgb> defaultPalette(int count, unsigned seed = 1);
 std::string makeGif(const GifOptions& options);
