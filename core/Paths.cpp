@@ -7,27 +7,31 @@ namespace kestrim {
 
 bool endsInSeparator(std::string_view path) { return !path.empty() && path.back() == '\\'; }
 
-std::string fileNamePart(std::string_view path) {
+std::string fileNamePart(std::string_view path) { return std::string(fileNameView(path)); }
+
+std::string_view fileNameView(std::string_view path) {
     if (path.empty())
         return {};
     std::size_t p = lastOccurrence(path, "\\");
     if (p == 0)
         p = lastOccurrence(path, "/");
     if (p == 0)
-        return std::string(path);
-    return std::string(path.substr(p));
+        return path;
+    return path.substr(p);
 }
 
-std::string stripColonSuffix(std::string_view path) {
+std::string stripColonSuffix(std::string_view path) { return std::string(withoutColonSuffix(path)); }
+
+std::string_view withoutColonSuffix(std::string_view path) {
     std::size_t q = path.find(":\\");
     if (q != npos) {
         std::size_t r = path.find(':', q + 1);
-        return std::string(r == npos ? path : path.substr(0, r));
+        return r == npos ? path : path.substr(0, r);
     }
     std::size_t r = path.find(':');
     if (r == npos)
-        return std::string(path);
-    return leadingNumber(path.substr(r + 1)) > 0 ? std::string(path.substr(0, r)) : std::string(path);
+        return path;
+    return leadingNumber(path.substr(r + 1)) > 0 ? path.substr(0, r) : path;
 }
 
 std::string directoryPart(std::string_view path) {
@@ -58,18 +62,23 @@ std::string directoryPart(std::string_view path) {
 }
 
 std::string joinPath(std::string_view directory, std::string_view name) {
+    std::string joined;
+    appendJoinedPath(joined, directory, name);
+    return joined;
+}
+
+void appendJoinedPath(std::string& out, std::string_view directory, std::string_view name) {
+    out.append(directory);
     if (endsInSeparator(directory)) {
-        if (name.empty())
-            return std::string(directory);
-        if (name.front() != '\\')
-            return std::string(directory) + std::string(name);
-        return name.size() > 2 ? std::string(directory) + std::string(name.substr(1)) : std::string(directory);
+        if (!name.empty() && name.front() != '\\')
+            out.append(name);
+        else if (name.size() > 2)
+            out.append(name.substr(1));
+        return;
     }
-    if (directory.empty())
-        return std::string(name);
-    if (!name.empty() && name.front() == '\\')
-        return std::string(directory) + std::string(name);
-    return std::string(directory) + "\\" + std::string(name);
+    if (!directory.empty() && (name.empty() || name.front() != '\\'))
+        out += '\\';
+    out.append(name);
 }
 
 std::string stripExtension(std::string_view name) {

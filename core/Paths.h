@@ -10,6 +10,11 @@ std::string fileNamePart(std::string_view path);
 std::string stripColonSuffix(std::string_view path);
 std::string directoryPart(std::string_view path);
 std::string joinPath(std::string_view directory, std::string_view name);
+// The same parts as views into the path, and the join appended to a text being built, for callers
+// that resolve many paths and would otherwise make a string of every step.
+std::string_view fileNameView(std::string_view path);
+std::string_view withoutColonSuffix(std::string_view path);
+void appendJoinedPath(std::string& out, std::string_view directory, std::string_view name);
 std::string stripExtension(std::string_view name);
 std::string extensionPart(std::string_view name);
 bool endsInSeparator(std::string_view path);

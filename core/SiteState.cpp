@@ -6,9 +6,11 @@ namespace kestrim {
 namespace {
 
 std::string resourceKey(std::string_view path, std::string_view page) {
-    std::string key = lowerCopy(path);
+    std::string key;
+    key.reserve(path.size() + 1 + page.size());
+    appendLowered(key, path);
     key += '\n';
-    key += lowerCopy(page);
+    appendLowered(key, page);
     return key;
 }
 

@@ -15,6 +15,13 @@ std::string lowerCopy(std::string_view text) {
     return out;
 }
 
+void appendLowered(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i)
+        out[i] = lowerAscii(out[i]);
+}
+
 bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
@@ -88,7 +95,9 @@ std::size_t replaceAll(std::string& text, std::string_view sought, std::string_v
     return count;
 }
 
-std::string stripQuotes(std::string_view text) {
+std::string stripQuotes(std::string_view text) { return std::string(stripQuotesView(text)); }
+
+std::string_view stripQuotesView(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -97,7 +106,7 @@ std::string stripQuotes(std::string_view text) {
         text.remove_prefix(1);
     if (!text.empty() && text.back() == '"')
         text.remove_suffix(1);
-    return std::string(text);
+    return text;
 }
 
 namespace {

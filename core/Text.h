@@ -12,6 +12,8 @@ constexpr std::size_t npos = std::string_view::npos;
 
 char lowerAscii(char c);
 std::string lowerCopy(std::string_view text);
+// Appends the text with ASCII letters lowered.
+void appendLowered(std::string& out, std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 bool endsWithNoCase(std::string_view text, std::string_view suffix);
@@ -32,6 +34,8 @@ std::size_t replaceAll(std::string& text, std::string_view sought, std::string_v
 
 // Trims blanks (spaces only), then drops one leading and one trailing double quote.
 std::string stripQuotes(std::string_view text);
+// The same, as a view into the text.
+std::string_view stripQuotesView(std::string_view text);
 
 // Trims spaces from both ends of `tag` (changing it) and returns the value of the first
 // `name=` in it, quoted or not.

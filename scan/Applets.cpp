@@ -72,8 +72,10 @@ void scanApplets(const PageTarget& target, const FoldedText& pageText) {
     std::size_t from = 0;
     while (true) {
         const std::size_t open = pageText.find("APPLET", from);
+        if (open == npos)
+            return;
         const std::size_t close = pageText.find("</APPLET>", from);
-        if (open == npos || close == npos)
+        if (close == npos)
             return;
         // A closing tag before any opening one gives no applet text; the scan moves past it.
         if (open < close) {

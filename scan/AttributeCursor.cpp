@@ -61,7 +61,7 @@ void AttributeCursor::readValueAt(std::size_t assignment) {
         if (!quoted && (c == ' ' || c == '\r' || c == '\n'))
             break;
     }
-    value_ = stripQuotes(text_.substr(first, stop - first));
+    value_.assign(stripQuotesView(text_.substr(first, stop - first)));
 }
 
 void AttributeCursor::continueAfter(std::size_t valueLength) {

@@ -10,19 +10,33 @@ namespace {
 
 // Each leading ".." of the reference's directory climbs one level of the base. Once the base has
 // no backslash left it stays as it is (the drive), and only the reference is shortened.
-void climb(std::string_view& dir, std::string& base) {
+void climb(std::string_view& dir, std::string_view& base) {
     bool baseCanClimb = true;
     while (dir.starts_with("..")) {
         dir.remove_prefix(std::min<std::size_t>(3, dir.size()));
         if (!baseCanClimb)
             continue;
         const std::size_t cut = base.rfind('\\');
-        if (cut == std::string::npos)
+        if (cut == std::string_view::npos)
             baseCanClimb = false;
         else
-            base.resize(cut);
+            base = base.substr(0, cut);
     }
 }
+
+// The text before the reference's last separator, or its drive ("C:") when it has none.
+std::string_view directoryText(std::string_view reference) {
+    const std::string_view s = withoutColonSuffix(reference);
+    std::size_t p = lastOccurrence(s, "/");
+    if (p == 0)
+        p = lastOccurrence(s, "\\");
+    if (p > 0)
+        return s.substr(0, p - 1);
+    const std::size_t colon = s.find(':');
+    return colon == std::string_view::npos ? std::string_view() : s.substr(0, colon + 1);
+}
+
+bool isBareDrive(std::string_view dir) { return dir.size() == 2 && dir[1] == ':'; }
 
 } // namespace
 
@@ -38,37 +52,32 @@ PageTarget::PageTarget(SiteState& state, std::string_view pagePath, bool pageIsA
                                                                  : directoryPart(pagePath)) {}
 
 std::string referenceDirectory(std::string_view reference) {
-    const std::string s = stripColonSuffix(reference);
-    std::size_t p = lastOccurrence(s, "/");
-    if (p == 0)
-        p = lastOccurrence(s, "\\");
-    std::string dir;
-    if (p > 0) {
-        dir = s.substr(0, p - 1);
-    } else {
-        const std::size_t colon = s.find(':');
-        dir = colon == std::string::npos ? std::string() : s.substr(0, colon + 1);
-    }
-    if (dir.size() == 2 && dir[1] == ':')
+    std::string dir(directoryText(reference));
+    if (isBareDrive(dir))
         dir += '\\';
     return dir;
 }
 
+// The path is built in one string from views of the reference and the base.
 std::string resolveAgainst(std::string_view reference, std::string_view base) {
-    std::string r = stripQuotes(reference); // quotes and blanks do not care about the separators
+    std::string r(stripQuotesView(reference)); // quotes and blanks do not care about the separators
     std::replace(r.begin(), r.end(), '/', '\\');
     if (r.size() >= 2 && r[1] == ':')
         return r;
-    const std::string dir = referenceDirectory(r);
-    std::string climbed(base);
-    std::string_view rest = dir;
+    // A prefix of r, so never a bare drive (which referenceDirectory would end with a backslash):
+    // a reference with a drive has just been returned.
+    std::string_view rest = directoryText(r);
+    std::string_view climbed = base;
     climb(rest, climbed);
-    climbed += '\\';
-    climbed += joinPath(rest, fileNamePart(r));
-    if (climbed.find("\\\\") != std::string::npos)
-        replaceAll(climbed, "\\\\", "\\", CompareMode::Exact);
-    std::replace(climbed.begin(), climbed.end(), '/', '\\');
-    return climbed;
+    std::string resolved;
+    resolved.reserve(climbed.size() + r.size() + 2);
+    resolved.append(climbed);
+    resolved += '\\';
+    appendJoinedPath(resolved, rest, fileNameView(r));
+    if (resolved.find("\\\\") != std::string::npos)
+        replaceAll(resolved, "\\\\", "\\", CompareMode::Exact);
+    std::replace(resolved.begin(), resolved.end(), '/', '\\');
+    return resolved;
 }
 
 std::string resolveReference(std::string_view reference, std::string_view page) {

@@ -12,7 +12,11 @@ build_dir="build"
 werror=OFF
 [ "$mode" = "test" ] && werror=ON
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIM_WERROR="$werror" >/dev/null
-cmake --build "$build_dir"
+if [ "$mode" = "run" ]; then
+  cmake --build "$build_dir" --target kestrim kestrim-batch
+else
+  cmake --build "$build_dir"
+fi
 
 case "$mode" in
   run)
