@@ -94,11 +94,17 @@ std::string extensionPart(std::string_view name) {
 }
 
 bool fileExists(std::string_view path) {
+    if (const std::optional<bool> known = existsWithoutOpening(path))
+        return *known;
+    return platform::canOpenFile(path);
+}
+
+std::optional<bool> existsWithoutOpening(std::string_view path) {
     if (path.empty() || path.find('*') != npos)
         return false;
     if (startsWithNoCase(path, "A:") || startsWithNoCase(path, "B:"))
         return true;
-    return platform::canOpenFile(path);
+    return std::nullopt;
 }
 
 bool existsByListing(std::string_view path) { return platform::listingFindsName(path); }

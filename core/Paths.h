@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ bool endsInSeparator(std::string_view path);
 // The existence test by open: false for empty paths, wildcard patterns and directories; true,
 // without touching the drive, for any path on the floppy drives A: and B:.
 bool fileExists(std::string_view path);
+// fileExists's answer for the paths it settles without opening anything (empty paths, wildcard
+// patterns, the floppy drives); nullopt for every other path.
+std::optional<bool> existsWithoutOpening(std::string_view path);
 // A directory listing of the path yields a name (a directory, a file, a matching pattern).
 bool existsByListing(std::string_view path);
 // The whole file as text; the empty text when it cannot be read.

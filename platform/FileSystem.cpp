@@ -115,6 +115,13 @@ std::optional<std::uint64_t> fileLength(std::string_view path) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+std::optional<std::uint64_t> openableFileLength(std::string_view path) {
+    RegularFile file(path);
+    if (!file.isOpen())
+        return std::nullopt;
+    return file.size();
+}
+
 std::optional<std::string> readFileBytes(std::string_view path) {
     RegularFile file(path);
     if (!file.isOpen())

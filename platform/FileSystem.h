@@ -18,6 +18,8 @@ bool listingFindsName(std::string_view path);
 
 bool isDirectory(std::string_view path);
 std::optional<std::uint64_t> fileLength(std::string_view path);
+// The length of a file canOpenFile accepts, learnt by that same open; nullopt when it refuses.
+std::optional<std::uint64_t> openableFileLength(std::string_view path);
 std::optional<std::string> readFileBytes(std::string_view path);
 
 // Copies a file, replacing the target; the copy keeps the source's modification time.

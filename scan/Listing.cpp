@@ -16,7 +16,24 @@ namespace {
 struct FileFacts {
     bool exists = false;
     std::optional<std::uint64_t> length;
+    std::string hostPath; // the form the list and the messages show
 };
+
+// For an ordinary path the one open of the existence test also gives the length; the paths
+// fileExists settles without opening are asked for their length apart.
+FileFacts lookUp(const std::string& path) {
+    FileFacts facts;
+    facts.hostPath = platform::toHostPath(path);
+    if (const std::optional<bool> known = existsWithoutOpening(path)) {
+        facts.exists = *known;
+        if (facts.exists)
+            facts.length = platform::fileLength(path);
+        return facts;
+    }
+    facts.length = platform::openableFileLength(path);
+    facts.exists = facts.length.has_value();
+    return facts;
+}
 
 // What one listing learns about each distinct file. A file used on many pages has a row per page;
 // nothing changes the disk while the listing runs, so asking once per file gives the same answers.
@@ -24,11 +41,8 @@ class FileFactsCache {
   public:
     const FileFacts& of(const std::string& path) {
         auto [it, inserted] = facts_.try_emplace(path);
-        if (inserted) {
-            it->second.exists = fileExists(path);
-            if (it->second.exists)
-                it->second.length = platform::fileLength(path);
-        }
+        if (inserted)
+            it->second = lookUp(path);
         return it->second;
     }
 
@@ -73,13 +87,13 @@ void listResources(SiteWindow& window) {
             continue;
         const FileFacts& facts = files.of(row.path);
         if (!facts.exists) {
-            window.desktop.messageBox("The image " + platform::toHostPath(row.path) + " does not exist!",
+            window.desktop.messageBox("The image " + facts.hostPath + " does not exist!",
                                       "Image Does not exist");
             continue;
         }
         site.totalBytes += asBytes(facts.length);
         row.selected = isOver(facts.length, mark);
-        window.lstImages.add(platform::toHostPath(row.path), row.selected);
+        window.lstImages.add(facts.hostPath, row.selected);
         if (row.selected)
             ++site.overCount;
     }
