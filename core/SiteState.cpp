@@ -21,6 +21,19 @@ void SiteState::appendResource(std::string path, std::string reference, std::str
     resourceTable.append(ResourceEntry{std::move(path), std::move(reference), false, currentPage, std::move(kind)});
 }
 
+bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
+                                    std::string_view kind) {
+    std::string key = resourceKey(path, page);
+    if (resourceKeys_.count(key) > 0)
+        return false;
+    if (page != currentPage)
+        key = resourceKey(path, currentPage);
+    resourceKeys_.insert(std::move(key));
+    resourceTable.append(
+        ResourceEntry{std::move(path), std::string(reference), false, currentPage, std::string(kind)});
+    return true;
+}
+
 bool SiteState::hasResource(std::string_view path, std::string_view page) const {
     return resourceKeys_.count(resourceKey(path, page)) > 0;
 }

@@ -46,6 +46,10 @@ public:
     // Appends a row with page = currentPage and selected = false.
     void appendResource(std::string path, std::string reference, std::string kind);
     bool hasResource(std::string_view path, std::string_view page) const;
+    // appendResource unless hasResource(path, page); true when the row was added. The key made
+    // for the check is reused for the index when page is currentPage.
+    bool appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
+                             std::string_view kind);
     void appendPage(std::string path);
     bool hasPage(std::string_view path) const;
     void clearResources();

@@ -6,6 +6,12 @@
 
 namespace kestrim {
 
+namespace {
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+} // namespace
+
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string lowerCopy(std::string_view text) {
@@ -18,8 +24,8 @@ std::string lowerCopy(std::string_view text) {
 void appendLowered(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
     out.append(text);
-    for (std::size_t i = start; i < out.size(); ++i)
-        out[i] = lowerAscii(out[i]);
+    char* const appended = out.data() + start;
+    std::transform(appended, appended + text.size(), appended, lowerAscii);
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -43,6 +49,14 @@ std::size_t findNoCase(std::string_view text, std::string_view sought, std::size
     const char first = lowerAscii(sought[0]);
     const char firstUpper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
     const std::size_t last = text.size() - sought.size();
+    if (!isAsciiLetter(first)) {
+        // A first character without case: the library's search for it jumps to each candidate.
+        for (std::size_t i = text.find(first, from); i <= last; i = text.find(first, i + 1)) {
+            if (equalsNoCase(text.substr(i, sought.size()), sought))
+                return i;
+        }
+        return npos;
+    }
     for (std::size_t i = from; i <= last; ++i) {
         const char c = text[i];
         if (c != first && c != firstUpper)
@@ -58,6 +72,10 @@ bool containsNoCase(std::string_view text, std::string_view sought) { return fin
 std::size_t lastOccurrence(std::string_view text, std::string_view sought) {
     if (sought.empty() || sought.size() > text.size())
         return 0;
+    if (sought.size() == 1 && !isAsciiLetter(sought[0])) {
+        const std::size_t at = text.rfind(sought[0]); // a separator or other caseless character
+        return at == npos ? 0 : at + 1;
+    }
     const char last = lowerAscii(sought.back());
     for (std::size_t end = text.size(); end >= sought.size(); --end) {
         if (lowerAscii(text[end - 1]) != last)

@@ -88,10 +88,7 @@ void addResource(const PageTarget& target, std::string_view reference, std::stri
     // The row takes currentPage, so a repeat is a no-op only while that is the target's page.
     if (target.page == target.site.currentPage && !target.recordedResources.emplace(reference).second)
         return;
-    std::string path = resolveAgainst(reference, target.base);
-    if (target.site.hasResource(path, target.page))
-        return;
-    target.site.appendResource(std::move(path), std::string(reference), std::string(kind));
+    target.site.appendResourceIfNew(resolveAgainst(reference, target.base), target.page, reference, kind);
 }
 
 void addResource(SiteState& site, std::string_view reference, std::string_view page, std::string_view kind) {
