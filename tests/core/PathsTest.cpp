@@ -36,6 +36,15 @@ TEST(JoinPath, PutsOneBackslashBetween) {
     EXPECT_EQ(joinPath("", "a.gif"), "a.gif");
 }
 
+TEST(JoinPath, AppendsTheSameJoinToAText) {
+    for (const auto& [directory, name] : {std::pair{"C:\\", "a"}, {"C:\\", "\\a"}, {"C:\\", "\\"}, {"", "a"},
+                                          {"d", ""}, {"d", "\\a"}, {"d\\", ""}}) {
+        std::string out = "x";
+        appendJoinedPath(out, directory, name);
+        EXPECT_EQ(out, "x" + joinPath(directory, name)) << directory << " + " << name;
+    }
+}
+
 TEST(StripColonSuffix, CutsAStrayColon) {
     EXPECT_EQ(stripColonSuffix("C:\\a\\b.htm:80"), "C:\\a\\b.htm");
     EXPECT_EQ(stripColonSuffix("C:\\a\\b.htm"), "C:\\a\\b.htm");
@@ -74,6 +83,9 @@ TEST(FileExists, OpensFilesOnlyAndSparesFloppies) {
     EXPECT_FALSE(fileExists(""));
     EXPECT_TRUE(fileExists("a:\\floppy.gif"));
     EXPECT_TRUE(fileExists("B:\\x"));
+    EXPECT_EQ(existsWithoutOpening("a:\\floppy.gif"), true);
+    EXPECT_EQ(existsWithoutOpening(dir.path("*.htm")), false);
+    EXPECT_EQ(existsWithoutOpening(file), std::nullopt);
 }
 
 TEST(ExistsByListing, ListsPatternsAndDirectories) {

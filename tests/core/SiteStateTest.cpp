@@ -35,6 +35,19 @@ TEST(SiteState, AppendResourceTakesTheCurrentPage) {
     EXPECT_FALSE(site.hasResource("C:\\site\\a.gif", "C:\\site\\other.htm"));
 }
 
+TEST(SiteState, AppendResourceIfNewChecksThePageAndRecordsTheCurrentPage) {
+    SiteState site;
+    site.currentPage = "C:\\site\\index.htm";
+    EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\a.gif", "C:\\site\\index.htm", "a.gif", kindImage));
+    EXPECT_FALSE(site.appendResourceIfNew("c:\\SITE\\A.GIF", "C:\\site\\INDEX.htm", "A.GIF", kindImage));
+    EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\b.gif", "C:\\site\\other.htm", "b.gif", kindJava));
+    EXPECT_EQ(site.resourceTable.entryCount(), 2u);
+    EXPECT_EQ(site.resourceTable[2].page, "C:\\site\\index.htm");
+    EXPECT_EQ(site.resourceTable[2].kind, "java");
+    EXPECT_TRUE(site.hasResource("C:\\site\\b.gif", "C:\\site\\index.htm"));
+    EXPECT_FALSE(site.hasResource("C:\\site\\b.gif", "C:\\site\\other.htm"));
+}
+
 TEST(SiteState, ClearingEmptiesTheIndexesToo) {
     SiteState site;
     site.appendPage("C:\\site\\p.htm");

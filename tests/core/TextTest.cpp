@@ -99,5 +99,21 @@ TEST(FindNoCase, HandlesBoundaries) {
     EXPECT_EQ(dropLastChars("abc", 3), "");
 }
 
+TEST(FindNoCase, ACaselessFirstCharacterFindsTheSameAsALetter) {
+    EXPECT_EQ(findNoCase("a.gif x.GIF", ".gif", 2), 7u);
+    EXPECT_EQ(findNoCase("..g.GIF", ".gif"), 3u);
+    EXPECT_EQ(findNoCase("x.gi", ".gif"), npos);
+    EXPECT_EQ(findNoCase("://", "://", 1), npos);
+    EXPECT_EQ(lastOccurrence("a/b\\c/", "/"), 6u);
+    EXPECT_EQ(lastOccurrence("A", "a"), 1u);
+}
+
+TEST(AppendLowered, LowersOnlyTheAppendedText) {
+    std::string out = "AB";
+    appendLowered(out, "Cd\\E");
+    EXPECT_EQ(out, "ABcd\\e");
+    EXPECT_EQ(stripQuotesView("  \"x y\"  "), "x y");
+}
+
 } // namespace
 } // namespace kestrim

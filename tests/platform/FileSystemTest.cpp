@@ -53,6 +53,9 @@ TEST(FileSystem, ExistenceTestsTellFilesFromDirectories) {
     EXPECT_FALSE(listingFindsName(dir.path("a.htm\\")));
     EXPECT_EQ(fileLength(file), 1u);
     EXPECT_FALSE(fileLength(dir.system()));
+    EXPECT_EQ(openableFileLength(file), 1u);
+    EXPECT_FALSE(openableFileLength(dir.system()));
+    EXPECT_FALSE(openableFileLength(dir.path("none.htm")));
 }
 
 TEST(FileSystem, DirectoriesAndDeletion) {
