@@ -128,7 +128,10 @@ void MainWindowView::connectFocusTracking() {
             (named && named != this) ? named->objectName().toStdString() : now->objectName().toStdString();
         // Let the click that moved the focus finish first (a tab header, a button), as the
         // window system delivers the lost focus after it.
-        QTimer::singleShot(0, this, [this, name] { forward([&] { model_.setFocus(name); }); });
+        QTimer::singleShot(0, this, [this, name] {
+            if (!model_.busy()) // a run repaints the window mid-way; the focus stays where the run found it
+                forward([&] { model_.setFocus(name); });
+        });
     });
 }
 
