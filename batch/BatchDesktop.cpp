@@ -19,7 +19,6 @@ std::string singleLine(std::string_view text) {
 }
 
 void BatchDesktop::messageBox(std::string_view text, std::string_view caption, MessageIcon) {
-    ++messageCount_;
     shown_.emplace_back(std::string(caption), std::string(text));
     messages_ << (caption.empty() ? std::string_view("kestrim") : caption) << ": " << singleLine(text) << '\n';
     messages_.flush();

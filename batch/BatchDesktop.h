@@ -20,14 +20,12 @@ public:
     void setWaitCursor(bool) override {}
     std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
 
-    int messageCount() const { return messageCount_; }
     // The text of the latest box with this caption.
     std::optional<std::string> lastMessage(std::string_view caption) const;
 
 private:
     std::ostream& messages_;
     std::string indexFile_;
-    int messageCount_ = 0;
     std::vector<std::pair<std::string, std::string>> shown_; // caption, text
 };
 

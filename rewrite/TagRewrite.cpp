@@ -69,7 +69,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
 
     std::size_t position = entry.reference.empty() ? npos : findNoCase(text, entry.reference);
     if (position == npos) {
-        window.desktop.messageBox("Cannot find the image " + entry.reference + " in the file " + shownPath(entry.page),
+        window.desktop.messageBox("Cannot find the image " + entry.reference + " in the file " + platform::toHostPath(entry.page),
                                   "Kestrim Missing Image");
         return RewriteOutcome::MissingReference;
     }
@@ -96,7 +96,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
 
 void dropResource(SiteWindow& window, const std::string& path) {
     auto& list = window.lstImages;
-    const std::string shown = shownPath(path);
+    const std::string shown = platform::toHostPath(path);
     for (std::size_t i = 0; i < list.lines.size(); ++i) {
         if (equalsNoCase(list.lines[i], path) || equalsNoCase(list.lines[i], shown)) {
             list.selected[i] = false;
@@ -110,7 +110,7 @@ void dropResource(SiteWindow& window, const std::string& path) {
 bool writePageText(Desktop& desktop, const std::string& text, const std::string& path) {
     if (platform::writeFileAtomic(path, text + "\r\n"))
         return true;
-    desktop.messageBox("Cannot alter " + shownPath(path), "kestrim");
+    desktop.messageBox("Cannot alter " + platform::toHostPath(path), "kestrim");
     return false;
 }
 

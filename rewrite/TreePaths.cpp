@@ -69,6 +69,4 @@ std::optional<std::size_t> currentIndex(const SiteWindow& window) {
     return index;
 }
 
-std::string shownPath(std::string_view systemPath) { return platform::toHostPath(systemPath); }
-
 } // namespace kestrim

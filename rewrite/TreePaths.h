@@ -24,7 +24,4 @@ bool sameFile(std::string_view a, std::string_view b);
 // The resource table slot carried by lbliIndex, when it names a filled row.
 std::optional<std::size_t> currentIndex(const SiteWindow& window);
 
-// A path as a person sees it, for message texts.
-std::string shownPath(std::string_view systemPath);
-
 } // namespace kestrim

@@ -104,6 +104,23 @@ void listResources(SiteWindow& window) {
     }
 }
 
+std::int64_t existingFilesBytes(const SiteState& site) {
+    FileFactsCache files;
+    std::int64_t total = 0;
+    auto add = [&](const std::string& path) {
+        if (path.empty())
+            return;
+        const FileFacts& facts = files.of(path);
+        if (facts.exists)
+            total += asBytes(facts.length);
+    };
+    for (const ResourceEntry& row : site.resourceTable)
+        add(row.path);
+    for (const std::string& page : site.pageList)
+        add(page);
+    return total;
+}
+
 void showDownloadEstimate(SiteWindow& window) {
     const std::int64_t total = window.site.totalBytes;
     double seconds = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/SiteWindow.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace kestrim::scan {
@@ -10,6 +11,11 @@ namespace kestrim::scan {
 // totalBytes: the listed rows plus the existing pages of pageList. Every missing resource gets
 // its own "does not exist!" box, at every listing. Does nothing before a site is loaded.
 void listResources(SiteWindow& window);
+
+// The bytes of every existing resource row (once per row) and every existing page of pageList,
+// as the listing adds them up, without listing or telling anything. The site report counts the
+// output site with it.
+std::int64_t existingFilesBytes(const SiteState& site);
 
 // The file's size in Kb, rounded to a 16-bit whole number, is over the mark (the text of the mark
 // size box). A size or mark that cannot be converted counts as over.

@@ -2,10 +2,10 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/FileSystem.h"
 #include "platform/HostPath.h"
 #include "rewrite/Placement.h"
 #include "scan/Crawl.h"
+#include "scan/Listing.h"
 #include "scan/PageScan.h"
 
 namespace kestrim {
@@ -17,17 +17,7 @@ std::int64_t outputSiteBytes(SiteWindow& window) {
     report.indexDir = directoryPart(report.indexFile);
     scan::scanPage(report, window.desktop, report.indexFile);
     scan::crawlSite(report, window.desktop);
-
-    std::int64_t total = 0;
-    auto add = [&total](const std::string& path) {
-        if (!path.empty() && fileExists(path))
-            total += static_cast<std::int64_t>(platform::fileLength(path).value_or(0));
-    };
-    for (const ResourceEntry& row : report.resourceTable)
-        add(row.path);
-    for (const std::string& page : report.pageList)
-        add(page);
-    return total;
+    return scan::existingFilesBytes(report);
 }
 
 std::string siteReportText(std::int64_t totalBytes, const SlotList<std::string>& outsideImages) {
