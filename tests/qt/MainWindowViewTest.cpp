@@ -1,5 +1,6 @@
 #include "core/AppPaths.h"
 #include "ui/qt/MainWindowView.h"
+#include "ui/qt/QtDesktop.h"
 
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempDir.h"
@@ -73,6 +74,15 @@ TEST_F(MainWindowViewTest, OpeningASiteFillsTheList) {
     EXPECT_TRUE(list->item(0)->isSelected());
     EXPECT_FALSE(list->item(1)->isSelected());
     EXPECT_TRUE(find<QPushButton>("btnKestrim")->isEnabled());
+}
+
+TEST(QtDesktopProgress, ShowsThePassInTheTitleUntilTheRunEnds) {
+    QWidget window;
+    QtDesktop desktop(&window);
+    desktop.showProgress({"Replacement pass", 3, 10});
+    EXPECT_EQ(window.windowTitle().toStdString(), "Kestrim - Replacement pass: image 3 of 10");
+    desktop.showProgress({});
+    EXPECT_EQ(window.windowTitle().toStdString(), "Kestrim");
 }
 
 } // namespace
