@@ -1,7 +1,13 @@
 #pragma once
 #include "core/Controls.h"
 #include "core/Desktop.h"
+#include "core/RunFailure.h"
 #include "core/SiteState.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kestrim {
 
@@ -27,6 +33,16 @@ struct SiteWindow {
 
     Label lbliIndex{.visible = false};   // tag: slot number of the resource in hand
     Label lblsavename{.visible = false}; // tag: name of the converted file
+
+    // What failed during the latest run, in the order it failed; shown when the run ends.
+    std::vector<RunFailure> runFailures;
+    // Pages (lower case) whose backup could not be made in the latest run: overwrite mode leaves
+    // them as they are.
+    std::set<std::string> pagesWithoutBackup;
+
+    void recordFailure(std::string path, std::string reason) {
+        runFailures.push_back({std::move(path), std::move(reason)});
+    }
 };
 
 } // namespace kestrim

@@ -3,35 +3,25 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "platform/FileSystem.h"
+#include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
-
-#include <map>
 
 namespace kestrim {
 namespace {
 
-// Backup names handed out in this run, each with the page it belongs to (both lower case).
-class BackupNames {
-public:
-    std::string nameFor(const std::string& page) {
-        const std::string key = lowerCopy(page);
-        std::string candidate = backupName(page);
-        if (free(candidate, key))
-            return candidate;
-        candidate = page + ".bak";
-        for (int n = 2; !free(candidate, key); ++n)
-            candidate = page + "." + std::to_string(n) + ".bak";
-        return candidate;
-    }
-    void claim(const std::string& name, const std::string& page) { owners_[lowerCopy(name)] = lowerCopy(page); }
+enum class BackupSlot { Free, HoldsPage, Taken };
 
-private:
-    bool free(const std::string& name, const std::string& pageKey) const {
-        auto it = owners_.find(lowerCopy(name));
-        return it == owners_.end() || it->second == pageKey;
-    }
-    std::map<std::string, std::string> owners_;
-};
+// Anything at the name (a file, a directory, a link) takes it; only a readable file with the
+// page's very bytes counts as the page's backup.
+BackupSlot slotFor(const std::string& name, const std::string& pageBytes) {
+    if (!existsByListing(name))
+        return BackupSlot::Free;
+    const auto length = platform::fileLength(name);
+    if (!length || *length != pageBytes.size())
+        return BackupSlot::Taken;
+    const auto bytes = platform::readFileBytes(name);
+    return bytes && *bytes == pageBytes ? BackupSlot::HoldsPage : BackupSlot::Taken;
+}
 
 } // namespace
 
@@ -43,15 +33,41 @@ std::string backupName(std::string_view page) {
     return std::string(page.substr(0, cut)) + ".bak";
 }
 
+std::optional<std::string> backUpPage(const std::string& page) {
+    const auto pageBytes = platform::readFileBytes(page);
+    if (!pageBytes)
+        return std::nullopt;
+    const std::string first = backupName(page);
+    for (int n = 0; n <= maxNumberedBackups; ++n) {
+        const std::string name = n == 0 ? first : first + "." + std::to_string(n);
+        switch (slotFor(name, *pageBytes)) {
+        case BackupSlot::HoldsPage:
+            return name;
+        case BackupSlot::Free:
+            // A failed copy leaves the name free; the next name would fail the same way.
+            if (platform::copyFile(page, name) && slotFor(name, *pageBytes) == BackupSlot::HoldsPage)
+                return name;
+            return std::nullopt;
+        case BackupSlot::Taken:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 void makeBackups(SiteWindow& window) {
     const auto& site = window.site;
-    BackupNames names;
+    window.pagesWithoutBackup.clear();
+    const std::string reason = placementMode(window) == PlacementMode::Overwrite
+                                   ? "no backup could be made, so the page was not rewritten"
+                                   : "no backup could be made";
     auto backUp = [&](const std::string& page) {
         if (page.empty() || !relativeBelow(site.indexDir, page) || !fileExists(page))
             return;
-        const std::string name = names.nameFor(page);
-        if (platform::copyFile(page, name))
-            names.claim(name, page);
+        if (backUpPage(page))
+            return;
+        if (window.pagesWithoutBackup.insert(lowerCopy(page)).second)
+            window.recordFailure(page, reason);
     };
     backUp(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/SiteWindow.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,19 @@ namespace kestrim {
 // C:\site\index.bak). A dot in a directory name is not an extension.
 std::string backupName(std::string_view page);
 
-// Copies indexFile and every page of pageList below the index directory to its backup. When two
-// pages would share one backup name (index.htm and index.html), the first keeps it and the later
-// one gets its full name followed by ".bak" (index.html.bak), so no backup is lost.
+// The numbered names tried after the backup name: index.bak.1 up to index.bak.<this>.
+inline constexpr int maxNumberedBackups = 99;
+
+// Makes sure the page's present content is kept under its backup name. A backup that differs from
+// the page is never replaced: the copy goes to the first free numbered name (index.bak.1,
+// index.bak.2, ...), and a name where the page's content already lies ends the search. Returns the
+// name that holds the content, nullopt when the page cannot be read or no copy could be made.
+std::optional<std::string> backUpPage(const std::string& page);
+
+// Backs up indexFile and every page of pageList below the index directory. A page whose backup
+// could not be made is recorded as a run failure and in pagesWithoutBackup, so that overwrite mode
+// leaves it as it is. Two pages that share a backup name (index.htm and index.html) take the
+// backup name and the next free numbered name.
 void makeBackups(SiteWindow& window);
 
 } // namespace kestrim

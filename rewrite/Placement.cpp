@@ -63,6 +63,8 @@ std::string outputPagePath(SiteWindow& window, const std::string& page) {
     case PlacementMode::DrivePath:
         return mirroredPage(window, saveDirText(window), page);
     case PlacementMode::Overwrite:
+        if (window.pagesWithoutBackup.count(lowerCopy(page)))
+            return {};
         return relativeBelow(window.site.indexDir, page) ? page : std::string();
     case PlacementMode::SaveTree:
         return saveTreePagePath(window, page);

@@ -24,8 +24,8 @@ std::string saveTreeDir(const SiteWindow& window);
 // Sets and returns site.saveDir for the current mode.
 std::string resolveSaveDir(SiteWindow& window);
 
-// The output page of a page; "" when the mode writes none or the page lies outside the index
-// directory. Creates the page's output directory when missing.
+// The output page of a page; "" when the mode writes none, the page lies outside the index
+// directory, or (in overwrite mode) the page has no backup. Creates the page's output directory when missing.
 std::string outputPagePath(SiteWindow& window, const std::string& page);
 std::string saveTreePagePath(SiteWindow& window, const std::string& page);
 

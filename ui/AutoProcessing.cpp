@@ -159,10 +159,13 @@ bool MainWindowModel::btnKestrimClick() {
         return false;
     busy_ = true;
     showHourglass(desktop());
+    window.runFailures.clear();
     makeBackups(window);
     const bool started = startChecksPass();
-    if (started)
+    if (started) {
         runAutoProcessing();
+        showRunFailures(window);
+    }
     desktop().showProgress({});
     restoreCursor(desktop());
     busy_ = false;

@@ -13,7 +13,9 @@ namespace kestrim {
 std::int64_t outputSiteBytes(SiteWindow& window) {
     SiteState report;
     report.whatToBust = "All";
-    report.indexFile = outputPagePath(window, window.site.indexFile);
+    // In overwrite mode the output site is the site itself, rewritten or not.
+    report.indexFile = placementMode(window) == PlacementMode::Overwrite ? window.site.indexFile
+                                                                          : outputPagePath(window, window.site.indexFile);
     report.indexDir = directoryPart(report.indexFile);
     scan::scanPage(report, window.desktop, report.indexFile);
     scan::crawlSite(report, window.desktop);
@@ -38,6 +40,11 @@ std::string siteReportText(std::int64_t totalBytes, const SlotList<std::string>&
 void reportSite(SiteWindow& window) {
     const std::int64_t total = outputSiteBytes(window);
     window.desktop.messageBox(siteReportText(total, window.site.outsideImages), "Kestrim Site Busted!");
+}
+
+void showRunFailures(SiteWindow& window) {
+    if (!window.runFailures.empty())
+        window.desktop.messageBox(runFailuresText(window.runFailures), "Kestrim Errors", MessageIcon::Exclamation);
 }
 
 } // namespace kestrim

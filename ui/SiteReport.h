@@ -17,4 +17,7 @@ std::string siteReportText(std::int64_t totalBytes, const SlotList<std::string>&
 // Shows the report of the output site.
 void reportSite(SiteWindow& window);
 
+// Shows what failed during the run, when anything did, in a box of its own ("Kestrim Errors").
+void showRunFailures(SiteWindow& window);
+
 } // namespace kestrim

@@ -1,4 +1,5 @@
 #include "rewrite/Backups.h"
+#include "rewrite/Placement.h"
 
 #include "tests/rewrite/SiteFixture.h"
 
@@ -23,13 +24,50 @@ TEST_F(BackupsTest, EveryPageGetsItsOwnBackup) {
     site().appendPage(at("site/index.htm")); // linked back: the same page, the same backup
     site().appendPage(at("site/missing.htm"));
     site().appendPage("http://example.com/x.htm");
-    write("site/index.bak", "older backup");
 
     makeBackups(window);
     EXPECT_EQ(read("site/index.bak"), "index");
     EXPECT_EQ(read("site/sub/p.bak"), "p");
     EXPECT_FALSE(exists("site/index.htm.bak"));
+    EXPECT_FALSE(exists("site/index.bak.1"));
     EXPECT_FALSE(exists("site/missing.bak"));
+    EXPECT_TRUE(window.runFailures.empty());
+}
+
+TEST_F(BackupsTest, ABackupThatDiffersIsNeverReplaced) {
+    write("site/index.htm", "original");
+    write("site/index.bak", "older backup");
+    makeBackups(window);
+    EXPECT_EQ(read("site/index.bak"), "older backup");
+    EXPECT_EQ(read("site/index.bak.1"), "original");
+
+    makeBackups(window); // a backup equal to the page is left as it is
+    EXPECT_FALSE(exists("site/index.bak.2"));
+
+    write("site/index.htm", "slimmed");
+    dir.makeDir("site/index.bak.2"); // a name taken by anything is not free
+    makeBackups(window);
+    EXPECT_EQ(read("site/index.bak"), "older backup");
+    EXPECT_EQ(read("site/index.bak.1"), "original");
+    EXPECT_EQ(read("site/index.bak.3"), "slimmed");
+    EXPECT_TRUE(window.runFailures.empty());
+}
+
+TEST_F(BackupsTest, APageWithoutABackupIsLeftAsItIsInOverwriteMode) {
+    write("site/index.htm", "index");
+    write("site/p.htm", "p");
+    site().appendPage(at("site/p.htm"));
+    write("site/p.bak", "taken");
+    for (int n = 1; n <= maxNumberedBackups; ++n)
+        write("site/p.bak." + std::to_string(n), "taken");
+    useOverwrite();
+
+    makeBackups(window);
+    ASSERT_EQ(window.runFailures.size(), 1u);
+    EXPECT_EQ(window.runFailures[0].path, at("site/p.htm"));
+    EXPECT_EQ(window.runFailures[0].reason, "no backup could be made, so the page was not rewritten");
+    EXPECT_EQ(outputPagePath(window, at("site/p.htm")), "");
+    EXPECT_EQ(outputPagePath(window, at("site/index.htm")), at("site/index.htm"));
 }
 
 TEST_F(BackupsTest, PagesSharingABackupNameKeepBothBackups) {
@@ -41,8 +79,8 @@ TEST_F(BackupsTest, PagesSharingABackupNameKeepBothBackups) {
 
     makeBackups(window);
     EXPECT_EQ(read("site/index.bak"), "short name");
-    EXPECT_EQ(read("site/index.html.bak"), "long name");
-    EXPECT_EQ(read("site/index.html.htm.bak"), "odd name");
+    EXPECT_EQ(read("site/index.bak.1"), "long name");
+    EXPECT_EQ(read("site/index.html.bak"), "odd name");
 }
 
 TEST_F(BackupsTest, PagesOutsideTheIndexDirectoryAreLeftAlone) {

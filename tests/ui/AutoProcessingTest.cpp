@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "platform/HostPath.h"
+#include "rewrite/Backups.h"
 #include "ui/SiteReport.h"
 
 #include <gmock/gmock.h>
@@ -191,6 +192,47 @@ TEST_F(AutoProcessing, OverwriteModeRewritesPagesInPlaceAfterTheirBackups) {
     EXPECT_FALSE(dir.exists("site/smallversion"));
     EXPECT_FALSE(dir.exists("outside/far.bak"));
     EXPECT_FALSE(dir.exists("outside/farKS.jpg"));
+}
+
+TEST_F(AutoProcessing, OverwritingTwiceKeepsTheOriginalPagesInBackups) {
+    openSite();
+    model.setOverwriteHtmlChecked(true);
+    ASSERT_TRUE(model.btnKestrimClick());
+    const std::string firstRun = dir.read("site/index.htm");
+    ASSERT_NE(firstRun, originals.at("index.htm"));
+    ASSERT_TRUE(model.btnKestrimClick());
+    model.setLowSrcChecked(false);
+    model.setReplaceImageChecked(false);
+    EXPECT_FALSE(model.btnKestrimClick()); // a refused start backs up too
+
+    EXPECT_EQ(dir.read("site/index.bak"), originals.at("index.htm"));
+    EXPECT_EQ(dir.read("site/sub/page.bak"), originals.at("sub/page.htm"));
+    EXPECT_EQ(dir.read("site/index.bak.1"), firstRun);
+}
+
+TEST_F(AutoProcessing, OverwriteModeLeavesAPageWithoutBackupAsItIsAndSaysSo) {
+    for (const bool removal : {false, true}) {
+        SCOPED_TRACE(removal ? "removal" : "conversion");
+        dir.write("site/sub/page.htm", originals.at("sub/page.htm"));
+        dir.write("site/sub/page.bak", "taken");
+        for (int n = 1; n <= maxNumberedBackups; ++n)
+            dir.write("site/sub/page.bak." + std::to_string(n), "taken");
+        desktop.openFileAnswers.push_back(host("site/index.htm"));
+        openSite();
+        model.setOverwriteHtmlChecked(true);
+        model.setRemoveImagesChecked(removal);
+        desktop.messages.clear();
+        ASSERT_TRUE(model.btnKestrimClick());
+
+        EXPECT_EQ(dir.read("site/sub/page.htm"), originals.at("sub/page.htm"));
+        EXPECT_NE(dir.read("site/index.htm"), originals.at("index.htm"));
+        EXPECT_EQ(dir.read("site/index.bak"), originals.at("index.htm"));
+        ASSERT_FALSE(desktop.messages.empty());
+        EXPECT_EQ(desktop.messages.back().caption, "Kestrim Errors");
+        EXPECT_EQ(desktop.messages.back().text,
+                  host("site/sub/page.htm") + ": no backup could be made, so the page was not rewritten");
+        dir.write("site/index.htm", originals.at("index.htm"));
+    }
 }
 
 TEST_F(AutoProcessing, DrivePathSaveDirectoryMirrorsTheSite) {
