@@ -18,7 +18,37 @@ bool insertBeforeTagEnd(std::string& text, std::size_t position, const std::stri
     return true;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+bool isQuote(char c) { return c == '"' || c == '\''; }
+
 } // namespace
+
+bool isWholeAttributeValue(std::string_view text, std::size_t position, std::size_t length) {
+    const std::size_t end = position + length;
+    if (end > text.size())
+        return false;
+    if (end < text.size() && !isQuote(text[end]) && !isBlank(text[end]) && text[end] != '>')
+        return false;
+    std::size_t before = position;
+    while (before > 0 && isBlank(text[before - 1]))
+        --before;
+    if (before > 0 && isQuote(text[before - 1])) {
+        --before;
+        while (before > 0 && isBlank(text[before - 1]))
+            --before;
+    }
+    return before > 0 && text[before - 1] == '=';
+}
+
+std::size_t findAttributeValue(std::string_view text, std::string_view value, std::size_t from) {
+    if (value.empty())
+        return npos;
+    for (std::size_t at = findNoCase(text, value, from); at != npos; at = findNoCase(text, value, at + 1)) {
+        if (isWholeAttributeValue(text, at, value.size()))
+            return at;
+    }
+    return npos;
+}
 
 std::string enclosingTag(std::string_view text, std::size_t position) {
     if (position == 0 || position >= text.size())

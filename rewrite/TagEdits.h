@@ -15,6 +15,14 @@ struct ImageFacts {
     std::int64_t sizeOnDisk = 0;
 };
 
+// The reference at the position counts as a whole attribute value: before it an equals sign, blanks and
+// at most one quote; after it a quote, a blank, ">" or the end of the text.
+bool isWholeAttributeValue(std::string_view text, std::size_t position, std::size_t length);
+
+// The first occurrence at or after `from` of the value, letter case ignored, that is a whole
+// attribute value; npos when there is none. So logo.gif is not found inside biglogo.gif.
+std::size_t findAttributeValue(std::string_view text, std::string_view value, std::size_t from = 0);
+
 // From the nearest "<" before the position to the nearest ">" after it, both included; "" when
 // either is missing.
 std::string enclosingTag(std::string_view text, std::size_t position);

@@ -67,7 +67,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
     std::string text = scan::stripComments(readWholeFile(output));
     const std::string unedited = text;
 
-    std::size_t position = entry.reference.empty() ? npos : findNoCase(text, entry.reference);
+    std::size_t position = findAttributeValue(text, entry.reference);
     if (position == npos) {
         window.desktop.messageBox("Cannot find the image " + entry.reference + " in the file " + platform::toHostPath(entry.page),
                                   "Kestrim Missing Image");
@@ -88,7 +88,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
         if (!writePageText(window.desktop, edited ? text : unedited, output))
             return RewriteOutcome::WriteFailed;
         text = readWholeFile(output);
-        position = findNoCase(text, entry.reference, next);
+        position = findAttributeValue(text, entry.reference, next);
         if (position == npos)
             return RewriteOutcome::Rewritten;
     }

@@ -1,5 +1,6 @@
 #include "rewrite/TagRewrite.h"
 
+#include "core/Text.h"
 #include "rewrite/Placement.h"
 #include "tests/rewrite/SiteFixture.h"
 
@@ -51,11 +52,16 @@ struct TagCase {
     const char* expected; // the output page without its added line ends
 };
 
-TEST_F(TagRewriteTest, TagEditsFollowThePlainTextOfThePage) {
+TEST_F(TagRewriteTest, TagEditsFollowTheWholeReferencesOfThePage) {
     const TagCase cases[] = {
-        {"found inside a longer name first", "<IMG SRC=biglogo.gif><IMG SRC=logo.gif>", "logo.gif", "replace",
-         "logoKS.jpg",
-         "<IMG SRC=biglogoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\"><IMG SRC=logoKS.jpg ALT=\"logoKS.jpg 12k\">"},
+        {"not found inside a longer name", "<IMG SRC=biglogo.gif><IMG SRC=logo.gif>", "logo.gif", "replace",
+         "logoKS.jpg", "<IMG SRC=biglogo.gif><IMG SRC=logoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
+        {"not found as the end of a path", "<IMG SRC=\"x/logo.gif\"><IMG SRC=\"LOGO.GIF\">", "logo.gif", "lowsrc",
+         "logoLS.jpg", "<IMG SRC=\"x/logo.gif\"><IMG SRC=\"LOGO.GIF\" LOWSRC=\"logoLS.jpg\" HEIGHT=120 WIDTH=200>"},
+        {"a link naming the image decides the tag", "<A HREF = 'logo.gif'>x</A><IMG SRC=logo.gif>", "logo.gif",
+         "replace", "logoKS.jpg",
+         "<A HREF = 'logoKS.jpg' HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">x</A><IMG SRC=logoKS.jpg "
+         "ALT=\"logoKS.jpg 12k\">"},
         {"existing HEIGHT kept", "<IMG SRC=\"logo.gif\" HEIGHT=7>", "logo.gif", "replace", "logoKS.jpg",
          "<IMG SRC=\"logoKS.jpg\" HEIGHT=7 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
         {"HEIGHT with a blank gets a second one", "<IMG SRC=logo.gif HEIGHT =7>", "logo.gif", "replace",
@@ -92,6 +98,45 @@ TEST_F(TagRewriteTest, TagEditsFollowThePlainTextOfThePage) {
             out.resize(out.size() - 2);
         EXPECT_EQ(out, c.expected);
     }
+}
+
+TEST_F(TagRewriteTest, ReplacementDoesNotTouchTheLowResolutionNameOfTheFirstPass) {
+    write("site/index.htm", "<IMG SRC=\"s.jpg\">");
+    addEntry("site/s.jpg", "s.jpg", "site/index.htm");
+    useSaveTree();
+    resolveSaveDir(window);
+    site().replaceOption = "lowsrc";
+    EXPECT_EQ(rewriteImageTagsWith(window, logoFacts, at("site/s.jpg"), "sLS.jpg"), RewriteOutcome::Rewritten);
+    site().replaceOption = "replace";
+    EXPECT_EQ(rewriteImageTagsWith(window, logoFacts, at("site/s.jpg"), "sKS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(output(), "<IMG SRC=\"sKS.jpg\" LOWSRC=\"sLS.jpg\" HEIGHT=120 WIDTH=200 ALT=\"sKS.jpg 12k\">\r\n\r\n");
+}
+
+TEST(TagEdits, AReferenceCountsOnlyAsAWholeAttributeValue) {
+    struct Case {
+        const char* text;
+        std::size_t expected; // npos: not found
+    };
+    const Case cases[] = {
+        {"<IMG SRC=logo.gif>", 9},
+        {"<IMG SRC=\"logo.gif\">", 10},
+        {"<IMG SRC = ' LOGO.GIF ' >", 13},
+        {"<IMG SRC=logo.gif", 9},
+        {"<IMG SRC=logo.gif\tBORDER=0>", 9},
+        {"<IMG SRC=biglogo.gif>", npos},
+        {"<IMG SRC=\"x/logo.gif\">", npos},
+        {"<IMG SRC=logo.gif.bak>", npos},
+        {"<IMG SRC=\"\"logo.gif\">", npos},
+        {"see logo.gif here", npos},
+        {"<IMG SRC=biglogo.gif ALT=x><IMG SRC=logo.gif>", 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(findAttributeValue(c.text, "logo.gif"), c.expected);
+    }
+    EXPECT_EQ(findAttributeValue("LOWSRC=\"sLS.jpg\"", "s.jpg"), npos);
+    EXPECT_EQ(findAttributeValue("SRC=a.gif SRC=a.gif", "a.gif", 5), 14u);
+    EXPECT_EQ(findAttributeValue("SRC=a.gif", ""), npos);
 }
 
 TEST_F(TagRewriteTest, BodyWithLowsrcAlreadyIsWrittenBackUnedited) {
