@@ -17,7 +17,7 @@ void setOptions(MainWindowModel& model, const SlimOptions& options) {
     if (options.overwrite)
         model.setOverwriteHtmlChecked(true);
     else
-        model.saveDirChange(options.saveDir.value_or("SmallVersion"));
+        model.saveDirChange(options.saveDir.value_or(defaultSaveDirName));
 
     static const char* const presets[] = {"80", "70", "60", "50"};
     for (int i = 0; i < 4; ++i) {

@@ -11,6 +11,10 @@
 
 namespace kestrim {
 
+// The save directory filled in wherever none is set: one spelling, since on a case-sensitive disk
+// "smallversion" would be another folder.
+inline constexpr const char* defaultSaveDirName = "SmallVersion";
+
 // The part of the main window that opening, listing and rewriting a site read and write: the site
 // state, the desktop, and the controls and carriers those operations touch. The main window model
 // owns one; the lower layers take it by reference and know nothing of the rest of the window.
@@ -28,7 +32,7 @@ struct SiteWindow {
     Button btnKestrim{.caption = "Start Auto Processing", .enabled = false};
     Button btnManual{.caption = "Start Manual Processing", .enabled = false};
 
-    TextBox txtsavedir{.text = "SmallVersion"};
+    TextBox txtsavedir{.text = defaultSaveDirName};
     CheckBox chkoverwritehtml{.caption = "Overwrite Original HTML"};
 
     Label lbliIndex{.visible = false};   // tag: slot number of the resource in hand

@@ -52,7 +52,7 @@ void MainWindowModel::overwriteHtmlClicked() {
         return;
     }
     const std::string saveDir = readSetting("General", "SaveDir");
-    box.text = saveDir.empty() ? "smallversion" : saveDir;
+    box.text = saveDir.empty() ? defaultSaveDirName : saveDir;
     box.enabled = true;
     lblsavedir.enabled = true;
     setFocus("txtsavedir");

@@ -6,10 +6,6 @@
 
 namespace kestrim {
 
-namespace {
-constexpr const char* defaultSaveDirName = "smallversion";
-}
-
 MainWindowModel::MainWindowModel(Desktop& desktop)
     : window(desktop),
       SSTab1({"Standard Processing", "Advanced Processing", "Manual Processing"}, [this] { tabClick(); }) {}

@@ -37,7 +37,7 @@ TEST_F(AutoProcessing, DefaultOptionsWriteTheWholeSaveTree) {
     ASSERT_TRUE(model.window.btnKestrim.enabled);
     ASSERT_TRUE(model.btnKestrimClick());
 
-    const auto out = tree("site/smallversion");
+    const auto out = tree("site/SmallVersion");
     const std::string photoTag = "<IMG SRC=\"images/photoKS.jpg\" LOWSRC=\"images/photoLS.jpg\" BORDER=0 HEIGHT=150 "
                                  "WIDTH=200 ALT=\"photoKS.jpg " + altKb("images/photo.jpg") + "k\">";
     EXPECT_EQ(out.at("index.htm"), edited("index.htm", {{"<IMG SRC=\"images/photo.jpg\" BORDER=0>", photoTag}}, 2));
@@ -52,10 +52,10 @@ TEST_F(AutoProcessing, DefaultOptionsWriteTheWholeSaveTree) {
                      4));
 
     // Converted files at their qualities; everything else copied unchanged.
-    EXPECT_EQ(readJpegFacts(host("site/smallversion/images/photoKS.jpg")).estimatedQuality, 80);
-    EXPECT_EQ(readJpegFacts(host("site/smallversion/images/photoLS.jpg")).estimatedQuality, 40);
-    EXPECT_EQ(readJpegFacts(host("site/smallversion/sub/localKS.jpg")).estimatedQuality, 80);
-    EXPECT_EQ(readJpegFacts(host("site/smallversion/sub/localLS.jpg")).estimatedQuality, 40);
+    EXPECT_EQ(readJpegFacts(host("site/SmallVersion/images/photoKS.jpg")).estimatedQuality, 80);
+    EXPECT_EQ(readJpegFacts(host("site/SmallVersion/images/photoLS.jpg")).estimatedQuality, 40);
+    EXPECT_EQ(readJpegFacts(host("site/SmallVersion/sub/localKS.jpg")).estimatedQuality, 80);
+    EXPECT_EQ(readJpegFacts(host("site/SmallVersion/sub/localLS.jpg")).estimatedQuality, 40);
     for (const char* same : {"images/trans.gif", "images/anim.gif", "images/map.gif", "images/frame.gif", "Clock.class",
                              "images/photo.jpg", "sub/local.jpg"})
         EXPECT_EQ(out.at(same), originals.at(same)) << same;
@@ -80,7 +80,7 @@ TEST_F(AutoProcessing, DefaultOptionsWriteTheWholeSaveTree) {
 TEST_F(AutoProcessing, ReportCountsTheOutputSiteAndNamesOutsideImagesOnce) {
     openSite();
     model.btnKestrimClick();
-    const auto out = tree("site/smallversion");
+    const auto out = tree("site/SmallVersion");
     std::int64_t total = 0;
     for (const char* file : {"images/photoKS.jpg", "images/photoLS.jpg", "images/trans.gif", "images/anim.gif",
                              "images/map.gif", "Clock.class", "images/frame.gif", "images/photoKS.jpg",
@@ -113,18 +113,18 @@ TEST_P(AutoProcessingOption, RunsOnlyWhatIsChecked) {
     model.setReplaceImageChecked(c.replace);
     model.rbJpegClick(c.qualityOption);
     ASSERT_TRUE(model.btnKestrimClick());
-    const auto out = tree("site/smallversion");
+    const auto out = tree("site/SmallVersion");
     EXPECT_EQ(captions().back() == "Kestrim Site Busted!", !c.remove);
     if (c.lowsrc) {
         EXPECT_NE(out.at("index.htm").find("<IMG SRC=\"images/photo.jpg\" LOWSRC=\"images/photoLS.jpg\" BORDER=0 "
                                            "HEIGHT=150 WIDTH=200>"),
                   std::string::npos);
-        EXPECT_EQ(readJpegFacts(host("site/smallversion/images/photoLS.jpg")).estimatedQuality, 25);
+        EXPECT_EQ(readJpegFacts(host("site/SmallVersion/images/photoLS.jpg")).estimatedQuality, 25);
         EXPECT_EQ(out.at("images/photo.jpg"), originals.at("images/photo.jpg"));
         EXPECT_EQ(out.count("images/photoKS.jpg"), 0u);
     }
     if (c.replace) {
-        EXPECT_EQ(readJpegFacts(host("site/smallversion/images/photoKS.jpg")).estimatedQuality, 80);
+        EXPECT_EQ(readJpegFacts(host("site/SmallVersion/images/photoKS.jpg")).estimatedQuality, 80);
         EXPECT_EQ(out.count("images/photoLS.jpg"), 0u);
         EXPECT_EQ(out.count("images/photo.jpg"), 0u);
     }
@@ -165,7 +165,7 @@ TEST_F(AutoProcessing, StartChecksStopTheRunAfterTheBackups) {
                                         "entire site onto it.");
     EXPECT_EQ(desktop.messages[2].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(dir.exists("site/index.bak"));
-    EXPECT_FALSE(dir.exists("site/smallversion"));
+    EXPECT_FALSE(dir.exists("site/SmallVersion"));
     EXPECT_FALSE(desktop.waitCursor);
 }
 
@@ -189,7 +189,7 @@ TEST_F(AutoProcessing, OverwriteModeRewritesPagesInPlaceAfterTheirBackups) {
     EXPECT_NE(site.at("sub/page.htm").find("SRC=localKS.jpg LOWSRC=\"localLS.jpg\""), std::string::npos);
     EXPECT_TRUE(site.count("images/photoKS.jpg") && site.count("sub/localLS.jpg"));
     EXPECT_EQ(site.at("images/photo.jpg"), originals.at("images/photo.jpg"));
-    EXPECT_FALSE(dir.exists("site/smallversion"));
+    EXPECT_FALSE(dir.exists("site/SmallVersion"));
     EXPECT_FALSE(dir.exists("outside/far.bak"));
     EXPECT_FALSE(dir.exists("outside/farKS.jpg"));
 }
@@ -243,17 +243,17 @@ TEST_F(AutoProcessing, DrivePathSaveDirectoryMirrorsTheSite) {
     EXPECT_NE(out.at("index.htm").find("SRC=\"images/photoKS.jpg\""), std::string::npos);
     EXPECT_NE(out.at("sub/page.htm").find("SRC=\"../images/photoKS.jpg\""), std::string::npos);
     EXPECT_TRUE(out.count("images/photoKS.jpg") && out.count("sub/localKS.jpg") && out.count("images/trans.gif"));
-    EXPECT_EQ(tree("site").count("smallversion/index.htm"), 0u);
+    EXPECT_EQ(tree("site").count("SmallVersion/index.htm"), 0u);
 }
 
 TEST_F(AutoProcessing, SecondRunClearsOldPagesAndKeepsConvertedImages) {
     openSite();
     ASSERT_TRUE(model.btnKestrimClick());
-    const auto first = tree("site/smallversion");
+    const auto first = tree("site/SmallVersion");
 
     model.rbJpegClick(3); // 50%: the low-resolution copies would now be made at 25
     ASSERT_TRUE(model.btnKestrimClick());
-    const auto second = tree("site/smallversion");
+    const auto second = tree("site/SmallVersion");
     EXPECT_EQ(second.at("images/photoLS.jpg"), first.at("images/photoLS.jpg"));
     EXPECT_EQ(second.at("images/photoKS.jpg"), first.at("images/photoKS.jpg"));
     EXPECT_EQ(second.at("index.htm"), first.at("index.htm")); // rebuilt from a fresh copy, not edited twice
@@ -266,12 +266,12 @@ TEST_F(AutoProcessing, PagesLeftOutOfTheScanKeepTheirPictures) {
     model.toolbarClick(1);
     model.setLowSrcChecked(false);
     ASSERT_TRUE(model.btnKestrimClick());
-    const auto out = tree("site/smallversion");
+    const auto out = tree("site/SmallVersion");
     EXPECT_EQ(out.at("sub/page.htm"), originals.at("sub/page.htm"));
     EXPECT_EQ(out.at("sub/local.jpg"), originals.at("sub/local.jpg"));
     EXPECT_EQ(out.at("images/photo.jpg"), originals.at("images/photo.jpg"));
     EXPECT_EQ(out.count("sub/localKS.jpg"), 0u);
-    EXPECT_FALSE(dir.exists("site/smallversion/outside"));
+    EXPECT_FALSE(dir.exists("site/SmallVersion/outside"));
 }
 
 TEST(HalfQuality, WritesDecimalTextWithoutTrailingZeros) {

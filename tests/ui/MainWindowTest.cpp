@@ -11,7 +11,7 @@ TEST_F(MainWindowLoad, ShowsTabsZeroAndOneWithTheInitialValues) {
     EXPECT_TRUE(model.SSTab1.tab(0).visible);
     EXPECT_TRUE(model.SSTab1.tab(1).visible);
     EXPECT_FALSE(model.SSTab1.tab(2).visible);
-    EXPECT_EQ(model.window.txtsavedir.text, "smallversion");
+    EXPECT_EQ(model.window.txtsavedir.text, "SmallVersion");
     EXPECT_EQ(model.window.txtmarksize.text, "30");
     EXPECT_EQ(model.window.txtmarksize.selectionLength, 2u);
     EXPECT_EQ(model.window.cmbSpeed.items, (std::vector<std::string>{"14.4", "28.8", "33.6", "57.6", "128", "256"}));
@@ -93,7 +93,7 @@ TEST_F(SaveDirectoryBox, TabClickRefillsAnEmptyBox) {
     EXPECT_FALSE(model.window.txtsavedir.enabled);
     EXPECT_FALSE(model.lblsavedir.enabled);
     model.SSTab1.select(MainWindowModel::tabAdvanced);
-    EXPECT_EQ(model.window.txtsavedir.text, "smallversion");
+    EXPECT_EQ(model.window.txtsavedir.text, "SmallVersion");
     EXPECT_FALSE(model.window.txtsavedir.enabled);
 
     writeSetting("General", "SaveDir", "/out");
@@ -106,7 +106,7 @@ TEST_F(SaveDirectoryBox, UncheckingOverwriteRefillsFocusesAndSelects) {
     load();
     model.setOverwriteHtmlChecked(true);
     model.setOverwriteHtmlChecked(false);
-    EXPECT_EQ(model.window.txtsavedir.text, "smallversion");
+    EXPECT_EQ(model.window.txtsavedir.text, "SmallVersion");
     EXPECT_TRUE(model.window.txtsavedir.enabled);
     EXPECT_TRUE(model.lblsavedir.enabled);
     EXPECT_EQ(model.focus(), "txtsavedir");
