@@ -4,6 +4,7 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kestrim::scan {
 namespace {
@@ -38,6 +39,49 @@ std::string_view directoryText(std::string_view reference) {
 
 bool isBareDrive(std::string_view dir) { return dir.size() == 2 && dir[1] == ':'; }
 
+// Drops "." segments and empty ones (repeated separators), and lets each ".." take the segment
+// before it, never the first one (the drive): a page that links itself as "./index.htm" is then
+// one page, not a new path per visit. A trailing separator (a directory reference) stays.
+void dropDotSegments(std::string& path) {
+    if (path.find("\\.") == std::string::npos && path.find("\\\\") == std::string::npos)
+        return;
+    const bool trailing = endsInSeparator(path);
+    std::vector<std::string_view> kept;
+    const std::string_view whole(path);
+    std::size_t from = 0;
+    for (bool first = true; from <= whole.size(); first = false) {
+        std::size_t to = whole.find('\\', from);
+        if (to == std::string_view::npos)
+            to = whole.size();
+        const std::string_view part = whole.substr(from, to - from);
+        from = to + 1;
+        if (first)
+            kept.push_back(part);
+        else if (part == "..") {
+            if (kept.size() > 1)
+                kept.pop_back();
+        } else if (!part.empty() && part != ".")
+            kept.push_back(part);
+    }
+    std::string joined;
+    joined.reserve(path.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0)
+            joined += '\\';
+        joined.append(kept[i]);
+    }
+    if (trailing && !endsInSeparator(joined))
+        joined += '\\';
+    path = std::move(joined);
+}
+
+// A control character (a NUL above all) cuts or bends a name on its way to the file system, so
+// that a reference would name another file than the one written: such a reference names none.
+bool holdsControlCharacter(std::string_view reference) {
+    return std::any_of(reference.begin(), reference.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 } // namespace
 
 PageTarget::PageTarget(SiteState& state, std::string_view pagePath)
@@ -62,8 +106,10 @@ std::string referenceDirectory(std::string_view reference) {
 std::string resolveAgainst(std::string_view reference, std::string_view base) {
     std::string r(stripQuotesView(reference)); // quotes and blanks do not care about the separators
     std::replace(r.begin(), r.end(), '/', '\\');
-    if (r.size() >= 2 && r[1] == ':')
+    if (r.size() >= 2 && r[1] == ':') {
+        dropDotSegments(r);
         return r;
+    }
     // A prefix of r, so never a bare drive (which referenceDirectory would end with a backslash):
     // a reference with a drive has just been returned.
     std::string_view rest = directoryText(r);
@@ -74,9 +120,8 @@ std::string resolveAgainst(std::string_view reference, std::string_view base) {
     resolved.append(climbed);
     resolved += '\\';
     appendJoinedPath(resolved, rest, fileNameView(r));
-    if (resolved.find("\\\\") != std::string::npos)
-        replaceAll(resolved, "\\\\", "\\", CompareMode::Exact);
     std::replace(resolved.begin(), resolved.end(), '/', '\\');
+    dropDotSegments(resolved);
     return resolved;
 }
 
@@ -85,6 +130,8 @@ std::string resolveReference(std::string_view reference, std::string_view page) 
 }
 
 void addResource(const PageTarget& target, std::string_view reference, std::string_view kind) {
+    if (holdsControlCharacter(reference))
+        return;
     // The row takes currentPage, so a repeat is a no-op only while that is the target's page.
     if (target.page == target.site.currentPage && !target.recordedResources.emplace(reference).second)
         return;
@@ -96,6 +143,8 @@ void addResource(SiteState& site, std::string_view reference, std::string_view p
 }
 
 void addPage(const PageTarget& target, std::string_view reference) {
+    if (holdsControlCharacter(reference))
+        return;
     if (!target.recordedPages.emplace(reference).second)
         return;
     std::string path = resolveAgainst(reference, target.base);

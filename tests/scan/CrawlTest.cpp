@@ -34,6 +34,16 @@ TEST_F(CrawlSite, GoesBreadthFirstAndScansEachPageOnce) {
     EXPECT_EQ(test::rowsOf(site).size(), 5u); // i.gif on two pages
 }
 
+// Each visit of a page that links itself through "./" used to add one more "./" to its path.
+TEST_F(CrawlSite, APageThatLinksItselfThroughDotSegmentsIsOnePage) {
+    file("index.htm", R"(<img src="i.gif"><a href="./index.htm">me</a><a href="sub/../p.htm">p</a>)");
+    file("p.htm", R"(<img src="./i.gif"><a href=".//./p.htm">me</a><a href="./index.htm">home</a>)");
+    site.whatToBust = "All";
+    ASSERT_TRUE(open("index.htm"));
+    EXPECT_EQ(test::pagesOf(site), (std::vector<std::string>{sys("index.htm"), sys("p.htm")}));
+    EXPECT_EQ(test::rowsOf(site).size(), 2u); // i.gif on both pages
+}
+
 TEST_F(CrawlSite, PassesOverPagesThatDoNotExist) {
     file("index.htm", R"(<a href="a.htm#part">a</a><a href="gone.htm">x</a>)");
     file("a.htm", R"(<img src="a.gif">)");

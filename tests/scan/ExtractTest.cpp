@@ -56,9 +56,7 @@ TEST(ExtractSourceReferences, ClassifiesSourceValues) {
         {R"(<frame src="http://example.com/p.html">)", {}, {}},
         {R"(<frame src="www.example.com/p.htm">)", {}, {}},
         {R"(<img src="www/logo.gif">)", {image("C:\\site\\www\\logo.gif", "www/logo.gif")}, {}},
-        {R"(<img src="a.gif"><img src="A.GIF"><img src="./a.gif">)",
-         {image("C:\\site\\a.gif", "a.gif"), image("C:\\site\\.\\a.gif", "./a.gif")},
-         {}},
+        {R"(<img src="a.gif"><img src="A.GIF"><img src="./a.gif">)", {image("C:\\site\\a.gif", "a.gif")}, {}},
         // the first "src=" is the one inside "lowsrc=": both files come out of the "src" pass
         {R"(<img lowsrc="lo.gif" src="hi.gif">)",
          {image("C:\\site\\lo.gif", "lo.gif"), image("C:\\site\\hi.gif", "hi.gif")},

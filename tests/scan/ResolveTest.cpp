@@ -39,11 +39,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // drive paths come back as they are, bar slashes and double quotes
                       Resolution{"C:\\site\\index.htm", "\"D:/pics/a.gif\"", "D:\\pics\\a.gif"},
                       Resolution{"C:\\site\\index.htm", "a:\\floppy.gif", "a:\\floppy.gif"},
-                      // single quotes and "." segments stay as written
+                      // single quotes stay as written
                       Resolution{"C:\\site\\index.htm", "'a.gif'", "C:\\site\\'a.gif'"},
-                      Resolution{"C:\\site\\index.htm", "./img/a.gif", "C:\\site\\.\\img\\a.gif"},
                       Resolution{"C:\\site\\index.htm", "dir/", "C:\\site\\dir\\"},
-                      Resolution{"C:\\site\\index.htm", "img//a.gif", "C:\\site\\img\\a.gif"}));
+                      // "." and ".." segments and repeated separators are folded wherever they stand
+                      Resolution{"C:\\site\\index.htm", "./img/a.gif", "C:\\site\\img\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", "./././index.htm", "C:\\site\\index.htm"},
+                      Resolution{"C:\\site\\index.htm", "img//a.gif", "C:\\site\\img\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", "img///.//a.gif", "C:\\site\\img\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", "img/../a.gif", "C:\\site\\a.gif"},
+                      Resolution{"C:\\site\\sub\\p.htm", "x/./../../img/a.gif", "C:\\site\\img\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", "a/../../../../b.gif", "C:\\b.gif"},
+                      Resolution{"C:\\site\\index.htm", "./dir/./", "C:\\site\\dir\\"},
+                      Resolution{"C:\\site\\index.htm", "D:/pics/./x/../a.gif", "D:\\pics\\a.gif"},
+                      Resolution{"C:\\site\\index.htm", ".hidden/.a.gif", "C:\\site\\.hidden\\.a.gif"}));
 
 // A relative reference is read as text: a same-named directory in the process's current
 // directory must not change its directory part.
@@ -67,6 +76,19 @@ TEST(AddResource, RecordsOncePerFileAndPage) {
     EXPECT_EQ(rowsOf(site),
               (std::vector<Row>{{"C:\\site\\img\\a.gif", "img/a.gif", "C:\\site\\index.htm", "gif/jpg"},
                                 {"C:\\site\\img\\a.gif", "../img/a.gif", "C:\\site\\sub\\p.htm", "java"}}));
+}
+
+// A NUL cuts a name where the file system reads it, so "a.jpg<NUL>x" would name a.jpg itself.
+TEST(AddResource, ReferencesWithControlCharactersNameNoFile) {
+    SiteState site;
+    site.currentPage = "C:\\site\\index.htm";
+    for (const std::string& reference :
+         {std::string("a.jpg\0x", 7), std::string("a\x01.gif"), std::string("a.gif\x7f"), std::string("b\n.gif")}) {
+        addResource(site, reference, site.currentPage, kindImage);
+        addPage(site, reference + ".htm", site.currentPage);
+    }
+    EXPECT_TRUE(rowsOf(site).empty());
+    EXPECT_TRUE(test::pagesOf(site).empty());
 }
 
 TEST(AddPage, RecordsEachPageOncePerSite) {
