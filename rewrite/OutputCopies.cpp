@@ -1,5 +1,5 @@
 #include "rewrite/OutputCopies.h"
-#include "rewrite/UnscannedPages.h"
+#include "rewrite/OutputClosure.h"
 
 #include "core/Paths.h"
 #include "core/Text.h"
@@ -39,19 +39,17 @@ void placeUntouchedFiles(SiteWindow& window) {
             copyIntoSaveTree(window, entry.path);
     }
     copyUntouchedPages(window);
+    closeOutputReferences(window);
 }
 
 void copyUntouchedPages(SiteWindow& window) {
     auto& site = window.site;
-    const auto scanned = scannedPages(site);
     auto copyPage = [&](const std::string& page) {
         if (page.empty() || isRemoteLink(page))
             return;
         auto mirrored = mirroredPath(site.saveDir, site.indexDir, page);
-        if (!mirrored || fileExists(*mirrored) || !copyIntoSaveTree(window, page))
-            return;
-        if (!scanned.count(lowerCopy(page)))
-            copyFilesOfUnscannedPage(window, page);
+        if (mirrored && !fileExists(*mirrored))
+            copyIntoSaveTree(window, page);
     };
     copyPage(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)

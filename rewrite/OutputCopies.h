@@ -11,7 +11,8 @@ namespace kestrim {
 // True when the file is in place afterwards.
 bool copyIntoSaveTree(SiteWindow& window, const std::string& source);
 
-// Copies the resources that processing did not convert, then the untouched pages.
+// Copies the resources that processing did not convert, then the untouched pages, then whatever
+// else the output pages refer to (closeOutputReferences).
 void placeUntouchedFiles(SiteWindow& window);
 void copyUntouchedPages(SiteWindow& window);
 

@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "platform/FileSystem.h"
+#include "rewrite/OutputClosure.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 
@@ -54,6 +55,7 @@ void removeImagesFromSite(SiteWindow& window) {
     handle(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
         handle(std::string(site.pageList[i]));
+    closeOutputReferences(window);
 }
 
 bool removeTagsContaining(std::string text, std::string_view find, const std::string& output) {

@@ -8,7 +8,8 @@
 namespace kestrim {
 
 // Writes an image-free output copy of indexFile and of every local page of pageList. A page that
-// cannot be read is left alone.
+// cannot be read is left alone. What the output pages still refer to is then copied beside them
+// (closeOutputReferences).
 void removeImagesFromSite(SiteWindow& window);
 
 // Deletes every tag holding `find` (plain text, ignoring case); writes `output` only when it

@@ -46,6 +46,18 @@ TEST_F(RemovalTest, ImagesTheMapAndAppletsLeaveTheSaveTreeCopy) {
     EXPECT_EQ(read("site/index.htm"), fullPage);
 }
 
+TEST_F(RemovalTest, WhatTheRemovedPagesStillShowIsCopied) {
+    write("site/index.htm", "<BODY BGCOLOR=#fff BACKGROUND=bg.gif><IMG SRC=a.gif><IMG ALIGN=left SRC=c.gif>"
+                            "<LINK REL=stylesheet HREF=s.css>");
+    for (const char* file : {"site/a.gif", "site/c.gif", "site/bg.gif", "site/s.css"})
+        write(file, file);
+    useSaveTree();
+    removeImagesFromSite(window);
+    EXPECT_EQ(files(), (std::set<std::string>{"site/a.gif", "site/c.gif", "site/bg.gif", "site/s.css", "site/index.htm",
+                                              "site/SmallVersion/index.htm", "site/SmallVersion/c.gif",
+                                              "site/SmallVersion/bg.gif", "site/SmallVersion/s.css"}));
+}
+
 TEST_F(RemovalTest, OverwriteEditsInPlaceAndASecondRunFindsNothingMore) {
     write("site/index.htm", fullPage);
     useOverwrite();
