@@ -30,11 +30,16 @@ bool heavierThanOriginal(const std::string& written, const std::string& original
 }
 
 // Writes the held image to `target` unless a file is there already (kept from an earlier
-// conversion) or, in overwrite mode, always. Empty `file` means the engine failed.
-PlacedImage writeConverted(Workbench& bench, const std::string& target, bool overwrite, int factor) {
+// conversion) or, in overwrite mode, always. Empty `file` means the engine failed, or the target
+// is the original itself (a name that the file system cuts or bends back onto it), which is
+// never written over. The target's directory is made right before the write.
+PlacedImage writeConverted(Workbench& bench, const std::string& original, const std::string& target, bool overwrite,
+                           int factor) {
     const bool existed = fileExists(target);
     if (existed && !overwrite)
         return PlacedImage{target, false};
+    if (sameFile(target, original) || !makeParentDirectory(target))
+        return PlacedImage{};
     const int status = bench.lead1.SaveFile(target, imaging::formatJpeg, 24, factor, false);
     if (status != 0) {
         if (!existed)
@@ -52,7 +57,7 @@ std::optional<PlacedImage> placeConverted(Workbench& bench, const std::string& p
     const SiteState& site = bench.window.site;
     const int factor = imaging::engineQualityFactor(leadingNumber(site.qualityText));
     const std::string target = overwrite ? newName : joinPath(dir, fileNamePart(newName));
-    const PlacedImage placed = writeConverted(bench, target, overwrite, factor);
+    const PlacedImage placed = writeConverted(bench, path, target, overwrite, factor);
     if (placed.file.empty())
         return std::nullopt;
     const bool wroteNow = placed.createdNow || overwrite;
@@ -89,8 +94,6 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const std::string& path)
         recordOutsideImage(site, path);
         return ConversionOutcome::OutsideIndexDir;
     }
-    if (!existsByListing(*dir))
-        makeDirectoryPath(*dir);
 
     if (bench.lead1.QueryFile(path, 0) == imaging::errorUnknownFormat || bench.lead1.LoadFile(path, 0, 0) != 0) {
         dropResource(window, path);

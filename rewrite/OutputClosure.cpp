@@ -74,7 +74,7 @@ private:
         if (!fileExists(target)) {
             if (existsByListing(target) || !fileExists(source) || sameFile(source, target))
                 return;
-            if (!makeDirectoryPath(parentDirectory(target)) || !platform::copyFile(source, target))
+            if (!makeParentDirectory(target) || !platform::copyFile(source, target))
                 return;
         }
         if (holdsReferences(target))

@@ -16,16 +16,11 @@ bool isRemoteLink(std::string_view page) { return containsNoCase(page, "tp://") 
 
 bool copyIntoSaveTree(SiteWindow& window, const std::string& source) {
     auto target = mirroredPath(window.site.saveDir, window.site.indexDir, source);
-    if (!target)
-        return false;
-    const std::string dir = parentDirectory(*target);
-    if (!existsByListing(dir))
-        makeDirectoryPath(dir);
-    if (!fileExists(source))
+    if (!target || !fileExists(source))
         return false;
     if (sameFile(*target, source))
         return true;
-    return platform::copyFile(source, *target);
+    return makeParentDirectory(*target) && platform::copyFile(source, *target);
 }
 
 void placeUntouchedFiles(SiteWindow& window) {

@@ -11,14 +11,13 @@
 namespace kestrim {
 namespace {
 
-// The page mirrored below `base`, its directory created when missing; "" for outside pages.
+// The page mirrored below `base`; "" for outside pages, and for a place that is the page itself
+// (a save directory that names the site, or leads back to it through a link): the output would
+// be written onto the page it is read from.
 std::string mirroredPage(const SiteWindow& window, const std::string& base, const std::string& page) {
     auto target = mirroredPath(base, window.site.indexDir, page);
-    if (!target)
+    if (!target || sameFile(*target, page))
         return {};
-    const std::string dir = parentDirectory(*target);
-    if (!existsByListing(dir))
-        makeDirectoryPath(dir);
     return *target;
 }
 
@@ -81,6 +80,11 @@ std::string saveTreePagePath(SiteWindow& window, const std::string& page) {
 std::string parentDirectory(std::string_view path) {
     std::size_t cut = path.rfind('\\');
     return cut == npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+bool makeParentDirectory(std::string_view file) {
+    const std::string dir = parentDirectory(file);
+    return existsByListing(dir) || makeDirectoryPath(dir);
 }
 
 bool makeDirectoryPath(const std::string& directory) {

@@ -25,12 +25,17 @@ std::string saveTreeDir(const SiteWindow& window);
 std::string resolveSaveDir(SiteWindow& window);
 
 // The output page of a page; "" when the mode writes none, the page lies outside the index
-// directory, or (in overwrite mode) the page has no backup. Creates the page's output directory when missing.
+// directory, (in overwrite mode) the page has no backup, or (save tree, drive path) the place is
+// the page itself. Creates no directory: a writer makes the page's directory right before it
+// writes (makeParentDirectory), so a page that is never written leaves no folder behind.
 std::string outputPagePath(SiteWindow& window, const std::string& page);
 std::string saveTreePagePath(SiteWindow& window, const std::string& page);
 
 // Creates the directory and every missing one above it; true when it exists afterwards.
+// Callers create a directory only right before a write into it.
 bool makeDirectoryPath(const std::string& directory);
+// makeDirectoryPath of the file's directory when it is missing.
+bool makeParentDirectory(std::string_view file);
 // The path without its last component and the backslash before it: C:\a\b gives C:\a.
 std::string parentDirectory(std::string_view path);
 

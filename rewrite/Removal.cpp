@@ -34,7 +34,7 @@ void removeFromPage(SiteWindow& window, const std::string& page) {
     const std::string output = outputPagePath(window, page);
     if (output.empty() || !fileExists(page))
         return;
-    if (!sameFile(output, page) && !platform::copyFile(page, output))
+    if (!sameFile(output, page) && !(makeParentDirectory(output) && platform::copyFile(page, output)))
         return;
     if (auto text = readPage(output))
         removeTagsContaining(*text, "img src", output);

@@ -62,7 +62,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
         dropResource(window, original);
         return RewriteOutcome::NoOutputPage;
     }
-    if (!fileExists(output))
+    if (!fileExists(output) && makeParentDirectory(output))
         platform::copyFile(entry.page, output);
     std::string text = scan::stripComments(readWholeFile(output));
     const std::string unedited = text;

@@ -175,6 +175,37 @@ TEST_F(ConversionTest, AppletFilesAreCopiedAndNeverReachTheEngine) {
     EXPECT_EQ(lead1.FileWidth(), 0);
 }
 
+// A reference to a missing image used to leave its folders behind (site/tmp/x) before the
+// engine even looked at the file.
+TEST_F(ConversionTest, AMissingImageLeavesNoFolderBehind) {
+    write("site/sub/index.htm", "<IMG SRC=\"../tmp/x/a.jpg\">");
+    const std::size_t slot = addEntry("site/tmp/x/a.jpg", "../tmp/x/a.jpg", "site/sub/index.htm");
+    const auto before = files();
+    for (auto setMode : {+[](SiteFixture& f) { f.useOverwrite(); }, +[](SiteFixture& f) { f.useSaveTree(); },
+                         +[](SiteFixture& f) { f.useDrivePath("out"); }}) {
+        setMode(*this);
+        EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped);
+        site().resourceTable[slot].selected = true;
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_FALSE(exists("site/tmp"));
+    EXPECT_FALSE(exists("site/SmallVersion"));
+    EXPECT_FALSE(exists("out"));
+}
+
+// A name that the file system cuts at a NUL ("a.jpg<NUL>x.jpg") gives a new name that opens as
+// the original itself; the engine must not write over it.
+TEST_F(ConversionTest, TheOriginalIsNeverWrittenOver) {
+    const std::string original = jpeg("site/a.jpg", 95);
+    const std::string bytes = read("site/a.jpg");
+    write("site/index.htm", "<IMG SRC=a.jpg>");
+    const std::size_t slot = addEntryAt(original + std::string("\0x.jpg", 6), "a.jpg");
+    useOverwrite();
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped);
+    EXPECT_EQ(read("site/a.jpg"), bytes);
+    EXPECT_EQ(read("site/index.htm"), "<IMG SRC=a.jpg>");
+}
+
 TEST_F(ConversionTest, UnreadableImagesAreDroppedAndThePageKept) {
     write("site/fake.gif", "not a picture at all");
     write("site/index.htm", "<IMG SRC=fake.gif>");

@@ -47,6 +47,16 @@ TEST_F(OutputCopiesTest, FilesOutsideTheIndexDirectoryAreNeverCopied) {
     EXPECT_EQ(files(), before);
 }
 
+TEST_F(OutputCopiesTest, MissingFilesAndClearedPagesLeaveNoFolderBehind) {
+    addEntry("site/tmp/x/a.gif", "tmp/x/a.gif", "site/sub/p.htm", "gif/jpg", false);
+    useSaveTree();
+    resolveSaveDir(window);
+    EXPECT_FALSE(copyIntoSaveTree(window, at("site/tmp/x/a.gif")));
+    clearOutputPages(window);
+    placeUntouchedFiles(window);
+    EXPECT_FALSE(exists("site/SmallVersion"));
+}
+
 TEST_F(OutputCopiesTest, OverwriteModeLeavesFilesWhereTheyAre) {
     write("site/a.gif", "a");
     useOverwrite();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kestrim::test {
 namespace {
 
@@ -40,13 +42,29 @@ TEST_F(PlacementTest, ModeAndSaveDirFollowTheControlsInTheirOrder) {
     }
 }
 
-TEST_F(PlacementTest, SaveTreeMirrorsPagesAndCreatesTheirDirectories) {
+// The directories are made by whoever writes there, right before the write.
+TEST_F(PlacementTest, SaveTreeMirrorsPagesAndCreatesNoDirectory) {
     useSaveTree();
     EXPECT_EQ(outputPagePath(window, at("site/index.htm")), at("site/SmallVersion/index.htm"));
     EXPECT_EQ(outputPagePath(window, at("site/sub/p.htm")), at("site/SmallVersion/sub/p.htm"));
-    EXPECT_TRUE(exists("site/SmallVersion/sub"));
     EXPECT_EQ(saveTreePagePath(window, at("site/sub/deep/q.htm")), at("site/SmallVersion/sub/deep/q.htm"));
+    EXPECT_FALSE(exists("site/SmallVersion"));
+    EXPECT_TRUE(makeParentDirectory(at("site/SmallVersion/sub/deep/q.htm")));
     EXPECT_TRUE(exists("site/SmallVersion/sub/deep"));
+    EXPECT_FALSE(exists("site/SmallVersion/sub/deep/q.htm"));
+}
+
+// A save directory that leads back to the site would have the output written onto the page.
+TEST_F(PlacementTest, NoOutputPageIsThePageItself) {
+    write("site/index.htm", "page");
+    write("site/sub/p.htm", "page p");
+    useDrivePath("site");
+    EXPECT_EQ(outputPagePath(window, at("site/index.htm")), "");
+    EXPECT_EQ(outputPagePath(window, at("site/sub/p.htm")), "");
+    std::filesystem::create_directory_symlink(dir.hostPath("site"), dir.hostPath("site/SmallVersion"));
+    useSaveTree();
+    EXPECT_EQ(outputPagePath(window, at("site/sub/p.htm")), "");
+    EXPECT_EQ(outputPagePath(window, at("site/new.htm")), at("site/SmallVersion/new.htm")) << "no page there yet";
 }
 
 TEST_F(PlacementTest, OverwriteEditsThePageItselfAndNoneWritesNothing) {
@@ -62,7 +80,7 @@ TEST_F(PlacementTest, DrivePathKeepsIndexPagesSideBySideAndMirrorsSubdirectories
     EXPECT_EQ(outputPagePath(window, at("site/news.htm")), at("out/news.htm"));
     // Two pages of one name no longer share one output file.
     EXPECT_EQ(outputPagePath(window, at("site/sub/index.htm")), at("out/sub/index.htm"));
-    EXPECT_TRUE(exists("out/sub"));
+    EXPECT_FALSE(exists("out"));
 }
 
 TEST_F(PlacementTest, PagesOutsideTheIndexDirectoryGetNoOutputInAnyMode) {
