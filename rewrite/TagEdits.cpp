@@ -4,11 +4,20 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace kestrim {
 namespace {
 
 std::string wholeNumber(double value) { return std::to_string(roundHalfEven(value)); }
+
+std::string altAttribute(std::string_view link, const ImageFacts& facts) {
+    const std::string kilobytes = wholeNumber(static_cast<double>(facts.sizeOnDisk) / 1024.0);
+    return " ALT=\"" + fileNamePart(link) + " " + kilobytes + "k\"";
+}
+
+std::string lowsrcAttribute(std::string_view link) { return " LOWSRC=\"" + std::string(link) + "\""; }
 
 bool insertBeforeTagEnd(std::string& text, std::size_t position, const std::string& attribute) {
     const std::size_t end = text.find('>', position);
@@ -20,6 +29,126 @@ bool insertBeforeTagEnd(std::string& text, std::size_t position, const std::stri
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 bool isQuote(char c) { return c == '"' || c == '\''; }
+
+// The whole-attribute-value occurrences of a value, left to right, in time linear in the text:
+// Knuth-Morris-Pratt on lowered characters, and the characters before a match tracked on the
+// way rather than searched back for.
+class ValueScanner {
+public:
+    ValueScanner(std::string_view text, std::string_view value, std::size_t from)
+        : text_(text), sought_(lowerCopy(value)), border_(sought_.size(), 0), at_(from) {
+        for (std::size_t i = 1, k = 0; i < sought_.size(); ++i) {
+            while (k > 0 && sought_[i] != sought_[k])
+                k = border_[k - 1];
+            if (sought_[i] == sought_[k])
+                ++k;
+            border_[i] = k;
+        }
+    }
+
+    // The next occurrence; npos when there is none.
+    std::size_t next() {
+        if (sought_.empty())
+            return npos;
+        while (at_ < text_.size()) {
+            const char c = lowerAscii(text_[at_++]);
+            while (matched_ > 0 && c != sought_[matched_])
+                matched_ = border_[matched_ - 1];
+            if (c == sought_[matched_])
+                ++matched_;
+            if (matched_ < sought_.size())
+                continue;
+            matched_ = border_[matched_ - 1];
+            const std::size_t start = at_ - sought_.size();
+            if (wholeValue(start))
+                return start;
+        }
+        return npos;
+    }
+
+private:
+    bool wholeValue(std::size_t start) {
+        const std::size_t end = start + sought_.size();
+        if (end < text_.size() && !isQuote(text_[end]) && !isBlank(text_[end]) && text_[end] != '>')
+            return false;
+        for (; tracked_ < start; ++tracked_) {
+            if (!isBlank(text_[tracked_])) {
+                solidBefore_ = lastSolid_;
+                lastSolid_ = tracked_;
+            }
+        }
+        if (lastSolid_ == npos)
+            return false;
+        if (isQuote(text_[lastSolid_]))
+            return solidBefore_ != npos && text_[solidBefore_] == '=';
+        return text_[lastSolid_] == '=';
+    }
+
+    std::string_view text_;
+    std::string sought_;
+    std::vector<std::size_t> border_;
+    std::size_t at_;
+    std::size_t matched_ = 0;
+    std::size_t tracked_ = 0;       // the characters before it have been tracked
+    std::size_t lastSolid_ = npos;  // the last non-blank character before tracked_
+    std::size_t solidBefore_ = npos; // the non-blank character before that one
+};
+
+// The first `c` at or after a position, for positions that never decrease: linear over all calls.
+class ForwardFind {
+public:
+    ForwardFind(std::string_view text, char c) : text_(text), c_(c) {}
+    std::size_t atOrAfter(std::size_t from) {
+        if (!searched_ || (found_ != npos && found_ < from)) {
+            found_ = text_.find(c_, from);
+            searched_ = true;
+        }
+        return found_;
+    }
+
+private:
+    std::string_view text_;
+    char c_;
+    bool searched_ = false;
+    std::size_t found_ = npos;
+};
+
+// The edited page built left to right from the original text: copied stretches, texts put in at a
+// position, and texts waiting for a later position (ALT before a tag's ">").
+class Splicer {
+public:
+    explicit Splicer(std::string_view source) : source_(source) { out_.reserve(source.size()); }
+
+    // Copies the source up to the position, putting in the waiting texts that belong there.
+    void copyTo(std::size_t limit) {
+        while (nextWaiting_ < waiting_.size() && waiting_[nextWaiting_].first <= limit) {
+            const auto& [at, text] = waiting_[nextWaiting_++];
+            copySourceTo(at);
+            out_ += text;
+        }
+        copySourceTo(limit);
+    }
+    void put(std::string_view text) { out_ += text; }
+    void skipTo(std::size_t position) { cursor_ = std::max(cursor_, position); }
+    void putLater(std::size_t position, std::string text) { waiting_.emplace_back(position, std::move(text)); }
+    std::string finish() {
+        copyTo(source_.size());
+        return std::move(out_);
+    }
+
+private:
+    void copySourceTo(std::size_t position) {
+        if (position > cursor_)
+            out_.append(source_.substr(cursor_, position - cursor_));
+        cursor_ = std::max(cursor_, position);
+    }
+
+    std::string_view source_;
+    std::string out_;
+    std::size_t cursor_ = 0;
+    std::vector<std::pair<std::size_t, std::string>> waiting_;
+    std::size_t nextWaiting_ = 0;
+};
 
 } // namespace
 
@@ -41,13 +170,7 @@ bool isWholeAttributeValue(std::string_view text, std::size_t position, std::siz
 }
 
 std::size_t findAttributeValue(std::string_view text, std::string_view value, std::size_t from) {
-    if (value.empty())
-        return npos;
-    for (std::size_t at = findNoCase(text, value, from); at != npos; at = findNoCase(text, value, at + 1)) {
-        if (isWholeAttributeValue(text, at, value.size()))
-            return at;
-    }
-    return npos;
+    return ValueScanner(text, value, from).next();
 }
 
 std::string enclosingTag(std::string_view text, std::size_t position) {
@@ -66,27 +189,48 @@ bool insertSizeAttribute(std::string& text, std::size_t position, std::string_vi
 }
 
 bool insertAltAttribute(std::string& text, std::string_view link, std::size_t position, const ImageFacts& facts) {
-    const std::string kilobytes = wholeNumber(static_cast<double>(facts.sizeOnDisk) / 1024.0);
-    return insertBeforeTagEnd(text, position, " ALT=\"" + fileNamePart(link) + " " + kilobytes + "k\"");
+    return insertBeforeTagEnd(text, position, altAttribute(link, facts));
 }
 
-std::string replaceReference(std::string_view text, std::size_t position, std::string_view reference,
-                             std::string_view link) {
-    std::string out(text.substr(0, position));
-    out += link;
-    if (position + reference.size() < text.size())
-        out += text.substr(position + reference.size());
-    return out;
-}
-
-std::size_t insertLowsrcAttribute(std::string& text, std::size_t position, std::string_view reference,
-                                  std::string_view link) {
-    std::size_t at = std::min(position + reference.size(), text.size());
-    if (at < text.size() && text[at] == '"')
-        ++at;
-    const std::string attribute = " LOWSRC=\"" + std::string(link) + "\"";
-    text.insert(at, attribute);
-    return at + attribute.size();
+EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
+    EditedPage page;
+    const std::size_t length = pass.reference.size();
+    ValueScanner occurrences(text, pass.reference, 0);
+    Splicer out(text);
+    ForwardFind tagEnd(text, '>');
+    const std::string inserted =
+        pass.edit == OccurrenceEdit::Lowsrc ? lowsrcAttribute(pass.link) : altAttribute(pass.link, pass.facts);
+    std::size_t next = 0; // the search goes on after what was put in for the last occurrence
+    for (std::size_t p = occurrences.next(); p != npos; p = occurrences.next()) {
+        if (p < next)
+            continue;
+        ++page.occurrences;
+        next = p + length;
+        if (pass.edit == OccurrenceEdit::Lowsrc) {
+            std::size_t at = p + length;
+            if (at < text.size() && text[at] == '"')
+                ++at;
+            out.copyTo(at);
+            out.put(inserted);
+            next = at;
+            ++page.edited;
+        } else if (pass.edit == OccurrenceEdit::Replace) {
+            if (pass.addAlt) {
+                // The tag's ">": a ">" inside the reference itself is not its end.
+                std::size_t close = tagEnd.atOrAfter(p);
+                if (close != npos && close < p + length)
+                    close = tagEnd.atOrAfter(p + length);
+                if (close != npos)
+                    out.putLater(close, inserted);
+            }
+            out.copyTo(p);
+            out.put(pass.link);
+            out.skipTo(p + length);
+            ++page.edited;
+        }
+    }
+    page.text = out.finish();
+    return page;
 }
 
 } // namespace kestrim

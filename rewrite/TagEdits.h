@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// Text edits of one image tag in a page. Positions are 0-based offsets into the page text: the
+// Text edits of the image tags in a page. Positions are 0-based offsets into the page text: the
 // position of a reference is where its first character stands.
 namespace kestrim {
 
@@ -34,13 +34,31 @@ bool insertSizeAttribute(std::string& text, std::size_t position, std::string_vi
 // Inserts ' ALT="<file name of link> <size>k"' just before the first ">" at or after the position.
 bool insertAltAttribute(std::string& text, std::string_view link, std::size_t position, const ImageFacts& facts);
 
-// The text with the reference standing at the position replaced by the link.
-std::string replaceReference(std::string_view text, std::size_t position, std::string_view reference,
-                             std::string_view link);
+// What one pass does to every occurrence of a reference in a page.
+enum class OccurrenceEdit {
+    None,    // nothing
+    Lowsrc,  // ' LOWSRC="link"' right after the reference (after its closing double quote when
+             // one follows)
+    Replace, // the reference replaced by the link, and ALT added to its tag when asked
+};
 
-// Inserts ' LOWSRC="link"' right after the reference at the position (after its closing quote when
-// one follows); returns the offset just after the inserted text.
-std::size_t insertLowsrcAttribute(std::string& text, std::size_t position, std::string_view reference,
-                                  std::string_view link);
+struct PassEdits {
+    OccurrenceEdit edit = OccurrenceEdit::None;
+    std::string_view reference;
+    std::string_view link;
+    bool addAlt = false; // Replace: ALT before the first ">" at or after each occurrence
+    ImageFacts facts;
+};
+
+struct EditedPage {
+    std::string text;
+    std::size_t occurrences = 0; // occurrences visited, edited or not
+    std::size_t edited = 0;
+};
+
+// Edits the occurrences of the reference that are whole attribute values, from the first on; the
+// search for the next one starts after what was put in for the current one. One walk over the
+// text: the time grows with the length of the page, not with the number of occurrences.
+EditedPage editOccurrences(std::string_view text, const PassEdits& pass);
 
 } // namespace kestrim

@@ -16,25 +16,19 @@ void takeBack(const PlacedImage& placed) {
         platform::deleteFile(placed.file);
 }
 
-// Edits the occurrence at `position`; returns where the search for the next one starts, and
-// whether the occurrence was edited.
-std::pair<std::size_t, bool> editOccurrence(std::string& text, std::size_t position, const ResourceEntry& entry,
-                                            const std::string& tag, const std::string& option,
-                                            const std::string& link, const ImageFacts& facts) {
-    const std::string& reference = entry.reference;
-    if (equalsNoCase(option, "lowsrc")) {
-        if (containsNoCase(tag, "LOWSRC=") && containsNoCase(tag, "LS") && containsNoCase(tag, "BODY"))
-            return {position + reference.size(), false};
-        return {insertLowsrcAttribute(text, position, reference, link), true};
-    }
+// The pass's edits for every occurrence; the tag of the first occurrence decides whether ALT is added.
+PassEdits passEdits(const std::string& option, const ResourceEntry& entry, const std::string& tag,
+                    const std::string& link, const ImageFacts& facts) {
+    PassEdits pass{OccurrenceEdit::None, entry.reference, link, false, facts};
+    const bool bodyWithLowsrc = containsNoCase(tag, "LOWSRC=") && containsNoCase(tag, "LS") && containsNoCase(tag, "BODY");
+    if (equalsNoCase(option, "lowsrc") && !bodyWithLowsrc)
+        pass.edit = OccurrenceEdit::Lowsrc;
     if (equalsNoCase(option, "replace")) {
-        const bool markedName = containsNoCase(reference, "KS") || containsNoCase(reference, "LS");
-        if (!markedName && !containsNoCase(tag, "ALT="))
-            insertAltAttribute(text, link, position, facts);
-        text = replaceReference(text, position, reference, link);
-        return {position + link.size(), true};
+        pass.edit = OccurrenceEdit::Replace;
+        const bool markedName = containsNoCase(entry.reference, "KS") || containsNoCase(entry.reference, "LS");
+        pass.addAlt = !markedName && !containsNoCase(tag, "ALT=");
     }
-    return {position + reference.size(), false};
+    return pass;
 }
 
 } // namespace
@@ -67,7 +61,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
     std::string text = scan::stripComments(readWholeFile(output));
     const std::string unedited = text;
 
-    std::size_t position = findAttributeValue(text, entry.reference);
+    const std::size_t position = findAttributeValue(text, entry.reference);
     if (position == npos) {
         window.desktop.messageBox("Cannot find the image " + entry.reference + " in the file " + platform::toHostPath(entry.page),
                                   "Kestrim Missing Image");
@@ -83,15 +77,16 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
         dropResource(window, original);
         return RewriteOutcome::ImageMap;
     }
-    while (true) {
-        auto [next, edited] = editOccurrence(text, position, entry, tag, window.site.replaceOption, link, facts);
-        if (!writePageText(window.desktop, edited ? text : unedited, output))
-            return RewriteOutcome::WriteFailed;
-        text = readWholeFile(output);
-        position = findAttributeValue(text, entry.reference, next);
-        if (position == npos)
-            return RewriteOutcome::Rewritten;
-    }
+    // The page as writing it once per occurrence would leave it: every write added a line end,
+    // and a page none of whose occurrences was edited went back unedited.
+    const EditedPage edited = editOccurrences(text, passEdits(window.site.replaceOption, entry, tag, link, facts));
+    std::string page = edited.edited > 0 ? edited.text : unedited;
+    if (edited.edited > 0)
+        for (std::size_t write = 1; write < edited.occurrences; ++write)
+            page += "\r\n";
+    if (!writePageText(window.desktop, page, output))
+        return RewriteOutcome::WriteFailed;
+    return RewriteOutcome::Rewritten;
 }
 
 void dropResource(SiteWindow& window, const std::string& path) {

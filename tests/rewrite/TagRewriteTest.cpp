@@ -145,6 +145,27 @@ TEST_F(TagRewriteTest, BodyWithLowsrcAlreadyIsWrittenBackUnedited) {
     EXPECT_EQ(output(), "<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\">text\r\n");
 }
 
+TEST_F(TagRewriteTest, BodyWithLowsrcShownTwiceIsWrittenBackOnceUnedited) {
+    sitePage("<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\"><TABLE BACKGROUND=\"bg.gif\">", "bg.gif");
+    EXPECT_EQ(pass("lowsrc", "bgLS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(output(), "<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\"><TABLE BACKGROUND=\"bg.gif\">\r\n");
+}
+
+TEST_F(TagRewriteTest, ThousandsOfCopiesOfOneTag) {
+    const std::size_t copies = 8000;
+    std::string page;
+    for (std::size_t i = 0; i < copies; ++i)
+        page += "<IMG SRC=\"images/logo.gif\">\n";
+    sitePage(page);
+    EXPECT_EQ(pass("replace", "images/logoKS.jpg"), RewriteOutcome::Rewritten);
+    std::string expected = "<IMG SRC=\"images/logoKS.jpg\" HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">\n";
+    for (std::size_t i = 1; i < copies; ++i)
+        expected += "<IMG SRC=\"images/logoKS.jpg\" ALT=\"logoKS.jpg 12k\">\n";
+    for (std::size_t i = 0; i < copies; ++i)
+        expected += "\r\n";
+    EXPECT_EQ(output(), expected) << "one line end for each occurrence, as one write per occurrence left it";
+}
+
 TEST_F(TagRewriteTest, EveryWriteAddsOneLineEnd) {
     sitePage("<IMG SRC=logo.gif><IMG SRC=logo.gif><IMG SRC=logo.gif>", "logo.gif");
     pass("replace", "logoKS.jpg");
@@ -214,8 +235,34 @@ TEST(TagEdits, EnclosingTagAndInsertions) {
     std::string alt = "<IMG SRC=x.gif>";
     EXPECT_TRUE(insertAltAttribute(alt, "a/xKS.jpg", 9, ImageFacts{1, 1, 2560}));
     EXPECT_EQ(alt, "<IMG SRC=x.gif ALT=\"xKS.jpg 2k\">");
-    EXPECT_EQ(replaceReference("SRC=\"images/logo.gif\"", 5, "images/logo.gif", "images/logoKS.jpg"),
-              "SRC=\"images/logoKS.jpg\"");
+}
+
+TEST(TagEdits, EveryOccurrenceIsEditedInOneWalk) {
+    struct Case {
+        const char* text;
+        OccurrenceEdit edit;
+        bool addAlt;
+        const char* expected;
+        std::size_t occurrences;
+    };
+    const Case cases[] = {
+        {"SRC=\"images/a.gif\">", OccurrenceEdit::Replace, false, "SRC=\"images/aKS.jpg\">", 1},
+        {"<IMG SRC=images/a.gif DYNSRC='images/a.gif'>", OccurrenceEdit::Replace, true,
+         "<IMG SRC=images/aKS.jpg DYNSRC='images/aKS.jpg' ALT=\"aKS.jpg 2k\" ALT=\"aKS.jpg 2k\">", 2},
+        {"<A HREF=\"images/a.gif\">x</A><IMG SRC=images/a.gif>", OccurrenceEdit::Lowsrc, false,
+         "<A HREF=\"images/a.gif\" LOWSRC=\"images/aKS.jpg\">x</A><IMG SRC=images/a.gif LOWSRC=\"images/aKS.jpg\">", 2},
+        {"<IMG SRC=images/a.gif", OccurrenceEdit::Replace, true, "<IMG SRC=images/aKS.jpg", 1},
+        {"<IMG SRC=\"images/a.gif\"><IMG SRC=images/a.gifx>", OccurrenceEdit::None, false,
+         "<IMG SRC=\"images/a.gif\"><IMG SRC=images/a.gifx>", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const EditedPage page =
+            editOccurrences(c.text, PassEdits{c.edit, "images/a.gif", "images/aKS.jpg", c.addAlt, {1, 1, 2560}});
+        EXPECT_EQ(page.text, c.expected);
+        EXPECT_EQ(page.occurrences, c.occurrences);
+        EXPECT_EQ(page.edited, c.edit == OccurrenceEdit::None ? 0 : c.occurrences);
+    }
 }
 
 TEST(WritePageText, ReplacesThePageWholeAndAddsALineEnd) {
