@@ -2,6 +2,7 @@
 
 #include "platform/HostPath.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +188,15 @@ bool deleteFile(std::string_view path) {
     if (path.empty() || fs::is_directory(p, ec))
         return false;
     return fs::remove(p, ec) && !ec;
+}
+
+bool withinPathLimit(std::string_view path) {
+#ifdef _WIN32
+    constexpr std::size_t limit = 32767;
+#else
+    constexpr std::size_t limit = PATH_MAX;
+#endif
+    return toHostPath(path).size() < limit;
 }
 
 bool makeDirectory(std::string_view path) {

@@ -27,6 +27,8 @@ bool copyFile(std::string_view source, std::string_view target);
 bool deleteFile(std::string_view path);
 // Creates one directory; its parent must exist.
 bool makeDirectory(std::string_view path);
+// The system can name the path: its host form is shorter than the longest path the system takes.
+bool withinPathLimit(std::string_view path);
 
 // Writes the bytes to a temporary file beside the target, then renames it over the target, so a
 // failure never leaves the target empty or half-written. An existing target keeps its permissions.

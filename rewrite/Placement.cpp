@@ -88,21 +88,23 @@ bool makeParentDirectory(std::string_view file) {
 }
 
 bool makeDirectoryPath(const std::string& directory) {
-    std::string current = directory;
-    if (endsInSeparator(current))
-        current.pop_back();
-    const std::string wanted = current;
-    std::vector<std::string> missing;
-    while (!current.empty() && !existsByListing(current)) {
-        missing.push_back(current);
-        if (current.find('\\') == npos)
+    std::string_view wanted = directory;
+    if (endsInSeparator(wanted))
+        wanted.remove_suffix(1);
+    // A path the system cannot name would otherwise be tried level by level, each try as long as
+    // the path: time growing with the square of its depth for nothing.
+    if (wanted.empty() || !platform::withinPathLimit(wanted))
+        return false;
+    std::vector<std::size_t> missing; // lengths of the missing levels' paths, deepest first
+    for (std::size_t length = wanted.size(); length > 0 && !existsByListing(wanted.substr(0, length));) {
+        missing.push_back(length);
+        const std::size_t cut = wanted.rfind('\\', length - 1);
+        if (cut == npos)
             break;
-        current = parentDirectory(current);
+        length = cut;
     }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (!existsByListing(*it))
-            platform::makeDirectory(*it);
-    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        platform::makeDirectory(wanted.substr(0, *it));
     return platform::isDirectory(wanted);
 }
 

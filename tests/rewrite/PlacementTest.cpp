@@ -106,6 +106,14 @@ TEST_F(PlacementTest, MakeDirectoryPathCreatesEveryMissingLevel) {
     EXPECT_FALSE(makeDirectoryPath(at("file/sub")));
 }
 
+TEST_F(PlacementTest, MakeDirectoryPathMakesNothingOfAPathTheSystemCannotName) {
+    std::string deep = at("deep");
+    for (int level = 0; level < 10000; ++level)
+        deep += "\\a";
+    EXPECT_FALSE(makeDirectoryPath(deep));
+    EXPECT_FALSE(exists("deep")) << "no level of a directory that cannot be made";
+}
+
 TEST(ParentDirectory, DropsTheLastComponent) {
     EXPECT_EQ(parentDirectory("C:\\a\\b"), "C:\\a");
     EXPECT_EQ(parentDirectory("C:\\a"), "C:");
