@@ -21,9 +21,43 @@ std::string mirroredPage(const SiteWindow& window, const std::string& base, cons
     return *target;
 }
 
+// "." and empty parts dropped, each ".." taking the part before it (never the drive):
+// C:\site\..\escape gives C:\escape.
+std::string foldedPath(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        std::size_t to = path.find_first_of("\\/", from);
+        if (to == npos)
+            to = path.size();
+        const std::string part(path.substr(from, to - from));
+        from = to + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (parts.size() > 1)
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string folded;
+    for (const auto& part : parts)
+        folded += (folded.empty() ? "" : "\\") + part;
+    return parts.size() == 1 ? folded + "\\" : folded;
+}
+
 } // namespace
 
-std::string saveDirText(const SiteWindow& window) { return platform::toSystemPath(window.txtsavedir.text); }
+std::string saveDirText(const SiteWindow& window) {
+    const std::string text = platform::toSystemPath(window.txtsavedir.text);
+    const std::string& indexDir = window.site.indexDir;
+    if (text.empty() || text.find(":\\") != npos || indexDir.empty())
+        return text;
+    // A name that climbs out of the index directory is a full path.
+    const std::string below = foldedPath(indexDir + (text.front() == '\\' ? text.substr(1) : text));
+    return relativeBelow(indexDir, below) ? text : below;
+}
 
 PlacementMode placementMode(const SiteWindow& window) {
     const std::string text = saveDirText(window);

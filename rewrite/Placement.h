@@ -14,7 +14,9 @@ enum class PlacementMode {
     None,      // no save directory and no overwrite: nothing is written
 };
 
-// The save-directory text in system form ("/home/u/out" becomes "C:\home\u\out").
+// The save-directory text in system form ("/home/u/out" becomes "C:\home\u\out"). A name that
+// climbs out of the index directory ("..\out", "SmallVersion\..\..") is taken as the full path
+// it names.
 std::string saveDirText(const SiteWindow& window);
 PlacementMode placementMode(const SiteWindow& window);
 

@@ -13,6 +13,7 @@
 #include "rewrite/OutputCopies.h"
 #include "rewrite/Placement.h"
 #include "rewrite/Removal.h"
+#include "rewrite/SaveDirCheck.h"
 #include "rewrite/TreePaths.h"
 #include "rewrite/Workbench.h"
 #include "ui/SiteReport.h"
@@ -122,6 +123,16 @@ bool untouchedFilesInPlace(const SiteWindow& window) {
     return true;
 }
 
+// The save directory may take the output; otherwise says why, before anything is written.
+bool saveDirAccepted(MainWindowModel& model) {
+    const auto refused = saveDirRefusal(model.window);
+    if (!refused)
+        return true;
+    model.desktop().messageBox(*refused, "Kestrim Save Directory", MessageIcon::Exclamation);
+    model.setFocus("txtsavedir");
+    return false;
+}
+
 } // namespace
 
 std::string halfQualityText(const std::string& qualityText) { return decimalText(leadingNumber(qualityText) / 2.0); }
@@ -160,9 +171,13 @@ bool MainWindowModel::btnKestrimClick() {
     busy_ = true;
     showHourglass(desktop());
     window.runFailures.clear();
-    makeBackups(window);
-    const bool started = startChecksPass();
+    bool started = false;
+    if (saveDirAccepted(*this)) {
+        makeBackups(window);
+        started = startChecksPass();
+    }
     if (started) {
+        markSaveDir(window);
         runAutoProcessing();
         showRunFailures(window);
     }

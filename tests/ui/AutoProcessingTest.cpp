@@ -3,14 +3,19 @@
 #include "core/Text.h"
 #include "platform/HostPath.h"
 #include "rewrite/Backups.h"
+#include "rewrite/SaveDirCheck.h"
 #include "ui/SiteReport.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
 
 namespace kestrim::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 std::string kb(const std::string& bytes) {
     return std::to_string(roundHalfEven(static_cast<double>(bytes.size()) / 1024.0));
@@ -59,7 +64,8 @@ TEST_F(AutoProcessing, DefaultOptionsWriteTheWholeSaveTree) {
     for (const char* same : {"images/trans.gif", "images/anim.gif", "images/map.gif", "images/frame.gif", "Clock.class",
                              "images/photo.jpg", "sub/local.jpg"})
         EXPECT_EQ(out.at(same), originals.at(same)) << same;
-    EXPECT_EQ(out.size(), 13u);
+    EXPECT_EQ(out.size(), 14u);
+    EXPECT_EQ(out.count(outputMarkName), 1u);
     EXPECT_FALSE(dir.exists("outside/SmallVersion"));
 
     // The original site is untouched but for its backups.
@@ -272,6 +278,91 @@ TEST_F(AutoProcessing, PagesLeftOutOfTheScanKeepTheirPictures) {
     EXPECT_EQ(out.at("images/photo.jpg"), originals.at("images/photo.jpg"));
     EXPECT_EQ(out.count("sub/localKS.jpg"), 0u);
     EXPECT_FALSE(dir.exists("site/SmallVersion/outside"));
+}
+
+struct RefusedSaveDir {
+    const char* name;
+    std::function<std::string(const TempDir&)> text; // what is typed into the box
+    const char* why;
+};
+
+void PrintTo(const RefusedSaveDir& c, std::ostream* out) { *out << c.name; }
+
+class SaveDirectoryCheck : public AutoProcessing, public ::testing::WithParamInterface<RefusedSaveDir> {};
+
+TEST_P(SaveDirectoryCheck, RefusesBeforeAnythingIsWritten) {
+    dir.write("other/index.htm", "another site");
+    dir.write("site/sub/deeper/more.htm", "a page the crawl does not reach");
+    openSite();
+    desktop.messages.clear();
+    const auto otherBefore = tree("other");
+    model.saveDirChange(GetParam().text(dir));
+    EXPECT_FALSE(model.btnKestrimClick());
+
+    ASSERT_THAT(captions(), ElementsAre("Kestrim Save Directory"));
+    EXPECT_THAT(desktop.messages[0].text, HasSubstr(GetParam().why));
+    EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(model.focus(), "txtsavedir");
+    auto site = tree("site");
+    site.erase("sub/deeper/more.htm");
+    EXPECT_EQ(site, originals);
+    EXPECT_EQ(tree("other"), otherBefore);
+    EXPECT_FALSE(dir.exists("escape"));
+    EXPECT_FALSE(desktop.waitCursor);
+}
+
+std::function<std::string(const TempDir&)> typed(std::string text) {
+    return [text](const TempDir&) { return text; };
+}
+std::function<std::string(const TempDir&)> fullPath(std::string relative) {
+    return [relative](const TempDir& d) { return d.hostPath(relative); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveDirectoryCheck,
+    ::testing::Values(RefusedSaveDir{"Dot", typed("."), "is the directory of the index file"},
+                      RefusedSaveDir{"SubAndBack", typed("sub/.."), "is the directory of the index file"},
+                      RefusedSaveDir{"SiteFullPath", fullPath("site"), "is the directory of the index file"},
+                      RefusedSaveDir{"SiteFullPathWithSlash", fullPath("site/"), "is the directory of the index file"},
+                      RefusedSaveDir{"ClimbsToTheParent", typed("SmallVersion/../.."), "holds the directory of the index"},
+                      RefusedSaveDir{"ParentFullPath", fullPath("."), "holds the directory of the index"},
+                      RefusedSaveDir{"AnotherSite", fullPath("other"), "holds pages that are not an earlier output"},
+                      RefusedSaveDir{"AnotherSiteClimbedTo", typed("../other"), "holds pages that are not an earlier"},
+                      RefusedSaveDir{"TheSitesOwnSubdirectory", typed("sub"), "holds pages that are not an earlier"},
+                      RefusedSaveDir{"LinkToTheSite",
+                                     [](const TempDir& d) {
+                                         std::filesystem::create_directory_symlink(d.hostPath("site"),
+                                                                                   d.hostPath("link"));
+                                         return d.hostPath("link");
+                                     },
+                                     "is the directory of the index file"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(AutoProcessing, EarlierOutputsAndDirectoriesWithoutPagesAreAccepted) {
+    dir.write("pictures/holiday.jpg", "not a page");
+    openSite();
+    for (const std::string& text : {std::string("SmallVersion"), dir.hostPath("out"), std::string("../escape"),
+                                   dir.hostPath("pictures")}) {
+        SCOPED_TRACE(text);
+        model.saveDirChange(text);
+        ASSERT_TRUE(model.btnKestrimClick());
+        ASSERT_TRUE(model.btnKestrimClick()); // its own earlier output
+        model.rbJpegClick(0);
+    }
+    EXPECT_TRUE(dir.exists("site/SmallVersion/index.htm"));
+    EXPECT_TRUE(dir.exists("out/index.htm"));
+    EXPECT_TRUE(dir.exists("escape/index.htm"));
+    EXPECT_TRUE(dir.exists("pictures/index.htm"));
+    for (const auto& [name, bytes] : originals)
+        EXPECT_EQ(dir.read("site/" + name), bytes) << name;
+
+    // Another site's output is not this site's.
+    dir.write("elsewhere/index.htm", "another site's output");
+    dir.write(std::string("elsewhere/") + outputMarkName, "Kestrim output of the site 0123456789abcdef\n");
+    desktop.messages.clear();
+    model.saveDirChange(dir.hostPath("elsewhere"));
+    EXPECT_FALSE(model.btnKestrimClick());
+    EXPECT_THAT(captions(), ElementsAre("Kestrim Save Directory"));
 }
 
 TEST(HalfQuality, WritesDecimalTextWithoutTrailingZeros) {

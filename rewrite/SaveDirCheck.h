@@ -1,0 +1,25 @@
+#pragma once
+#include "core/SiteWindow.h"
+
+#include <optional>
+#include <string>
+
+// Whether the save directory may take a run's output. A run never writes its output over the
+// site it reads, around it, into a root, or over the pages of another site.
+namespace kestrim {
+
+// The name of the file that marks a save directory as the output of one site: it holds the
+// resolved index directory of that site.
+inline constexpr const char* outputMarkName = ".kestrim-output";
+
+// The message that refuses the save directory of the present mode, nullopt when it may be used
+// (or the mode writes into no save directory). Refused: the index directory itself, a directory
+// that holds it, a root, and an existing directory with .htm/.html files in it or below it that
+// is not marked as an earlier output of this site.
+std::optional<std::string> saveDirRefusal(const SiteWindow& window);
+
+// Creates the save directory when missing and marks it as this site's output. False (and a
+// recorded run failure) when the directory cannot be made or marked.
+bool markSaveDir(SiteWindow& window);
+
+} // namespace kestrim
