@@ -22,7 +22,7 @@ void recordOutsideImage(SiteState& site, const std::string& path) {
     site.outsideImages.append(path);
 }
 
-// A replacement that came out larger than its original would make the site heavier.
+// A replacement or low-resolution copy larger than its original would make the site heavier.
 bool heavierThanOriginal(const std::string& written, const std::string& original) {
     auto newSize = platform::fileLength(written);
     auto oldSize = platform::fileLength(original);
@@ -50,8 +50,8 @@ PlacedImage writeConverted(Workbench& bench, const std::string& original, const 
 }
 
 // Writes the converted file into `dir` (or beside the original in overwrite mode); nullopt when
-// the engine failed or a replacement written now came out heavier than its original (that file
-// is removed again).
+// the engine failed or a file written now came out heavier than its original (that file is
+// removed again).
 std::optional<PlacedImage> placeConverted(Workbench& bench, const std::string& path, const std::string& newName,
                                           const std::string& dir, bool overwrite) {
     const SiteState& site = bench.window.site;
@@ -61,7 +61,7 @@ std::optional<PlacedImage> placeConverted(Workbench& bench, const std::string& p
     if (placed.file.empty())
         return std::nullopt;
     const bool wroteNow = placed.createdNow || overwrite;
-    if (wroteNow && equalsNoCase(site.replaceOption, "replace") && heavierThanOriginal(placed.file, path)) {
+    if (wroteNow && heavierThanOriginal(placed.file, path)) {
         if (placed.createdNow)
             platform::deleteFile(placed.file);
         return std::nullopt;

@@ -219,8 +219,8 @@ TEST_F(ConversionTest, UnreadableImagesAreDroppedAndThePageKept) {
     EXPECT_FALSE(exists("site/SmallVersion/fakeKS.jpg"));
 }
 
-TEST_F(ConversionTest, AReplacementLargerThanItsOriginalIsNotUsed) {
-    // A one-colour GIF packs far smaller than any JPEG of it.
+TEST_F(ConversionTest, ACopyLargerThanItsOriginalIsNotUsed) {
+    // A one-colour GIF packs far smaller than any JPEG of it, at either pass's quality.
     GifOptions flat;
     flat.width = 64;
     flat.height = 48;
@@ -230,12 +230,16 @@ TEST_F(ConversionTest, AReplacementLargerThanItsOriginalIsNotUsed) {
     write("site/index.htm", "<IMG SRC=flat.gif>");
     const std::size_t slot = addEntry("site/flat.gif", "flat.gif", "site/index.htm");
     useSaveTree();
-    EXPECT_EQ(convert(slot, "lowsrc", "90"), ConversionOutcome::Converted) << "low-resolution copies are not compared";
-    EXPECT_TRUE(exists("site/SmallVersion/flatLS.jpg"));
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped);
-    EXPECT_FALSE(exists("site/SmallVersion/flatKS.jpg"));
-    EXPECT_FALSE(site().resourceTable[slot].selected);
-    EXPECT_EQ(read("site/SmallVersion/index.htm").find("KS"), std::string::npos);
+    for (const char* option : {"lowsrc", "replace"}) {
+        SCOPED_TRACE(option);
+        site().resourceTable[slot].selected = true;
+        EXPECT_EQ(convert(slot, option, "80"), ConversionOutcome::Dropped);
+        EXPECT_FALSE(exists("site/SmallVersion/flatLS.jpg"));
+        EXPECT_FALSE(exists("site/SmallVersion/flatKS.jpg"));
+        EXPECT_FALSE(site().resourceTable[slot].selected);
+        const std::string page = exists("site/SmallVersion/index.htm") ? read("site/SmallVersion/index.htm") : "";
+        EXPECT_EQ(page.find(".jpg"), std::string::npos);
+    }
 
     // A replacement left by an earlier run is kept and used, whatever its size.
     site().resourceTable[slot].selected = true;
