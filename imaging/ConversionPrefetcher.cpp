@@ -21,6 +21,7 @@ struct ConversionPrefetcher::Job {
     bool decoded = false;  // status, fileBytes and image are final
     bool finished = false; // encoded is final too
     bool released = false; // given up or superseded: results dropped, none kept from now on
+    std::uint64_t charged = 0; // bytes counted against the look-ahead budget
     std::optional<std::string> fileBytes;
     int status = 0;
     std::shared_ptr<const DecodedImage> image;
@@ -28,8 +29,8 @@ struct ConversionPrefetcher::Job {
 };
 
 ConversionPrefetcher::ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers,
-                                           std::size_t lookahead)
-    : lookahead_(std::max<std::size_t>(lookahead, 1)) {
+                                           std::uint64_t lookaheadBytes)
+    : budget_(lookaheadBytes) {
     reuseImageBuffers();
     jobs_.reserve(requests.size());
     for (auto& request : requests)
@@ -60,12 +61,31 @@ void ConversionPrefetcher::setWorkerCount(std::optional<unsigned> count) {
     chosenWorkers.store(count ? static_cast<int>(*count) : hardwareWorkers);
 }
 
+std::uint64_t ConversionPrefetcher::peakHeldBytes() {
+    std::lock_guard lock(mutex_);
+    return peak_;
+}
+
+// Starting reads the file before its cost is known, so nothing starts while the budget is full.
 std::optional<std::size_t> ConversionPrefetcher::nextRunnable() const {
-    const std::size_t end = std::min(jobs_.size(), taken_ + lookahead_);
-    for (std::size_t i = taken_; i < end; ++i)
+    if (held_ >= budget_ && held_ > 0)
+        return std::nullopt;
+    for (std::size_t i = taken_; i < jobs_.size(); ++i)
         if (!jobs_[i].started && !jobs_[i].released)
             return i;
     return std::nullopt;
+}
+
+bool ConversionPrefetcher::mayStart(const Job& job, std::uint64_t cost) const {
+    const bool awaited = current_ && &jobs_[*current_] == &job;
+    return stopping_ || job.released || awaited || held_ == 0 || held_ + cost <= budget_;
+}
+
+void ConversionPrefetcher::charge(Job& job, std::uint64_t bytes) {
+    held_ = held_ - job.charged + bytes;
+    job.charged = bytes;
+    peak_ = std::max(peak_, held_);
+    changed_.notify_all();
 }
 
 void ConversionPrefetcher::work() {
@@ -81,10 +101,21 @@ void ConversionPrefetcher::work() {
 
 // Reads, decodes and (when asked) encodes one request with the lock let go around the work.
 // The request's fields are only read or written under the lock; its path never changes.
+// The decode waits until its memory, read from the header, fits the look-ahead budget.
 void ConversionPrefetcher::run(Job& job, std::unique_lock<std::mutex>& lock) {
     job.started = true;
     lock.unlock();
     auto bytes = readImageFile(job.request.path);
+    const std::uint64_t cost = bytes ? bytes->size() + decodeMemoryOf(*bytes) : 0;
+    lock.lock();
+    changed_.wait(lock, [&] { return mayStart(job, cost); });
+    if (stopping_ || job.released) {
+        job.decoded = job.finished = true;
+        changed_.notify_all();
+        return;
+    }
+    charge(job, cost);
+    lock.unlock();
     auto image = std::make_shared<DecodedImage>();
     const int status = bytes ? decodeImageBytes(*bytes, *image) : errorFileNotFound;
     const bool encode = status == 0 && job.request.qualityFactor;
@@ -96,6 +127,7 @@ void ConversionPrefetcher::run(Job& job, std::unique_lock<std::mutex>& lock) {
         job.status = status;
         if (status == 0)
             job.image = image;
+        charge(job, (job.fileBytes ? job.fileBytes->size() : 0) + (job.image ? job.image->rgb.size() : 0));
     }
     changed_.notify_all();
     if (!encode || job.released)
@@ -106,8 +138,10 @@ void ConversionPrefetcher::run(Job& job, std::unique_lock<std::mutex>& lock) {
     image.reset();
     lock.lock();
     job.finished = true;
-    if (ok && !job.released)
+    if (ok && !job.released) {
         job.encoded = std::move(encoded);
+        charge(job, job.charged + job.encoded->view().size());
+    }
     changed_.notify_all();
 }
 
@@ -116,6 +150,7 @@ void ConversionPrefetcher::release(Job& job) {
     job.fileBytes.reset();
     job.image.reset();
     job.encoded.reset();
+    charge(job, 0);
 }
 
 std::optional<PrefetchedLoad> ConversionPrefetcher::takeLoad(const std::string& path, std::string_view fileBytes) {
@@ -140,6 +175,7 @@ std::optional<PrefetchedLoad> ConversionPrefetcher::takeLoad(const std::string& 
         release(job); // the file changed since: the caller decodes what it read
         return std::nullopt;
     }
+    charge(job, job.charged - job.fileBytes->size());
     job.fileBytes.reset();
     return PrefetchedLoad{job.status, job.image};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,10 @@
 namespace kestrim::imaging {
 
 class JpegBytes;
+
+// The look-ahead budget of a run: with the picture in hand (up to DecodeLimits::maxPictureBytes)
+// a run holds at most about twice this in pictures.
+inline constexpr std::uint64_t runLookaheadBytes = 256ull << 20;
 
 // One image that the engine will be asked to load, in the order of the asking. With a factor, the
 // engine will then save it as a JPEG at that factor, so the encoding is done ahead too.
@@ -35,11 +40,14 @@ struct PrefetchedLoad {
 // its factor. Anything unmatched falls back to the engine's own work, so a wasted or stale
 // prefetch costs time and never changes a result.
 //
-// Memory is bounded: workers run at most `lookahead` requests ahead of the last one taken, and a
-// request's file bytes, pixels and encoding are let go as soon as a later request is taken.
+// Memory is bounded in bytes: a worker starts decoding only while the results held ahead (file
+// bytes, pixels, encodings, and the decode memory of the pictures in work as their headers give
+// it) fit in `lookaheadBytes` with the new picture's. The picture the caller waits for, or one
+// when nothing is held, is always let through, so a picture larger than the budget still comes in
+// its turn. A request's results are let go as soon as a later request is taken.
 class ConversionPrefetcher {
 public:
-    ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers, std::size_t lookahead);
+    ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers, std::uint64_t lookaheadBytes);
     // Stops the workers (the ones busy finish their image first) and drops every result.
     ~ConversionPrefetcher();
     ConversionPrefetcher(const ConversionPrefetcher&) = delete;
@@ -59,17 +67,24 @@ public:
     static unsigned workerCount();
     static void setWorkerCount(std::optional<unsigned> count); // nullopt: back to the hardware's
 
+    // The most bytes the look-ahead ever held at once.
+    std::uint64_t peakHeldBytes();
+
 private:
     struct Job;
     void work();
     std::optional<std::size_t> nextRunnable() const;
     void run(Job& job, std::unique_lock<std::mutex>& lock);
     void release(Job& job);
+    bool mayStart(const Job& job, std::uint64_t cost) const;
+    void charge(Job& job, std::uint64_t bytes);
 
     std::vector<Job> jobs_;
     std::size_t taken_ = 0; // requests before this index are given up or handed out
     std::optional<std::size_t> current_; // the request handed out last
-    std::size_t lookahead_;
+    std::uint64_t budget_;
+    std::uint64_t held_ = 0;
+    std::uint64_t peak_ = 0;
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;

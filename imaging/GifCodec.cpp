@@ -30,36 +30,47 @@ Palette paletteOf(const ColorMapObject& map, int transparentIndex) {
     return palette;
 }
 
-void paintRow(DecodedImage& image, const GifImageDesc& frame, int y, const GifPixelType* row,
-              const Palette& palette) {
-    const int canvasY = frame.Top + y;
-    const int visible = std::min(frame.Width, image.width - frame.Left);
-    if (canvasY >= image.height || visible <= 0)
-        return;
-    std::uint8_t* to =
-        image.rgb.data() + (static_cast<std::size_t>(canvasY) * static_cast<std::size_t>(image.width) +
-                            static_cast<std::size_t>(frame.Left)) *
-                               3;
-    for (int x = 0; x < visible; ++x, to += 3) {
-        const auto& colour = palette[row[x]];
-        to[0] = colour[0], to[1] = colour[1], to[2] = colour[2];
-    }
+// LZW gives at most one code per bit of data and giflib at most 4096 pixels per code: a frame
+// larger than this many pixels per byte left in the file cannot be filled and is refused unread.
+constexpr std::uint64_t maxPixelsPerDataByte = 8 * 4096;
+
+std::uint64_t frameIndexBytes(const GifImageDesc& frame) {
+    return static_cast<std::uint64_t>(std::max(frame.Width, 0)) * static_cast<std::uint64_t>(std::max(frame.Height, 0));
 }
 
-bool readFrame(GifDecoder& gif, DecodedImage& image, const Palette& palette) {
-    const GifImageDesc frame = gif->Image;
-    std::vector<GifPixelType> row(static_cast<std::size_t>(frame.Width));
-    // Interlaced images store every 8th row from 0, every 8th from 4, every 4th from 2, then the odd rows.
+std::uint64_t memoryOf(const ImageInfo& canvas, const GifImageDesc& frame) {
+    return rgbBytes(canvas.width, canvas.height) + frameIndexBytes(frame);
+}
+
+// The frame's colour indices in picture order. Interlaced images store every 8th row from 0,
+// every 8th from 4, every 4th from 2, then the odd rows.
+bool readFrame(GifDecoder& gif, const GifImageDesc& frame, std::vector<GifPixelType>& indices) {
+    indices.resize(frameIndexBytes(frame));
+    const auto width = static_cast<std::size_t>(frame.Width);
     const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
     const int passes = frame.Interlace ? 4 : 1;
     for (int pass = 0; pass < passes; ++pass)
-        for (int y = frame.Interlace ? starts[pass] : 0; y < frame.Height;
-             y += frame.Interlace ? steps[pass] : 1) {
-            if (!gif.readRow(row.data(), frame.Width))
+        for (int y = frame.Interlace ? starts[pass] : 0; y < frame.Height; y += frame.Interlace ? steps[pass] : 1)
+            if (!gif.readRow(indices.data() + static_cast<std::size_t>(y) * width, frame.Width))
                 return false;
-            paintRow(image, frame, y, row.data(), palette);
-        }
     return true;
+}
+
+void paintFrame(DecodedImage& image, const GifImageDesc& frame, const std::vector<GifPixelType>& indices,
+                const Palette& palette) {
+    const int visible = std::min(frame.Width, image.width - frame.Left);
+    const int rows = std::min(frame.Height, image.height - frame.Top);
+    for (int y = 0; y < rows && visible > 0; ++y) {
+        const GifPixelType* row = indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.Width);
+        std::uint8_t* to = image.rgb.data() +
+                           (static_cast<std::size_t>(frame.Top + y) * static_cast<std::size_t>(image.width) +
+                            static_cast<std::size_t>(frame.Left)) *
+                               3;
+        for (int x = 0; x < visible; ++x, to += 3) {
+            const auto& colour = palette[row[x]];
+            to[0] = colour[0], to[1] = colour[1], to[2] = colour[2];
+        }
+    }
 }
 
 } // namespace
@@ -75,28 +86,39 @@ int readGifInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData) {
     return 0;
 }
 
-int decodeGif(std::string_view bytes, DecodedImage& image) {
+int decodeGif(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits) {
     GifDecoder gif(bytes);
     int transparentIndex = -1;
     if (!gif.isOpen() || !gif.toFirstImage(transparentIndex))
         return errorCorruptImage;
-    const GifImageDesc& frame = gif->Image;
+    const GifImageDesc frame = gif->Image;
     const ImageInfo canvas = shownSize(gif);
     if (frame.Width <= 0 || frame.Height <= 0)
         return errorCorruptImage;
-    if (!decodableSize(canvas.width, canvas.height) || !decodableSize(frame.Width, frame.Height))
+    if (!decodableSize(canvas.width, canvas.height) || !decodableSize(frame.Width, frame.Height) ||
+        memoryOf(canvas, frame) > limits.maxPictureBytes)
         return errorTooLarge;
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    if (!map || frame.Left < 0 || frame.Top < 0)
+    if (!map || frame.Left < 0 || frame.Top < 0 || frameIndexBytes(frame) > gif.bytesLeft() * maxPixelsPerDataByte)
+        return errorCorruptImage;
+    std::vector<GifPixelType> indices;
+    if (!readFrame(gif, frame, indices))
         return errorCorruptImage;
     DecodedImage out;
     out.width = canvas.width;
     out.height = canvas.height;
-    out.rgb.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3, 255);
-    if (!readFrame(gif, out, paletteOf(*map, transparentIndex)))
-        return errorCorruptImage;
+    out.rgb.assign(rgbBytes(out.width, out.height), 255);
+    paintFrame(out, frame, indices, paletteOf(*map, transparentIndex));
     image = std::move(out);
     return 0;
+}
+
+std::uint64_t gifDecodeMemory(std::string_view bytes) {
+    GifDecoder gif(bytes);
+    int transparentIndex = -1;
+    if (!gif.isOpen() || !gif.toFirstImage(transparentIndex))
+        return 0;
+    return memoryOf(shownSize(gif), gif->Image);
 }
 
 } // namespace kestrim::imaging

@@ -20,6 +20,8 @@ class GifDecoder {
     GifFileType* operator->() const { return gif_; }
     // True once giflib asked for bytes past the end of the data.
     bool ranOutOfData() const { return source_.ranOut; }
+    // Bytes of the data that giflib has not asked for yet.
+    std::size_t bytesLeft() const { return source_.size - source_.position; }
 
     // Passes over extensions to the first image descriptor and reads it into get()->Image.
     // `transparentIndex` is the transparent colour of the last graphic control extension seen

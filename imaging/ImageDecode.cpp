@@ -15,14 +15,25 @@ std::optional<std::string> readImageFile(const std::string& path) {
     return readFilePrefix(path, static_cast<std::size_t>(*length));
 }
 
-int decodeImageBytes(std::string_view bytes, DecodedImage& image) {
+int decodeImageBytes(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits) {
     switch (sniffFormat(bytes)) {
     case ImageFormat::Gif:
-        return decodeGif(bytes, image);
+        return decodeGif(bytes, image, limits);
     case ImageFormat::Jpeg:
-        return decodeJpeg(bytes, image);
+        return decodeJpeg(bytes, image, limits);
     default:
         return errorUnknownFormat;
+    }
+}
+
+std::uint64_t decodeMemoryOf(std::string_view bytes) {
+    switch (sniffFormat(bytes)) {
+    case ImageFormat::Gif:
+        return gifDecodeMemory(bytes);
+    case ImageFormat::Jpeg:
+        return jpegDecodeMemory(bytes);
+    default:
+        return 0;
     }
 }
 

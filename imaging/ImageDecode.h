@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "imaging/DecodeLimits.h"
 #include "imaging/ImagingEngine.h"
 
 // The load step of the engine as plain functions, so that worker threads decode exactly as
@@ -13,7 +14,11 @@ namespace kestrim::imaging {
 std::optional<std::string> readImageFile(const std::string& path);
 
 // Decodes GIF (first frame) or JPEG bytes: 0, errorUnknownFormat, errorCorruptImage or
-// errorTooLarge. `image` is only written on success.
-int decodeImageBytes(std::string_view bytes, DecodedImage& image);
+// errorTooLarge (over the limits). `image` is only written on success.
+int decodeImageBytes(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits = {});
+
+// The memory decoding the bytes would hold (as DecodeLimits::maxPictureBytes counts it), read from
+// the header alone; 0 when the header cannot be read.
+std::uint64_t decodeMemoryOf(std::string_view bytes);
 
 } // namespace kestrim::imaging

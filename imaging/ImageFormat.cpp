@@ -12,7 +12,11 @@ ImageFormat sniffFormat(std::string_view bytes) {
 }
 
 bool decodableSize(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
+    return width > 0 && height > 0 && width <= maxSide && height <= maxSide;
+}
+
+std::uint64_t rgbBytes(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 ? static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3 : 0;
 }
 
 } // namespace kestrim::imaging

@@ -3,15 +3,17 @@
 #include "imaging/ExifOrientation.h"
 #include "imaging/JpegLib.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace kestrim::imaging {
 namespace {
 
-// Encoders write ten or so scans; thousands only come from files made to stall decoders.
-constexpr int maxProgressiveScans = 500;
 constexpr int cmykStripRows = 16;
+constexpr std::uint64_t bytesPerBlock = 64 * sizeof(JCOEF);
+// libjpeg's own tables and row buffers, beyond what memoryOf counts.
+constexpr std::uint64_t jpegWorkingBytes = 4ull << 20;
 
 int readHeader(JpegDecompressor& d, std::string_view bytes, bool keepIcc) {
     return d.run([&] {
@@ -22,6 +24,35 @@ int readHeader(JpegDecompressor& d, std::string_view bytes, bool keepIcc) {
             jpeg_save_markers(d.get(), JPEG_APP0 + 2, 0xFFFF);
         jpeg_read_header(d.get(), TRUE);
     });
+}
+
+// 8x8 blocks of all components, rounded up to whole sampling units as libjpeg stores them.
+std::uint64_t blocksOf(JpegDecompressor& d) {
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < d->num_components; ++c) {
+        const jpeg_component_info& comp = d->comp_info[c];
+        const auto h = static_cast<std::uint64_t>(std::max(comp.h_samp_factor, 1));
+        const auto v = static_cast<std::uint64_t>(std::max(comp.v_samp_factor, 1));
+        blocks += (comp.width_in_blocks + h - 1) / h * h * ((comp.height_in_blocks + v - 1) / v * v);
+    }
+    return blocks;
+}
+
+// Progressive files, and sequential ones whose first scan leaves components out, are gathered
+// whole in a coefficient buffer before any row comes out.
+bool buffersWholePicture(JpegDecompressor& d) {
+    return d->progressive_mode || d->comps_in_scan < d->num_components;
+}
+
+std::uint64_t memoryOf(JpegDecompressor& d) {
+    return rgbBytes(d->image_width, d->image_height) + (buffersWholePicture(d) ? blocksOf(d) * bytesPerBlock : 0);
+}
+
+// The scans a progressive file may have: fewer the larger the picture, so that the work stays
+// bounded whatever the count.
+int scanLimitOf(JpegDecompressor& d, const DecodeLimits& limits) {
+    const std::uint64_t byWork = limits.maxScanBlocks / std::max<std::uint64_t>(blocksOf(d), 1);
+    return static_cast<int>(std::min<std::uint64_t>(byWork, static_cast<std::uint64_t>(limits.maxScans)));
 }
 
 int orientationOf(JpegDecompressor& d) {
@@ -106,14 +137,17 @@ int readJpegInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData) {
     return 0;
 }
 
-int decodeJpeg(std::string_view bytes, DecodedImage& image) {
+int decodeJpeg(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits) {
     JpegDecompressor d;
     if (d.status())
         return d.status();
     if (int status = readHeader(d, bytes, true))
         return status;
-    if (!decodableSize(d->image_width, d->image_height))
+    const std::uint64_t pixels = rgbBytes(d->image_width, d->image_height);
+    if (!decodableSize(d->image_width, d->image_height) || memoryOf(d) > limits.maxPictureBytes)
         return errorTooLarge;
+    // libjpeg's own buffers share the budget with the pixels: past it, it stops with an error.
+    d->mem->max_memory_to_use = static_cast<long>(limits.maxPictureBytes - pixels + jpegWorkingBytes);
     DecodedImage out;
     if (int status = readIccProfile(d, out.iccProfile))
         return status;
@@ -121,7 +155,7 @@ int decodeJpeg(std::string_view bytes, DecodedImage& image) {
     // libjpeg converts YCbCr and grey straight to RGB in its fast paths; CMYK is ours to convert.
     d->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     d->dct_method = JDCT_ISLOW;
-    d.limitScans(maxProgressiveScans);
+    d.limitScans(scanLimitOf(d, limits));
     if (int status = d.run([&] { jpeg_start_decompress(d.get()); }))
         return status;
     out.width = static_cast<int>(d->output_width);
@@ -136,6 +170,13 @@ int decodeJpeg(std::string_view bytes, DecodedImage& image) {
     turnUpright(out, orientationOf(d));
     image = std::move(out);
     return 0;
+}
+
+std::uint64_t jpegDecodeMemory(std::string_view bytes) {
+    JpegDecompressor d;
+    if (d.status() || readHeader(d, bytes, false))
+        return 0;
+    return memoryOf(d);
 }
 
 JpegBytes::~JpegBytes() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "imaging/DecodeLimits.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/ImagingEngine.h"
 
@@ -13,8 +14,12 @@ int readJpegInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData);
 // Decodes to upright 8-bit RGB, keeping the embedded ICC profile. Files whose picture data is
 // cut short or damaged are refused rather than painted grey where data is missing. That includes
 // a file that lacks only its end marker: libjpeg reads ahead past the last data and cannot tell
-// the two apart, and refusing merely leaves the original image in place.
-int decodeJpeg(std::string_view bytes, DecodedImage& image);
+// the two apart, and refusing merely leaves the original image in place. A file over the limits
+// (pixels and coefficient buffers, or scans for its size) is refused with errorTooLarge.
+int decodeJpeg(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits = {});
+
+// The memory decodeJpeg holds for these bytes: the pixels and any whole-picture coefficient buffer.
+std::uint64_t jpegDecodeMemory(std::string_view bytes);
 
 // Owns the encoded bytes that libjpeg allocated.
 class JpegBytes {

@@ -17,8 +17,11 @@ JpegErrorState& stateOf(j_common_ptr cinfo) {
     std::longjmp(state.jump, 1);
 }
 
+// Running out of the memory budget means a picture too large to take, not a damaged one.
 [[noreturn]] void onError(j_common_ptr cinfo) {
-    jumpOut(cinfo, errorCorruptImage);
+    const int code = cinfo->err->msg_code;
+    const bool overBudget = code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE;
+    jumpOut(cinfo, overBudget ? errorTooLarge : errorCorruptImage);
 }
 
 // Warnings that mean picture data was lost or made up. libjpeg would carry on and paint the gap
@@ -53,7 +56,7 @@ void onProgress(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     JpegErrorState& state = stateOf(cinfo);
     if (cinfo->is_decompressor && d->progressive_mode && d->input_scan_number > state.scanLimit)
-        jumpOut(cinfo, errorCorruptImage);
+        jumpOut(cinfo, errorTooLarge);
 }
 
 void setUp(JpegErrorState& state) {

@@ -41,8 +41,8 @@ class JpegDecompressor {
     jpeg_decompress_struct* get() { return &info_; }
     jpeg_decompress_struct* operator->() { return &info_; }
     JpegErrorState& errors() { return errors_; }
-    // Ends the decode early when a progressive file holds more scans than any encoder writes;
-    // hostile files use thousands of scans to burn time.
+    // Ends the decode early (errorTooLarge) when a progressive file holds more scans than allowed;
+    // hostile files use hundreds of scans over a large picture to burn time.
     void limitScans(int scans);
     template <class Step> int run(Step step) { return guarded(errors_, step); }
 

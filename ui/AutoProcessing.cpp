@@ -79,7 +79,8 @@ public:
         const unsigned workers = imaging::ConversionPrefetcher::workerCount();
         if (workers == 0)
             return;
-        prefetcher_ = std::make_unique<imaging::ConversionPrefetcher>(passRequests(window), workers, 2 * workers + 2);
+        prefetcher_ = std::make_unique<imaging::ConversionPrefetcher>(passRequests(window), workers,
+                                                                      imaging::runLookaheadBytes);
         engine_.UsePrefetcher(prefetcher_.get());
     }
     ~PassPrefetch() { engine_.UsePrefetcher(nullptr); }

@@ -1,5 +1,6 @@
 #include "ImagingTestSupport.h"
 #include "imaging/ConversionPrefetcher.h"
+#include "imaging/ImageDecode.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
         std::vector<Outcome> expected;
         for (std::size_t i = 0; i < steps.size(); ++i)
             expected.push_back(loadAndSave(plain, dir, steps[i].first, steps[i].second, "plain" + std::to_string(i)));
-        ConversionPrefetcher prefetcher(std::move(requests), workers, 2);
+        ConversionPrefetcher prefetcher(std::move(requests), workers, imaging::runLookaheadBytes);
         ImagingEngine fed;
         fed.UsePrefetcher(&prefetcher);
         for (std::size_t i = 0; i < steps.size(); ++i)
@@ -125,6 +126,28 @@ TEST_F(Prefetcher, StopsWithWorkStillQueued) {
     fed.UsePrefetcher(&prefetcher);
     EXPECT_EQ(fed.LoadFile(photo), 0);
     // Leaving the scope must join the workers without running the other 39.
+}
+
+TEST_F(Prefetcher, LookAheadIsBoundedInBytes) {
+    // A large picture among small ones: a budget of one large picture keeps at most it and the
+    // picture in hand, however many small ones a count would have let ahead.
+    const std::string large = writeJpeg(dir.path("large.jpg"), {.width = 800, .height = 600, .progressive = true});
+    const std::uint64_t largeCost = dir.read("large.jpg").size() + imaging::decodeMemoryOf(dir.read("large.jpg"));
+    const std::uint64_t photoCost = dir.read("photo.jpg").size() + imaging::decodeMemoryOf(dir.read("photo.jpg"));
+    std::vector<PrefetchRequest> requests;
+    for (int i = 0; i < 6; ++i) {
+        requests.push_back({large, factor80});
+        requests.push_back({photo, factor80});
+    }
+    ConversionPrefetcher prefetcher(requests, 3, largeCost);
+    ImagingEngine fed;
+    fed.UsePrefetcher(&prefetcher);
+    for (const auto& request : requests)
+        ASSERT_EQ(fed.LoadFile(request.path), 0);
+    // Held: the budget's worth ahead, the picture in hand and its encoding, and the one picture
+    // let through when it is awaited.
+    EXPECT_LE(prefetcher.peakHeldBytes(), 2 * largeCost + 2 * photoCost);
+    EXPECT_GT(prefetcher.peakHeldBytes(), 0u);
 }
 
 TEST(PrefetcherWorkers, CountIsTheHardwaresUnlessChosen) {

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace kestrim::imaging {
+
+// What one decode may cost, checked from the header before any pixel buffer is allocated. The
+// defaults let through every photograph a web site plausibly holds (some 40 megapixels) and refuse
+// files made to exhaust memory or time. Tests pass smaller limits to show them with tiny files.
+struct DecodeLimits {
+    // Memory a decode holds at once: the RGB pixels, a GIF frame's colour indices, and libjpeg's
+    // whole-picture coefficient buffers (progressive and multi-scan files).
+    std::uint64_t maxPictureBytes = 256ull << 20;
+    // Work of a progressive decode: scans times 8x8 blocks of the picture. A large picture gets
+    // fewer scans than a small one; no encoder writes more than a few dozen.
+    std::uint64_t maxScanBlocks = 64ull << 20;
+    int maxScans = 500;
+};
+
+} // namespace kestrim::imaging
