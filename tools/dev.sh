@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One entry point for a fresh machine: installs what is missing, builds, then runs or tests.
 #   tools/dev.sh run    builds and starts Kestrim (under Xvfb when there is no display)
-#   tools/dev.sh test   builds with warnings as errors and runs every test
+#   tools/dev.sh test   builds with warnings as errors and runs every test; then builds again under
+#                       AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/) and runs the
+#                       tests, and runs the threaded tests under ThreadSanitizer (build-tsan/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-run}"
@@ -27,8 +29,8 @@ case "$mode" in
     exec "$build_dir/app/kestrim"
     ;;
   test)
-    cd "$build_dir"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+    (cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
+    tools/sanitized-tests.sh
     ;;
   *)
     echo "usage: tools/dev.sh run|test" >&2
