@@ -46,6 +46,8 @@ void extractAll(SiteState& site, std::string_view path, std::string_view pageTex
 
 } // namespace
 
+bool holdsFileUrl(std::string_view pageText) { return findFileUrl(pageText, 0) != npos; }
+
 std::string stripComments(std::string_view pageText) {
     std::string out;
     std::size_t copied = 0;

@@ -18,6 +18,9 @@ void scanPage(SiteState& site, Desktop& desktop, std::string_view path);
 // opened once for both the existence test and the scan.
 void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path);
 
+// The text holds "file://" anywhere (any case): scanPage refuses such a page.
+bool holdsFileUrl(std::string_view pageText);
+
 // The text without the comments that hold markup ("<" and ">"); comments of plain text stay, and
 // an unclosed comment leaves the rest of the page as it is.
 std::string stripComments(std::string_view pageText);

@@ -4,11 +4,24 @@
 #include "core/Text.h"
 #include "platform/HostPath.h"
 #include "rewrite/Placement.h"
-#include "scan/Crawl.h"
 #include "scan/Listing.h"
 #include "scan/PageScan.h"
 
 namespace kestrim {
+namespace {
+
+// The output holds every page its pages link, also pages the opening never scanned. One of them
+// with an absolute file reference would have the scan refuse the whole output site (a message
+// box after a run that went well, and 0 Kb): such a page counts by its own size, unscanned.
+void crawlOutputSite(SiteState& report, Desktop& desktop) {
+    for (std::size_t slot = 0; slot <= report.pageList.lastSlot(); ++slot) {
+        const std::string page = report.pageList[slot]; // a copy: the scan appends to the list
+        if (!scan::holdsFileUrl(readWholeFile(page)))
+            scan::scanPageIfExists(report, desktop, page);
+    }
+}
+
+} // namespace
 
 std::int64_t outputSiteBytes(SiteWindow& window) {
     SiteState report;
@@ -18,7 +31,7 @@ std::int64_t outputSiteBytes(SiteWindow& window) {
                                                                           : outputPagePath(window, window.site.indexFile);
     report.indexDir = directoryPart(report.indexFile);
     scan::scanPage(report, window.desktop, report.indexFile);
-    scan::crawlSite(report, window.desktop);
+    crawlOutputSite(report, window.desktop);
     return scan::existingFilesBytes(report);
 }
 

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -363,6 +364,26 @@ TEST_F(AutoProcessing, EarlierOutputsAndDirectoriesWithoutPagesAreAccepted) {
     model.saveDirChange(dir.hostPath("elsewhere"));
     EXPECT_FALSE(model.btnKestrimClick());
     EXPECT_THAT(captions(), ElementsAre("Kestrim Save Directory"));
+}
+
+// The output now holds pages that the opening never scanned; one with an absolute file reference
+// must not have the report refuse the whole output site.
+TEST_F(AutoProcessing, AnOutputPageWithAnAbsoluteReferenceCountsByItsSize) {
+    dir.write("site/sub/page.htm", originals.at("sub/page.htm") + "<A HREF=\"abs.htm\">abs</A>\n");
+    const std::string absolute = "<A HREF=\"file:///C|/elsewhere/x.htm\">x</A><IMG SRC=\"local.jpg\">";
+    dir.write("site/sub/abs.htm", absolute);
+    model.load();
+    model.site().whatToBust = "Selected Only";
+    model.markSizeChange("1");
+    model.toolbarClick(1);
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto out = tree("site/SmallVersion");
+    EXPECT_EQ(out.at("sub/abs.htm"), absolute);
+    const std::vector<std::string> shown = captions();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Kestrim Site Busted!");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Kestrim Cannot Process File"), 0);
+    EXPECT_EQ(desktop.messages.back().text.find(" 0 Kb."), std::string::npos) << desktop.messages.back().text;
 }
 
 TEST(HalfQuality, WritesDecimalTextWithoutTrailingZeros) {
