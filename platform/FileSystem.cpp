@@ -1,13 +1,13 @@
 #include "platform/FileSystem.h"
 
 #include "platform/HostPath.h"
+#include "platform/WriteLeftovers.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
 
 #ifndef _WIN32
@@ -50,10 +50,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-std::string temporarySibling(const fs::path& target) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    return target.string() + ".kestrim-" + std::to_string(rng() % 1000000000ULL) + ".tmp";
-}
+std::string temporarySibling(const fs::path& target) { return temporaryNameFor(target.string()); }
 
 } // namespace
 

@@ -12,18 +12,6 @@
 namespace kestrim {
 namespace {
 
-// The save directory of the present mode; "" for the modes that write into none.
-std::string modeSaveDir(const SiteWindow& window) {
-    switch (placementMode(window)) {
-    case PlacementMode::DrivePath:
-        return saveDirText(window);
-    case PlacementMode::SaveTree:
-        return saveTreeDir(window);
-    default:
-        return {};
-    }
-}
-
 // What the mark of this site's output holds: a digest of the resolved index directory, so that
 // a save tree put on the web does not show where the site lies on the author's disk.
 std::string markText(const SiteWindow& window) {
@@ -48,8 +36,19 @@ std::string refusal(const std::string& shown, const std::string& why, const std:
 
 } // namespace
 
+std::string outputDirectory(const SiteWindow& window) {
+    switch (placementMode(window)) {
+    case PlacementMode::DrivePath:
+        return saveDirText(window);
+    case PlacementMode::SaveTree:
+        return saveTreeDir(window);
+    default:
+        return {};
+    }
+}
+
 std::optional<std::string> saveDirRefusal(const SiteWindow& window) {
-    const std::string saveDir = modeSaveDir(window);
+    const std::string saveDir = outputDirectory(window);
     if (saveDir.empty() || !platform::isMappedPath(saveDir))
         return std::nullopt; // no save directory, or a drive the drive check refuses
     const std::string index = platform::resolvedDirectory(window.site.indexDir);
@@ -71,7 +70,7 @@ std::optional<std::string> saveDirRefusal(const SiteWindow& window) {
 }
 
 bool markSaveDir(SiteWindow& window) {
-    const std::string saveDir = modeSaveDir(window);
+    const std::string saveDir = outputDirectory(window);
     if (saveDir.empty())
         return true;
     if (!makeDirectoryPath(saveDir)) {

@@ -12,6 +12,9 @@ namespace kestrim {
 // resolved index directory of that site.
 inline constexpr const char* outputMarkName = ".kestrim-output";
 
+// The save directory of the present mode; "" for the modes that write into none.
+std::string outputDirectory(const SiteWindow& window);
+
 // The message that refuses the save directory of the present mode, nullopt when it may be used
 // (or the mode writes into no save directory). Refused: the index directory itself, a directory
 // that holds it, a root, and an existing directory with .htm/.html files in it or below it that

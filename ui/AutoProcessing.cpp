@@ -7,6 +7,8 @@
 #include "imaging/ConversionPrefetcher.h"
 #include "imaging/GifProbe.h"
 #include "platform/HostPath.h"
+#include "platform/RunLock.h"
+#include "platform/WriteLeftovers.h"
 #include "rewrite/Backups.h"
 #include "rewrite/Conversion.h"
 #include "rewrite/ImageNaming.h"
@@ -134,6 +136,26 @@ bool saveDirAccepted(MainWindowModel& model) {
     return false;
 }
 
+// No other run works on the site; otherwise says so. A site where no lock file can be made (a
+// read-only directory) cannot be written by another run either.
+bool siteLocked(MainWindowModel& model, std::unique_ptr<platform::RunLock>& lock) {
+    if (platform::RunLock::take(model.site().indexDir, lock) != platform::RunLock::Outcome::Busy)
+        return true;
+    model.desktop().messageBox("Another Kestrim run is working on this site.\n"
+                               "Please wait until it has finished, then start again.",
+                               "Kestrim Site Busy", MessageIcon::Exclamation);
+    return false;
+}
+
+// Temporary files of writes that a killed run left behind, in the site and in its output.
+void removeLeftovers(const SiteWindow& window) {
+    const std::string indexDir = window.site.indexDir;
+    platform::removeWriteLeftovers(indexDir);
+    const std::string saveDir = outputDirectory(window);
+    if (!saveDir.empty() && !relativeBelow(indexDir, saveDir))
+        platform::removeWriteLeftovers(saveDir);
+}
+
 } // namespace
 
 std::string halfQualityText(const std::string& qualityText) { return decimalText(leadingNumber(qualityText) / 2.0); }
@@ -172,11 +194,8 @@ bool MainWindowModel::btnKestrimClick() {
     busy_ = true;
     showHourglass(desktop());
     window.runFailures.clear();
-    bool started = false;
-    if (saveDirAccepted(*this)) {
-        makeBackups(window);
-        started = startChecksPass();
-    }
+    std::unique_ptr<platform::RunLock> lock;
+    const bool started = saveDirAccepted(*this) && siteLocked(*this, lock) && startRun();
     if (started) {
         markSaveDir(window);
         runAutoProcessing();
@@ -186,6 +205,12 @@ bool MainWindowModel::btnKestrimClick() {
     restoreCursor(desktop());
     busy_ = false;
     return started;
+}
+
+bool MainWindowModel::startRun() {
+    removeLeftovers(window);
+    makeBackups(window);
+    return startChecksPass();
 }
 
 void MainWindowModel::runAutoProcessing() {

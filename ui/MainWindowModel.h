@@ -124,6 +124,8 @@ private:
     void fillEmptySaveDir();
     void exitProgram();
     bool startChecksPass();
+    // Takes away what a killed run left, makes the backups, then runs the start checks.
+    bool startRun();
     void runAutoProcessing();
     void runAutoPass(const std::string& stage);
 

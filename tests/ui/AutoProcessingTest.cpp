@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "platform/HostPath.h"
+#include "platform/RunLock.h"
 #include "rewrite/Backups.h"
 #include "rewrite/SaveDirCheck.h"
 #include "ui/SiteReport.h"
@@ -242,6 +243,42 @@ TEST_F(AutoProcessing, OverwriteModeLeavesAPageWithoutBackupAsItIsAndSaysSo) {
     }
 }
 
+TEST_F(AutoProcessing, ASecondRunOnTheSiteStopsWhileTheFirstWorks) {
+    openSite();
+    desktop.messages.clear();
+    {
+        std::unique_ptr<platform::RunLock> first;
+        ASSERT_EQ(platform::RunLock::take(model.site().indexDir, first), platform::RunLock::Outcome::Taken);
+        EXPECT_FALSE(model.btnKestrimClick());
+        EXPECT_THAT(captions(), ElementsAre("Kestrim Site Busy"));
+        EXPECT_EQ(desktop.messages[0].text, "Another Kestrim run is working on this site.\n"
+                                            "Please wait until it has finished, then start again.");
+        auto site = tree("site");
+        EXPECT_EQ(site.erase(platform::runLockName), 1u); // the first run's
+        EXPECT_TRUE(site == originals);
+        EXPECT_FALSE(model.busy());
+    }
+    EXPECT_TRUE(model.btnKestrimClick());
+    EXPECT_FALSE(dir.exists(std::string("site/") + platform::runLockName));
+}
+
+TEST_F(AutoProcessing, TemporaryFilesOfAKilledRunAreTakenAway) {
+    dir.write("site/index.htm.kestrim-123456.tmp", "half a page");
+    dir.write("site/SmallVersion/images/photoKS.jpg.kestrim-9.tmp", "half a picture");
+    dir.write("out/index.htm.kestrim-77.tmp", "half a page");
+    dir.write("site/notes.kestrim-draft.tmp", "the author's own");
+    dir.write(std::string("site/") + platform::runLockName, ""); // left by the killed run
+    openSite();
+    model.saveDirChange(dir.hostPath("out"));
+    ASSERT_TRUE(model.btnKestrimClick());
+    model.saveDirChange("SmallVersion");
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_FALSE(dir.exists("site/index.htm.kestrim-123456.tmp"));
+    EXPECT_FALSE(dir.exists("site/SmallVersion/images/photoKS.jpg.kestrim-9.tmp"));
+    EXPECT_FALSE(dir.exists("out/index.htm.kestrim-77.tmp"));
+    EXPECT_TRUE(dir.exists("site/notes.kestrim-draft.tmp"));
+}
+
 TEST_F(AutoProcessing, DrivePathSaveDirectoryMirrorsTheSite) {
     openSite();
     model.saveDirChange(dir.hostPath("out"));
@@ -306,7 +343,7 @@ TEST_P(SaveDirectoryCheck, RefusesBeforeAnythingIsWritten) {
     EXPECT_EQ(model.focus(), "txtsavedir");
     auto site = tree("site");
     site.erase("sub/deeper/more.htm");
-    EXPECT_EQ(site, originals);
+    EXPECT_TRUE(site == originals);
     EXPECT_EQ(tree("other"), otherBefore);
     EXPECT_FALSE(dir.exists("escape"));
     EXPECT_FALSE(desktop.waitCursor);
