@@ -3,6 +3,7 @@
 #include "platform/HostPath.h"
 #include "platform/WriteLeftovers.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +186,22 @@ bool deleteFile(std::string_view path) {
     if (path.empty() || fs::is_directory(p, ec))
         return false;
     return fs::remove(p, ec) && !ec;
+}
+
+bool holdsFileNamedLike(std::string_view directory, std::string_view name) {
+    if (directory.empty() || name.empty())
+        return false;
+    std::error_code ec;
+    for (fs::directory_iterator it(hostPath(directory), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        const bool sameName = entry.size() == name.size() &&
+                              std::equal(entry.begin(), entry.end(), name.begin(),
+                                         [](char a, char b) { return lower(a) == lower(b); });
+        std::error_code typeError;
+        if (sameName && it->is_regular_file(typeError))
+            return true;
+    }
+    return false;
 }
 
 bool withinPathLimit(std::string_view path) {

@@ -27,6 +27,8 @@ bool copyFile(std::string_view source, std::string_view target);
 bool deleteFile(std::string_view path);
 // Creates one directory; its parent must exist.
 bool makeDirectory(std::string_view path);
+// The directory holds a regular file whose name equals the name, letter case ignored.
+bool holdsFileNamedLike(std::string_view directory, std::string_view name);
 // The system can name the path: its host form is shorter than the longest path the system takes.
 bool withinPathLimit(std::string_view path);
 

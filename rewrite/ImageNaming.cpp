@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "platform/FileSystem.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 
@@ -33,6 +34,25 @@ std::string withSlashes(std::string text) {
     return text;
 }
 
+// A path cut at its last dot: C:\site\lola.gif is the base C:\site\lola (the stem lola in the
+// directory C:\site) and the extension gif. A name without a dot is its own base.
+struct ImageName {
+    std::string directory;
+    std::string stem;
+    std::string base;
+    std::string extension;
+};
+
+ImageName splitImageName(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    const std::size_t nameStart = slash == npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != npos && dot >= nameStart;
+    const std::size_t baseEnd = hasExtension ? dot : path.size();
+    return ImageName{slash == npos ? std::string() : path.substr(0, slash), path.substr(nameStart, baseEnd - nameStart),
+                     path.substr(0, baseEnd), hasExtension ? path.substr(dot + 1) : std::string()};
+}
+
 const ResourceEntry* currentEntry(const SiteWindow& window) {
     auto index = currentIndex(window);
     return index ? &window.site.resourceTable[*index] : nullptr;
@@ -47,19 +67,15 @@ std::string newImageName(SiteWindow& window, const std::string& path) {
 }
 
 std::string convertedImageName(const std::string& replaceOption, const std::string& path) {
-    const std::size_t slash = path.rfind('\\');
-    const std::size_t nameStart = slash == npos ? 0 : slash + 1;
-    const std::size_t dot = path.rfind('.');
-    const bool hasExtension = dot != npos && dot >= nameStart;
-    const std::string base = hasExtension ? path.substr(0, dot) : path;
-    const std::string extension = hasExtension ? path.substr(dot + 1) : std::string();
+    const ImageName name = splitImageName(path);
     const std::string suffix = equalsNoCase(replaceOption, "replace") ? "KS" : "LS";
-    std::string result = base + suffix;
-    if (equalsNoCase(extension, "gif"))
-        result += ".jpg";
-    else if (!extension.empty())
-        result += "." + extension;
-    return result;
+    if (!equalsNoCase(name.extension, "gif"))
+        return name.base + suffix + (name.extension.empty() ? "" : "." + name.extension);
+    // The JPEG of the same stem would get the same new names, and each page would show the
+    // picture converted last.
+    if (platform::holdsFileNamedLike(name.directory, name.stem + ".jpg"))
+        return name.base + "-" + name.extension + suffix + ".jpg";
+    return name.base + suffix + ".jpg";
 }
 
 void showFilepathError(SiteWindow& window, const std::string& path) {

@@ -9,10 +9,12 @@
 namespace kestrim {
 
 // The converted file's full path beside the original: "KS" added to the name when replacing,
-// "LS" otherwise; a GIF becomes ".jpg", any other extension stays as written. Also put into
-// lblsavename's tag.
+// "LS" otherwise; a GIF becomes ".jpg", any other extension stays as written. A GIF whose
+// directory holds a JPEG of its stem (lola.gif beside lola.jpg, letter case ignored) keeps its
+// extension in the name: lola-gifKS.jpg. Also put into lblsavename's tag.
 std::string newImageName(SiteWindow& window, const std::string& path);
-// The same name without touching the window, for a replace option ("replace" or "lowsrc").
+// The same name without touching the window, for a replace option ("replace" or "lowsrc"): the
+// one naming of converted files, for the passes, their prefetching and the manual walk.
 std::string convertedImageName(const std::string& replaceOption, const std::string& path);
 
 // The file mirrored below site.saveDir; "" after the "Filepath Error" message when it does not

@@ -34,6 +34,35 @@ TEST_F(ImageNamingTest, NewNamesCarryThePassSuffix) {
     }
 }
 
+TEST_F(ImageNamingTest, AGifBesideAJpegOfItsStemKeepsItsExtensionInTheNewNames) {
+    write("site/lola.gif", "g");
+    write("site/lola.jpg", "j");
+    write("site/Beach.GIF", "g");
+    write("site/BEACH.JPG", "j");
+    write("site/solo.gif", "g");
+    write("site/photo.gif", "g");
+    write("site/photo.jpeg", "j");
+    dir.makeDir("site/sub.jpg");
+    write("site/sub.gif", "g");
+    struct Case {
+        const char* option;
+        const char* file;
+        const char* expected;
+    } const cases[] = {
+        {"replace", "site/lola.gif", "site/lola-gifKS.jpg"},
+        {"lowsrc", "site/lola.gif", "site/lola-gifLS.jpg"},
+        {"replace", "site/lola.jpg", "site/lolaKS.jpg"},
+        {"lowsrc", "site/Beach.GIF", "site/Beach-GIFLS.jpg"},
+        {"replace", "site/solo.gif", "site/soloKS.jpg"},
+        {"replace", "site/photo.gif", "site/photoKS.jpg"},
+        {"replace", "site/sub.gif", "site/subKS.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(convertedImageName(c.option, at(c.file)), at(c.expected));
+    }
+}
+
 TEST_F(ImageNamingTest, SaveTreePathMirrorsOrRefuses) {
     useSaveTree();
     resolveSaveDir(window);
