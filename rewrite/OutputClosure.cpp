@@ -3,16 +3,28 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "platform/FileSystem.h"
+#include "platform/HostPath.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 #include "scan/FileReferences.h"
 #include "scan/Resolve.h"
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <unordered_set>
 
 namespace kestrim {
 namespace {
+
+namespace fs = std::filesystem;
+
+// The file as the host resolves it (links followed); empty when that fails.
+fs::path realPath(std::string_view path) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(platform::toHostPath(path), ec);
+    return ec ? fs::path() : real;
+}
 
 bool isStylesheet(std::string_view path) { return endsWithNoCase(path, ".css"); }
 
@@ -26,12 +38,13 @@ bool holdsReferences(std::string_view path) {
 
 class Closure {
 public:
-    Closure(std::string saveDir, std::string indexDir) : saveDir_(std::move(saveDir)), indexDir_(std::move(indexDir)) {}
+    Closure(std::string saveDir, std::string indexDir)
+        : saveDir_(std::move(saveDir)), indexDir_(std::move(indexDir)), realIndexDir_(realPath(indexDir_)) {}
 
     void seed(const std::string& page) {
         auto output = mirroredPath(saveDir_, indexDir_, page);
-        if (output && visited_.insert(*output).second && fileExists(*output) && holdsReferences(*output))
-            queue_.push_back(*output);
+        if (output && visited_.insert(*output).second && fileExists(*output))
+            read(*output, page);
     }
 
     void run() {
@@ -72,18 +85,39 @@ private:
         if (relativeBelow(saveDir_, source))
             return; // the save tree itself, seen from the site: never copied into itself
         if (!fileExists(target)) {
-            if (existsByListing(target) || !fileExists(source) || sameFile(source, target))
+            if (existsByListing(target) || !fileExists(source) || sameFile(source, target) || !realInsideSite(source))
                 return;
             if (!makeParentDirectory(target) || !platform::copyFile(source, target))
                 return;
         }
-        if (holdsReferences(target))
+        read(target, source);
+    }
+
+    // A link inside the site may lead out of it: the file it names must lie inside as well.
+    bool realInsideSite(const std::string& source) const {
+        const fs::path real = realPath(source);
+        if (real.empty() || realIndexDir_.empty())
+            return false;
+        const auto [dirEnd, fileAt] = std::mismatch(realIndexDir_.begin(), realIndexDir_.end(), real.begin(), real.end());
+        return dirEnd == realIndexDir_.end() || (std::next(dirEnd) == realIndexDir_.end() && dirEnd->empty());
+    }
+
+    // Queues the output file for reading, once per file of the site it stands for: a link that
+    // leads a folder of the site back into itself gives endless paths to one file, and the work
+    // stays bounded by the files of the site.
+    void read(const std::string& target, const std::string& source) {
+        if (!holdsReferences(target))
+            return;
+        const fs::path real = realPath(source);
+        if (!real.empty() && readFiles_.insert(real.string()).second)
             queue_.push_back(target);
     }
 
     std::string saveDir_;
     std::string indexDir_;
+    fs::path realIndexDir_;
     std::unordered_set<std::string> visited_;
+    std::unordered_set<std::string> readFiles_; // real paths of the site files whose output was read
     std::deque<std::string> queue_;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kestrim::test {
 namespace {
 
@@ -118,6 +120,20 @@ TEST_F(OutputClosureTest, CirclesOfLinksEnd) {
     placeUntouchedFiles(window);
     EXPECT_EQ(written("site/SmallVersion"), (std::set<std::string>{"index.htm", "a.htm", "b/c.htm", "img/bg.gif", "p2.htm",
                                                                  "p3.htm", "img/p2.gif", "img/root.gif"}));
+}
+
+// A folder link that leads back into the site gives endless paths to one page; one that leads out
+// of it must not carry a copy of an outside file into the output.
+TEST_F(OutputClosureTest, FolderLinksNeitherLoopNorLeadOut) {
+    std::filesystem::create_directory_symlink(".", dir.hostPath("site/loop"));
+    std::filesystem::create_directory_symlink(dir.hostPath("."), dir.hostPath("site/out"));
+    write("site/index.htm", "<a href=\"loop/index.htm\">again</a><img src=\"out/outside.gif\">");
+    sourceFiles = files();
+    useSaveTree();
+    resolveSaveDir(window);
+    placeUntouchedFiles(window);
+    EXPECT_EQ(written("site/SmallVersion"),
+              (std::set<std::string>{"index.htm", "loop/index.htm", "p2.htm", "p3.htm", "img/p2.gif", "img/root.gif"}));
 }
 
 } // namespace
