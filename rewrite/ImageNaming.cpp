@@ -78,6 +78,31 @@ std::string convertedImageName(const std::string& replaceOption, const std::stri
     return name.base + suffix + ".jpg";
 }
 
+bool isEarlierRunFile(const std::string& path) {
+    const ImageName name = splitImageName(path);
+    const bool jpeg = equalsNoCase(name.extension, "jpg") || equalsNoCase(name.extension, "jpeg") ||
+                      equalsNoCase(name.extension, "jpe");
+    if (!jpeg)
+        return false;
+    const auto beside = [&](const std::string& file) { return platform::holdsFileNamedLike(name.directory, file); };
+    for (const std::string_view suffix : {"KS", "LS"}) {
+        if (name.stem.size() <= suffix.size() || !endsWithNoCase(name.stem, suffix))
+            continue;
+        const std::string stem = name.stem.substr(0, name.stem.size() - suffix.size());
+        if (beside(stem + "." + name.extension))
+            return true;
+        if (!equalsNoCase(name.extension, "jpg"))
+            continue;
+        if (beside(stem + ".gif"))
+            return true;
+        constexpr std::string_view gifMark = "-gif";
+        if (stem.size() > gifMark.size() && endsWithNoCase(stem, gifMark) &&
+            beside(stem.substr(0, stem.size() - gifMark.size()) + ".gif"))
+            return true;
+    }
+    return false;
+}
+
 void showFilepathError(SiteWindow& window, const std::string& path) {
     window.desktop.messageBox("The image " + fileNamePart(path) +
                                   " is not in a subdirectory of the current HTML directory."

@@ -17,6 +17,11 @@ std::string newImageName(SiteWindow& window, const std::string& path);
 // one naming of converted files, for the passes, their prefetching and the manual walk.
 std::string convertedImageName(const std::string& replaceOption, const std::string& path);
 
+// The file is a new file of an earlier run: a JPEG named as convertedImageName names the new
+// files of a GIF or JPEG beside it (logoKS.jpg beside logo.gif, lola-gifLS.jpg beside lola.gif,
+// photoKS.jpeg beside photo.jpeg; letter case ignored). Slimming it again would convert it twice.
+bool isEarlierRunFile(const std::string& path);
+
 // The file mirrored below site.saveDir; "" after the "Filepath Error" message when it does not
 // lie below the index directory.
 std::string saveTreePath(SiteWindow& window, const std::string& path);

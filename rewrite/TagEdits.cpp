@@ -29,6 +29,9 @@ bool insertBeforeTagEnd(std::string& text, std::size_t position, const std::stri
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 bool isQuote(char c) { return c == '"' || c == '\''; }
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
 
 // The whole-attribute-value occurrences of a value, left to right, in time linear in the text:
 // Knuth-Morris-Pratt on lowered characters, and the characters before a match tracked on the
@@ -111,6 +114,69 @@ private:
     char c_;
     bool searched_ = false;
     std::size_t found_ = npos;
+};
+
+// The last `c` before a position, for positions that never decrease: linear over all calls.
+class BackwardFind {
+public:
+    BackwardFind(std::string_view text, char c) : text_(text), c_(c) {}
+    std::size_t before(std::size_t position) {
+        for (; seen_ < position && seen_ < text_.size(); ++seen_)
+            if (text_[seen_] == c_)
+                found_ = seen_;
+        return found_;
+    }
+
+private:
+    std::string_view text_;
+    char c_;
+    std::size_t seen_ = 0;
+    std::size_t found_ = npos;
+};
+
+// Where the page already holds a LOWSRC attribute: the name, blanks, "=".
+std::vector<std::size_t> lowsrcAttributes(std::string_view text) {
+    std::vector<std::size_t> found;
+    constexpr std::string_view name = "lowsrc";
+    for (std::size_t at = findNoCase(text, name); at != npos; at = findNoCase(text, name, at + name.size())) {
+        if (at > 0 && isNameChar(text[at - 1]))
+            continue;
+        std::size_t after = at + name.size();
+        while (after < text.size() && isBlank(text[after]))
+            ++after;
+        if (after < text.size() && text[after] == '=')
+            found.push_back(at);
+    }
+    return found;
+}
+
+// Whether the tag of each occurrence, from the nearest "<" before it to the nearest ">" after it,
+// holds a LOWSRC attribute, one already in the page or one this walk inserted.
+class LowsrcTags {
+public:
+    explicit LowsrcTags(std::string_view text)
+        : text_(text), attributes_(lowsrcAttributes(text)), tagStart_(text, '<'), tagEnd_(text, '>') {}
+
+    bool tagHoldsOne(std::size_t position) {
+        const std::size_t open = tagStart_.before(position);
+        const std::size_t start = open == npos ? 0 : open;
+        const std::size_t close = tagEnd_.atOrAfter(position + 1);
+        const std::size_t end = close == npos ? text_.size() : close;
+        if (inserted_ != npos && inserted_ >= start)
+            return true;
+        while (nextAttribute_ < attributes_.size() && attributes_[nextAttribute_] < start)
+            ++nextAttribute_;
+        return nextAttribute_ < attributes_.size() && attributes_[nextAttribute_] <= end;
+    }
+    void insertedAt(std::size_t position) { inserted_ = position; }
+
+private:
+    std::string_view text_;
+    std::vector<std::size_t> attributes_;
+    std::size_t nextAttribute_ = 0;
+    std::size_t inserted_ = npos;
+    BackwardFind tagStart_;
+    ForwardFind tagEnd_;
 };
 
 // The edited page built left to right from the original text: copied stretches, texts put in at a
@@ -198,6 +264,7 @@ EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
     ValueScanner occurrences(text, pass.reference, 0);
     Splicer out(text);
     ForwardFind tagEnd(text, '>');
+    LowsrcTags lowsrcTags(text);
     const std::string inserted =
         pass.edit == OccurrenceEdit::Lowsrc ? lowsrcAttribute(pass.link) : altAttribute(pass.link, pass.facts);
     std::size_t next = 0; // the search goes on after what was put in for the last occurrence
@@ -206,12 +273,13 @@ EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
             continue;
         ++page.occurrences;
         next = p + length;
-        if (pass.edit == OccurrenceEdit::Lowsrc) {
+        if (pass.edit == OccurrenceEdit::Lowsrc && !lowsrcTags.tagHoldsOne(p)) {
             std::size_t at = p + length;
             if (at < text.size() && text[at] == '"')
                 ++at;
             out.copyTo(at);
             out.put(inserted);
+            lowsrcTags.insertedAt(at);
             next = at;
             ++page.edited;
         } else if (pass.edit == OccurrenceEdit::Replace) {

@@ -38,7 +38,7 @@ bool insertAltAttribute(std::string& text, std::string_view link, std::size_t po
 enum class OccurrenceEdit {
     None,    // nothing
     Lowsrc,  // ' LOWSRC="link"' right after the reference (after its closing double quote when
-             // one follows)
+             // one follows), unless the occurrence's tag already holds a LOWSRC attribute
     Replace, // the reference replaced by the link, and ALT added to its tag when asked
 };
 

@@ -20,8 +20,7 @@ void takeBack(const PlacedImage& placed) {
 PassEdits passEdits(const std::string& option, const ResourceEntry& entry, const std::string& tag,
                     const std::string& link, const ImageFacts& facts) {
     PassEdits pass{OccurrenceEdit::None, entry.reference, link, false, facts};
-    const bool bodyWithLowsrc = containsNoCase(tag, "LOWSRC=") && containsNoCase(tag, "LS") && containsNoCase(tag, "BODY");
-    if (equalsNoCase(option, "lowsrc") && !bodyWithLowsrc)
+    if (equalsNoCase(option, "lowsrc"))
         pass.edit = OccurrenceEdit::Lowsrc;
     if (equalsNoCase(option, "replace")) {
         pass.edit = OccurrenceEdit::Replace;

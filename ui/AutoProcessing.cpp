@@ -45,6 +45,10 @@ bool keepsItsFormat(const std::string& path) {
     return !imaging::probeGifTransparency(path).empty() || imaging::isAnimatedGif(path);
 }
 
+// The passes leave these as they are: GIFs a JPEG would spoil, and the new files of an earlier
+// run (converting logoKS.jpg again would give logoKSKS.jpg).
+bool passedOver(const std::string& path) { return isEarlierRunFile(path) || keepsItsFormat(path); }
+
 // The images a pass will load, in the order it will load them: selected images that keep no GIF
 // transparency or animation and have a destination. Each is to be encoded too unless its converted
 // file is already there (the pass then keeps that file) or an earlier row writes the same file.
@@ -59,7 +63,7 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window) {
     std::set<std::string> targets; // lower case
     for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i) {
         const ResourceEntry& row = site.resourceTable[i];
-        if (!row.selected || !equalsNoCase(row.kind, kindImage) || keepsItsFormat(row.path))
+        if (!row.selected || !equalsNoCase(row.kind, kindImage) || passedOver(row.path))
             continue;
         const auto dir = imageDestinationDir(window, i, false);
         if (!dir)
@@ -254,7 +258,7 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
             continue;
         desktop().showProgress({stage, ++done, total});
         const std::string path = site().resourceTable[i].path;
-        if (keepsItsFormat(path)) {
+        if (passedOver(path)) {
             site().resourceTable[i].selected = false;
             continue;
         }

@@ -63,6 +63,26 @@ TEST_F(ImageNamingTest, AGifBesideAJpegOfItsStemKeepsItsExtensionInTheNewNames) 
     }
 }
 
+TEST_F(ImageNamingTest, AnEarlierRunsNewFilesAreKnownByTheOriginalBesideThem) {
+    for (const char* file : {"logo.gif", "lola.gif", "lola.jpg", "Photo.JPEG", "tricks.jpg", "KS.jpg", "sub/a.gif"})
+        write("site/" + std::string(file), "x");
+    struct Case {
+        const char* file;
+        bool earlier;
+    } const cases[] = {
+        {"logoKS.jpg", true},       {"logoLS.jpg", true},      {"LOGOks.JPG", true},
+        {"lola-gifKS.jpg", true},   {"lola-gifLS.jpg", true},  {"lolaKS.jpg", true},
+        {"PhotoKS.JPEG", true},     {"photoLS.jpeg", true},    {"logoKS.jpeg", false},
+        {"logoKSKS.jpg", false},    {"logoKS.gif", false},     {"tricks.jpg", false},
+        {"KS.jpg", false},          {"sub/logoKS.jpg", false}, {"sub/aKS.jpg", true},
+        {"nameKS.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(isEarlierRunFile(at("site/" + std::string(c.file))), c.earlier);
+    }
+}
+
 TEST_F(ImageNamingTest, SaveTreePathMirrorsOrRefuses) {
     useSaveTree();
     resolveSaveDir(window);

@@ -81,6 +81,15 @@ TEST_F(TagRewriteTest, TagEditsFollowTheWholeReferencesOfThePage) {
          "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" HEIGHT=1 WIDTH=200>"},
         {"body background lowsrc", "<BODY BACKGROUND=\"logo.gif\">", "logo.gif", "lowsrc", "logoLS.jpg",
          "<BODY BACKGROUND=\"logo.gif\" LOWSRC=\"logoLS.jpg\" HEIGHT=120 WIDTH=200>"},
+        {"tag with a LOWSRC gets no second one", "<IMG SRC=\"logo.gif\" lowsrc = \"old.jpg\">", "logo.gif", "lowsrc",
+         "logoLS.jpg", "<IMG SRC=\"logo.gif\" lowsrc = \"old.jpg\">"},
+        {"only the tag without one gets it", "<IMG SRC=logo.gif LOWSRC=old.jpg><IMG SRC=logo.gif>", "logo.gif",
+         "lowsrc", "logoLS.jpg",
+         "<IMG SRC=logo.gif LOWSRC=old.jpg HEIGHT=120 WIDTH=200><IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\">"},
+        {"one tag naming the image twice gets one", "<IMG SRC=logo.gif DYNSRC=logo.gif>", "logo.gif", "lowsrc",
+         "logoLS.jpg", "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" DYNSRC=logo.gif HEIGHT=120 WIDTH=200>"},
+        {"a longer attribute name is no LOWSRC", "<IMG SRC=logo.gif DATA-LOWSRC=x>", "logo.gif", "lowsrc",
+         "logoLS.jpg", "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" DATA-LOWSRC=x HEIGHT=120 WIDTH=200>"},
         {"comment with markup removed", "<!-- <b>old</b> --><IMG SRC=logo.gif>", "logo.gif", "replace",
          "logoKS.jpg", "<IMG SRC=logoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
     };
@@ -145,10 +154,10 @@ TEST_F(TagRewriteTest, BodyWithLowsrcAlreadyIsWrittenBackUnedited) {
     EXPECT_EQ(output(), "<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\">text\r\n");
 }
 
-TEST_F(TagRewriteTest, BodyWithLowsrcShownTwiceIsWrittenBackOnceUnedited) {
-    sitePage("<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\"><TABLE BACKGROUND=\"bg.gif\">", "bg.gif");
+TEST_F(TagRewriteTest, TagsThatAllHoldALowsrcAreWrittenBackOnceUnedited) {
+    sitePage("<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\"><TABLE BACKGROUND=\"bg.gif\" LOWSRC=x.jpg>", "bg.gif");
     EXPECT_EQ(pass("lowsrc", "bgLS.jpg"), RewriteOutcome::Rewritten);
-    EXPECT_EQ(output(), "<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\"><TABLE BACKGROUND=\"bg.gif\">\r\n");
+    EXPECT_EQ(output(), "<BODY BACKGROUND=\"bg.gif\" LOWSRC=\"bgLS.jpg\"><TABLE BACKGROUND=\"bg.gif\" LOWSRC=x.jpg>\r\n");
 }
 
 TEST_F(TagRewriteTest, ThousandsOfCopiesOfOneTag) {

@@ -2,9 +2,12 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace kestrim::test {
 namespace {
@@ -35,6 +38,14 @@ protected:
         model.toolbarClick(1);
     }
 
+    // Every file below `relative` by name, with a hash of its bytes (short failure messages).
+    std::map<std::string, std::size_t> fingerprints(const std::string& relative) const {
+        std::map<std::string, std::size_t> files;
+        for (const auto& [name, bytes] : tree(relative))
+            files[name] = std::hash<std::string>{}(bytes);
+        return files;
+    }
+
     std::map<std::string, std::string> tree(const std::string& relative) const {
         std::map<std::string, std::string> files;
         const fs::path root = dir.hostPath(relative);
@@ -62,6 +73,75 @@ TEST_F(RepeatRun, AGifAndAJpegOfOneNameGetNewFilesOfTheirOwn) {
         EXPECT_EQ(readJpegFacts(dir.hostPath("site/SmallVersion/" + std::string(name))).width, 78) << name;
     for (const char* name : {"img/lolaKS.jpg", "img/lolaLS.jpg"})
         EXPECT_EQ(readJpegFacts(dir.hostPath("site/SmallVersion/" + std::string(name))).width, 248) << name;
+}
+
+// The values of every SRC and LOWSRC attribute of the page's tags, and how many LOWSRC each tag holds.
+struct PictureReferences {
+    std::vector<std::string> values;
+    std::vector<int> lowsrcsPerTag;
+};
+
+PictureReferences pictureReferences(const std::string& page) {
+    PictureReferences found;
+    static const std::regex tag("<[^>]*>");
+    static const std::regex attribute("(lowsrc|src)\\s*=\\s*\"([^\"]*)\"", std::regex::icase);
+    for (std::sregex_iterator t(page.begin(), page.end(), tag), end; t != end; ++t) {
+        const std::string text = t->str();
+        int lowsrcs = 0;
+        for (std::sregex_iterator a(text.begin(), text.end(), attribute); a != end; ++a) {
+            found.values.push_back((*a)[2]);
+            lowsrcs += (*a)[1].length() == 6 ? 1 : 0;
+        }
+        found.lowsrcsPerTag.push_back(lowsrcs);
+    }
+    return found;
+}
+
+TEST_F(RepeatRun, OverwritingAgainConvertsOnlyWhatIsNew) {
+    openSite();
+    model.setOverwriteHtmlChecked(true);
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto first = fingerprints("site/img");
+    ASSERT_TRUE(first.count("logoKS.jpg") && first.count("lola-gifLS.jpg") && first.count("lolaKS.jpg"));
+    const std::string firstIndex = dir.read("site/index.htm");
+
+    // The slimmed site opened and slimmed again: nothing new to do.
+    openSite();
+    model.setOverwriteHtmlChecked(true);
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_EQ(fingerprints("site/img"), first);
+    EXPECT_EQ(dir.read("site/index.htm"), firstIndex);
+
+    // One picture added to a slimmed page: it alone is converted.
+    writeGif(dir.hostPath("site/img/new.gif"), {.width = 100, .height = 80, .globalColours = 256});
+    std::string index = firstIndex;
+    index.insert(index.find("</BODY>"), "<IMG SRC=\"img/new.gif\">\n");
+    dir.write("site/index.htm", index);
+    desktop.messages.clear();
+    openSite();
+    model.setOverwriteHtmlChecked(true);
+    ASSERT_TRUE(model.btnKestrimClick());
+    auto third = fingerprints("site/img");
+    EXPECT_TRUE(third.count("newKS.jpg") && third.count("newLS.jpg"));
+    third.erase("newKS.jpg");
+    third.erase("newLS.jpg");
+    third.erase("new.gif");
+    EXPECT_EQ(third, first) << "no earlier file converted again";
+    EXPECT_NE(dir.read("site/index.htm").find("<IMG SRC=\"img/newKS.jpg\" LOWSRC=\"img/newLS.jpg\" HEIGHT=80 WIDTH=100"),
+              std::string::npos);
+
+    for (const char* page : {"site/index.htm", "site/more.htm"}) {
+        SCOPED_TRACE(page);
+        const PictureReferences references = pictureReferences(dir.read(page));
+        for (const int lowsrcs : references.lowsrcsPerTag)
+            EXPECT_LE(lowsrcs, 1);
+        for (const auto& value : references.values)
+            EXPECT_TRUE(dir.exists("site/" + value)) << value;
+    }
+    EXPECT_FALSE(dir.exists("site/SmallVersion"));
+    ASSERT_FALSE(desktop.messages.empty());
+    EXPECT_EQ(desktop.messages.back().caption, "Kestrim Site Busted!");
+    EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
 } // namespace
