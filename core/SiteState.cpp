@@ -1,16 +1,14 @@
 #include "core/SiteState.h"
 
-#include "core/Text.h"
+#include "platform/PathCompare.h"
 
 namespace kestrim {
 namespace {
 
 std::string resourceKey(std::string_view path, std::string_view page) {
-    std::string key;
-    key.reserve(path.size() + 1 + page.size());
-    appendLowered(key, path);
+    std::string key = platform::pathKey(path);
     key += '\n';
-    appendLowered(key, page);
+    key += platform::pathKey(page);
     return key;
 }
 
@@ -39,11 +37,11 @@ bool SiteState::hasResource(std::string_view path, std::string_view page) const 
 }
 
 void SiteState::appendPage(std::string path) {
-    pageKeys_.insert(lowerCopy(path));
+    pageKeys_.insert(platform::pathKey(path));
     pageList.append(std::move(path));
 }
 
-bool SiteState::hasPage(std::string_view path) const { return pageKeys_.count(lowerCopy(path)) > 0; }
+bool SiteState::hasPage(std::string_view path) const { return pageKeys_.count(platform::pathKey(path)) > 0; }
 
 void SiteState::clearResources() {
     resourceTable.clear();

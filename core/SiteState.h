@@ -20,8 +20,9 @@ struct ResourceEntry {
     bool empty() const { return path.empty(); }
 };
 
-// The state of the opened site, owned by the main window. The two lists keep a case-insensitive
-// index of their keys so that "already recorded?" never walks the whole list.
+// The state of the opened site, owned by the main window. The two lists keep an index of their
+// keys, compared by the host's rule for paths (platform::pathKey), so that "already recorded?"
+// never walks the whole list.
 class SiteState {
 public:
     SlotList<ResourceEntry> resourceTable;

@@ -40,7 +40,7 @@ struct SiteWindow {
 
     // What failed during the latest run, in the order it failed; shown when the run ends.
     std::vector<RunFailure> runFailures;
-    // Pages (lower case) whose backup could not be made in the latest run: overwrite mode leaves
+    // Pages (as platform::pathKey) whose backup could not be made in the latest run: overwrite mode leaves
     // them as they are.
     std::set<std::string> pagesWithoutBackup;
 

@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "platform/FileSystem.h"
+#include "platform/PathCompare.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 
@@ -66,7 +67,7 @@ void makeBackups(SiteWindow& window) {
             return;
         if (backUpPage(page))
             return;
-        if (window.pagesWithoutBackup.insert(lowerCopy(page)).second)
+        if (window.pagesWithoutBackup.insert(platform::pathKey(page)).second)
             window.recordFailure(page, reason);
     };
     backUp(site.indexFile);

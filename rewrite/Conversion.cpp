@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "platform/FileSystem.h"
+#include "platform/PathCompare.h"
 #include "rewrite/ImageNaming.h"
 #include "rewrite/OutputCopies.h"
 #include "rewrite/Placement.h"
@@ -16,7 +17,7 @@ namespace {
 
 void recordOutsideImage(SiteState& site, const std::string& path) {
     for (const auto& known : site.outsideImages) {
-        if (equalsNoCase(known, path))
+        if (platform::pathsEqual(known, path))
             return;
     }
     site.outsideImages.append(path);

@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "platform/FileSystem.h"
+#include "platform/PathCompare.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 
@@ -165,7 +166,7 @@ std::string imageLinkDir(const SiteWindow& window) {
     const auto image = components(directoryPart(entry->path));
     const auto page = components(directoryPart(entry->page));
     std::size_t common = 0;
-    while (common < image.size() && common < page.size() && equalsNoCase(image[common], page[common]))
+    while (common < image.size() && common < page.size() && platform::pathsEqual(image[common], page[common]))
         ++common;
     std::string link;
     for (std::size_t i = common; i < page.size(); ++i)

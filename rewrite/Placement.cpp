@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
+#include "platform/PathCompare.h"
 #include "rewrite/TreePaths.h"
 
 #include <vector>
@@ -96,7 +97,7 @@ std::string outputPagePath(SiteWindow& window, const std::string& page) {
     case PlacementMode::DrivePath:
         return mirroredPage(window, saveDirText(window), page);
     case PlacementMode::Overwrite:
-        if (window.pagesWithoutBackup.count(lowerCopy(page)))
+        if (window.pagesWithoutBackup.count(platform::pathKey(page)))
             return {};
         return relativeBelow(window.site.indexDir, page) ? page : std::string();
     case PlacementMode::SaveTree:

@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
+#include "platform/PathCompare.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 #include "scan/PageScan.h"
@@ -92,7 +93,7 @@ void dropResource(SiteWindow& window, const std::string& path) {
     auto& list = window.lstImages;
     const std::string shown = platform::toHostPath(path);
     for (std::size_t i = 0; i < list.lines.size(); ++i) {
-        if (equalsNoCase(list.lines[i], path) || equalsNoCase(list.lines[i], shown)) {
+        if (platform::pathsEqual(list.lines[i], path) || platform::pathsEqual(list.lines[i], shown)) {
             list.selected[i] = false;
             break;
         }

@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "platform/HostPath.h"
+#include "platform/PathCompare.h"
 
 #include <filesystem>
 #include <vector>
@@ -13,7 +14,7 @@ std::optional<std::string> relativeBelow(std::string_view directory, std::string
     std::string dir(directory);
     if (!endsInSeparator(dir))
         dir += '\\';
-    if (dir.size() < 2 || !startsWithNoCase(path, dir))
+    if (dir.size() < 2 || !platform::pathStartsWith(path, dir))
         return std::nullopt;
     std::vector<std::string> parts;
     std::string rest(path.substr(dir.size()));
@@ -52,7 +53,7 @@ std::optional<std::string> mirroredPath(std::string_view base, std::string_view 
 }
 
 bool sameFile(std::string_view a, std::string_view b) {
-    if (equalsNoCase(a, b))
+    if (platform::pathsEqual(a, b))
         return true;
     std::error_code ec;
     return std::filesystem::equivalent(platform::toHostPath(a), platform::toHostPath(b), ec) && !ec;

@@ -18,7 +18,7 @@ std::optional<std::string> relativeBelow(std::string_view directory, std::string
 // index directory or `base` is empty.
 std::optional<std::string> mirroredPath(std::string_view base, std::string_view indexDir, std::string_view path);
 
-// Both paths name the same existing file (or are equal, ignoring case).
+// Both paths name the same existing file (or are equal by the host's rule for paths).
 bool sameFile(std::string_view a, std::string_view b);
 
 // The resource table slot carried by lbliIndex, when it names a filled row.

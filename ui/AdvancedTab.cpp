@@ -3,6 +3,7 @@
 
 #include "core/Settings.h"
 #include "core/Text.h"
+#include "platform/PathCompare.h"
 
 namespace kestrim {
 
@@ -84,7 +85,7 @@ void MainWindowModel::txtOtherChange(const std::string& text) {
 
 void MainWindowModel::saveDirLostFocus() {
     const std::string htmlDir = readSetting("General", "HTMLDir");
-    if (equalsNoCase(window.txtsavedir.text, htmlDir)) {
+    if (platform::pathsEqual(window.txtsavedir.text, htmlDir)) {
         desktop().messageBox("You cannot save to the same directory as you opened the\n"
                              "Index HTML file from. Please choose another directory",
                              "Choose Another Save Directory");

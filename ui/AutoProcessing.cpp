@@ -7,6 +7,7 @@
 #include "imaging/ConversionPrefetcher.h"
 #include "imaging/GifProbe.h"
 #include "platform/HostPath.h"
+#include "platform/PathCompare.h"
 #include "platform/RunLock.h"
 #include "platform/WriteLeftovers.h"
 #include "rewrite/Backups.h"
@@ -60,7 +61,7 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window) {
     const SiteState& site = window.site;
     const int factor = imaging::engineQualityFactor(leadingNumber(site.qualityText));
     std::vector<imaging::PrefetchRequest> requests;
-    std::set<std::string> targets; // lower case
+    std::set<std::string> targets; // path keys
     for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i) {
         const ResourceEntry& row = site.resourceTable[i];
         if (!row.selected || !equalsNoCase(row.kind, kindImage) || passedOver(row.path))
@@ -70,8 +71,8 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window) {
             continue;
         const std::string name = convertedImageName(site.replaceOption, row.path);
         const std::string target = mode == PlacementMode::Overwrite ? name : joinPath(*dir, fileNamePart(name));
-        const bool saved =
-            mode == PlacementMode::Overwrite || (targets.insert(lowerCopy(target)).second && !fileExists(target));
+        const bool saved = mode == PlacementMode::Overwrite ||
+                           (targets.insert(platform::pathKey(target)).second && !fileExists(target));
         requests.push_back({row.path, saved ? std::optional<int>(factor) : std::nullopt});
     }
     return requests;

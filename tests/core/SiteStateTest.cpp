@@ -1,4 +1,5 @@
 #include "core/SiteState.h"
+#include "platform/PathCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ TEST(SiteState, AppendResourceTakesTheCurrentPage) {
     EXPECT_EQ(row.page, "C:\\site\\index.htm");
     EXPECT_FALSE(row.selected);
     EXPECT_EQ(row.kind, "gif/jpg");
-    EXPECT_TRUE(site.hasResource("c:\\SITE\\A.GIF", "C:\\site\\INDEX.htm"));
+    EXPECT_TRUE(site.hasResource("c:\\site\\a.gif", "C:/site/index.htm"));
+    EXPECT_EQ(site.hasResource("C:\\SITE\\A.GIF", "C:\\site\\INDEX.htm"), platform::pathCompareFolds());
     EXPECT_FALSE(site.hasResource("C:\\site\\a.gif", "C:\\site\\other.htm"));
 }
 
@@ -39,7 +41,7 @@ TEST(SiteState, AppendResourceIfNewChecksThePageAndRecordsTheCurrentPage) {
     SiteState site;
     site.currentPage = "C:\\site\\index.htm";
     EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\a.gif", "C:\\site\\index.htm", "a.gif", kindImage));
-    EXPECT_FALSE(site.appendResourceIfNew("c:\\SITE\\A.GIF", "C:\\site\\INDEX.htm", "A.GIF", kindImage));
+    EXPECT_FALSE(site.appendResourceIfNew("c:\\site\\a.gif", "C:\\site\\index.htm", "a.gif", kindImage));
     EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\b.gif", "C:\\site\\other.htm", "b.gif", kindJava));
     EXPECT_EQ(site.resourceTable.entryCount(), 2u);
     EXPECT_EQ(site.resourceTable[2].page, "C:\\site\\index.htm");
@@ -48,11 +50,23 @@ TEST(SiteState, AppendResourceIfNewChecksThePageAndRecordsTheCurrentPage) {
     EXPECT_FALSE(site.hasResource("C:\\site\\b.gif", "C:\\site\\other.htm"));
 }
 
+// a.jpg and A.jpg in one folder are two files where the disk tells letter case apart.
+TEST(SiteState, FilesWhoseNamesDifferInCaseAreTwoWhereTheDiskSaysSo) {
+    SiteState site;
+    site.currentPage = "C:\\site\\index.htm";
+    EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\a.jpg", site.currentPage, "a.jpg", kindImage));
+    EXPECT_EQ(site.appendResourceIfNew("C:\\site\\A.jpg", site.currentPage, "A.jpg", kindImage),
+              !platform::pathCompareFolds());
+    site.appendPage("C:\\site\\p.htm");
+    EXPECT_EQ(site.hasPage("C:\\site\\P.htm"), platform::pathCompareFolds());
+    EXPECT_TRUE(site.hasPage("c:\\site\\p.htm"));
+}
+
 TEST(SiteState, ClearingEmptiesTheIndexesToo) {
     SiteState site;
     site.appendPage("C:\\site\\p.htm");
     site.appendResource("C:\\a.gif", "a.gif", kindImage);
-    EXPECT_TRUE(site.hasPage("c:\\site\\P.HTM"));
+    EXPECT_TRUE(site.hasPage("c:\\site\\p.htm"));
     site.clearPages();
     site.clearResources();
     EXPECT_FALSE(site.hasPage("C:\\site\\p.htm"));

@@ -1,5 +1,7 @@
 #include "rewrite/Conversion.h"
 
+#include "platform/PathCompare.h"
+#include "rewrite/Backups.h"
 #include "rewrite/OutputCopies.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TagRewrite.h"
@@ -118,6 +120,30 @@ TEST_F(ConversionTest, ImagesOutsideTheIndexDirectoryAreRecordedOnce) {
     EXPECT_EQ(site().outsideImages.entryCount(), 1u);
     EXPECT_EQ(site().outsideImages[1], at("other/x.jpg"));
     EXPECT_EQ(files(), before);
+}
+
+// From site/, "../SITE/x.jpg" (resolved to <tmp>\SITE\x.jpg) names another folder where the disk
+// tells letter case apart.
+TEST_F(ConversionTest, AFolderNamedLikeTheSiteInOtherLetterCaseIsOutsideIt) {
+    if (platform::pathCompareFolds())
+        GTEST_SKIP() << "this disk does not tell SITE from site";
+    jpeg("SITE/x.jpg", 95);
+    jpeg("SITE/X.jpg", 95);
+    write("SITE/p.htm", "<IMG SRC=\"x.jpg\">");
+    write("site/index.htm", "<IMG SRC=\"../SITE/x.jpg\"><IMG SRC=\"../SITE/X.jpg\"><A HREF=\"../SITE/p.htm\">");
+    const std::size_t lower = addEntry("SITE/x.jpg", "../SITE/x.jpg", "site/index.htm");
+    const std::size_t upper = addEntry("SITE/X.jpg", "../SITE/X.jpg", "site/index.htm");
+    site().appendPage(at("SITE/p.htm"));
+    useOverwrite();
+    const auto before = files();
+    makeBackups(window);
+    EXPECT_EQ(outputPagePath(window, at("SITE/p.htm")), "");
+    EXPECT_EQ(convert(lower, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(convert(upper, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    auto expected = before;
+    expected.insert("site/index.bak");
+    EXPECT_EQ(files(), expected);
+    EXPECT_EQ(site().outsideImages.entryCount(), 2u);
 }
 
 TEST_F(ConversionTest, NoReferenceLeadsAWriteOutOfTheDrivePathDirectory) {

@@ -1,5 +1,6 @@
 #include "rewrite/ImageNaming.h"
 
+#include "platform/PathCompare.h"
 #include "rewrite/Placement.h"
 #include "tests/rewrite/SiteFixture.h"
 
@@ -153,7 +154,7 @@ TEST_F(ImageNamingTest, LinksRunFromThePageToTheImage) {
         {"site/index.htm", "site/a.gif", ""},
         {"site/sub/p.htm", "site/images/a.gif", "../images/"},
         {"site/sub/deep/p.htm", "site/images/x/a.gif", "../../images/x/"},
-        {"site/SUB/p.htm", "site/sub/img/a.gif", "img/"},
+        {"site/SUB/p.htm", "site/sub/img/a.gif", platform::pathCompareFolds() ? "img/" : "../sub/img/"},
         {"site/aa/p.htm", "site/bb/a.gif", "../bb/"},
         {"site/index.htm", "site/./images/a.gif", "images/"},
     };

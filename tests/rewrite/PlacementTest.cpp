@@ -1,5 +1,7 @@
 #include "rewrite/Placement.h"
 
+#include "platform/PathCompare.h"
+#include "rewrite/TreePaths.h"
 #include "tests/rewrite/SiteFixture.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,14 @@ TEST_F(PlacementTest, MakeDirectoryPathMakesNothingOfAPathTheSystemCannotName) {
         deep += "\\a";
     EXPECT_FALSE(makeDirectoryPath(deep));
     EXPECT_FALSE(exists("deep")) << "no level of a directory that cannot be made";
+}
+
+TEST_F(PlacementTest, SameFileFollowsTheDisksRuleOnLetterCase) {
+    write("site/a.jpg", "a");
+    write("site/A.jpg", "A");
+    dir.makeDir("site/sub");
+    EXPECT_TRUE(sameFile(at("site/a.jpg"), at("site/sub/../a.jpg")));
+    EXPECT_EQ(sameFile(at("site/a.jpg"), at("site/A.jpg")), platform::pathCompareFolds());
 }
 
 TEST(ParentDirectory, DropsTheLastComponent) {

@@ -1,5 +1,7 @@
 #include "tests/ui/MainWindowFixture.h"
 
+#include "platform/PathCompare.h"
+
 namespace kestrim::test {
 namespace {
 
@@ -63,7 +65,10 @@ TEST_F(SaveDirectoryBox, SameDirectoryAsTheOpenDirectoryIsRefused) {
         const char* box;
         bool conflict;
     };
-    const Case cases[] = {{"C:\\WEB", "c:\\web", true}, {"", "", true}, {"/web", "/web/small", false}};
+    const Case cases[] = {{"C:\\WEB", "c:\\WEB", true},
+                          {"", "", true},
+                          {"/web", "/web/small", false},
+                          {"/web", "/WEB", platform::pathCompareFolds()}};
     for (const auto& c : cases) {
         writeSetting("General", "SaveDir", "old");
         writeSetting("General", "HTMLDir", c.htmlDir);

@@ -1,0 +1,48 @@
+#include "platform/PathCompare.h"
+
+namespace kestrim::platform {
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Drive letters match without regard to case on every host: "c:\" and "C:\" are one root.
+bool foldsAt(std::string_view path, std::size_t i) {
+    return pathCompareFolds() || (i == 0 && path.size() >= 2 && path[1] == ':' && isDriveLetter(path[0]));
+}
+
+char keyChar(std::string_view path, std::size_t i) {
+    const char c = path[i] == '/' ? '\\' : path[i];
+    return foldsAt(path, i) ? lower(c) : c;
+}
+
+} // namespace
+
+#ifdef _WIN32
+bool pathCompareFolds() { return true; }
+#else
+bool pathCompareFolds() { return false; }
+#endif
+
+std::string pathKey(std::string_view systemPath) {
+    std::string key(systemPath.size(), '\0');
+    for (std::size_t i = 0; i < systemPath.size(); ++i)
+        key[i] = keyChar(systemPath, i);
+    return key;
+}
+
+bool pathsEqual(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && pathStartsWith(a, b);
+}
+
+bool pathStartsWith(std::string_view path, std::string_view prefix) {
+    if (path.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (keyChar(path, i) != keyChar(prefix, i))
+            return false;
+    return true;
+}
+
+} // namespace kestrim::platform
