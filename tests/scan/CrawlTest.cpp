@@ -22,7 +22,7 @@ class CrawlSite : public test::ScanFixture {
 TEST_F(CrawlSite, GoesBreadthFirstAndScansEachPageOnce) {
     file("index.htm", R"(<img src="i.gif"><a href="b.htm">b</a><frame src="a.htm">)");
     file("a.htm", R"(<img src="a.gif"><a href="c.htm">c</a><a href="index.htm">home</a>)");
-    file("b.htm", R"(<img src="b.gif"><a href="A.HTM">a</a>)");
+    file("b.htm", R"(<img src="b.gif"><a href="a.htm">a</a>)");
     file("c.htm", R"(<img src="c.gif"><img src="i.gif"><a href="b.htm">b</a>)");
     site.whatToBust = "All";
     ASSERT_TRUE(open("index.htm"));

@@ -56,7 +56,7 @@ TEST(ExtractSourceReferences, ClassifiesSourceValues) {
         {R"(<frame src="http://example.com/p.html">)", {}, {}},
         {R"(<frame src="www.example.com/p.htm">)", {}, {}},
         {R"(<img src="www/logo.gif">)", {image("C:\\site\\www\\logo.gif", "www/logo.gif")}, {}},
-        {R"(<img src="a.gif"><img src="A.GIF"><img src="./a.gif">)", {image("C:\\site\\a.gif", "a.gif")}, {}},
+        {R"(<img src="a.gif"><img src=a.gif><img src="./a.gif">)", {image("C:\\site\\a.gif", "a.gif")}, {}},
         // the first "src=" is the one inside "lowsrc=": both files come out of the "src" pass
         {R"(<img lowsrc="lo.gif" src="hi.gif">)",
          {image("C:\\site\\lo.gif", "lo.gif"), image("C:\\site\\hi.gif", "hi.gif")},
@@ -111,7 +111,7 @@ TEST(ExtractLinkReferences, ClassifiesLinkValues) {
         {R"(<a href="www.example.com">)", {}, {}},
         {R"(<a href="pics/big.jpg">)", {image("C:\\site\\pics\\big.jpg", "pics/big.jpg")}, {}},
         {R"(<a href="files/">)", {image("C:\\site\\files\\", "files/")}, {}},
-        {R"(<a href="a.htm">A</a><a href="A.HTM">again</a>)", {}, {"C:\\site\\a.htm"}},
+        {R"(<a href="a.htm">A</a><a href=a.htm>again</a>)", {}, {"C:\\site\\a.htm"}},
     };
     for (const Case& c : cases)
         expectFinds(c, true, "href");

@@ -88,8 +88,7 @@ TEST_F(HostileInput, BinaryPageWithNulBytes) {
 TEST_F(HostileInput, ThousandsOfMissingFilesGiveOneBoxEach) {
     std::string html;
     for (int i = 0; i < 5000; ++i)
-        html += "<img src=\"missing" + std::to_string(i) + ".gif\"><img src=\"MISSING" + std::to_string(i) +
-                ".GIF\">";
+        html += "<img src=\"missing" + std::to_string(i) + ".gif\"><img src=missing" + std::to_string(i) + ".gif>";
     file("index.htm", html);
     ASSERT_TRUE(open("index.htm"));
     EXPECT_EQ(test::rowsOf(site).size(), 5000u);

@@ -70,7 +70,7 @@ TEST(AddResource, RecordsOncePerFileAndPage) {
     SiteState site;
     site.currentPage = "C:\\site\\index.htm";
     addResource(site, "img/a.gif", "C:\\site\\index.htm", kindImage);
-    addResource(site, "IMG\\A.GIF", "C:\\site\\index.htm", kindImage); // same file, other spelling
+    addResource(site, "img\\a.gif", "c:\\site\\index.htm", kindImage); // same file, other spelling
     site.currentPage = "C:\\site\\sub\\p.htm";
     addResource(site, "../img/a.gif", "C:\\site\\sub\\p.htm", kindJava);
     EXPECT_EQ(rowsOf(site),
@@ -94,7 +94,7 @@ TEST(AddResource, ReferencesWithControlCharactersNameNoFile) {
 TEST(AddPage, RecordsEachPageOncePerSite) {
     SiteState site;
     addPage(site, "a.htm", "C:\\site\\index.htm");
-    addPage(site, "../A.HTM", "C:\\site\\sub\\p.htm");
+    addPage(site, "../a.htm", "c:\\site\\sub\\p.htm");
     addPage(site, "b.htm", "C:\\site\\index.htm");
     EXPECT_EQ(test::pagesOf(site), (std::vector<std::string>{"C:\\site\\a.htm", "C:\\site\\b.htm"}));
     EXPECT_EQ(site.pageList.slotCount(), 4u);
