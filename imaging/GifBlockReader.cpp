@@ -1,9 +1,5 @@
 #include "imaging/GifBlockReader.h"
 
-#include "platform/HostPath.h"
-
-#include <algorithm>
-
 namespace kestrim::imaging {
 namespace {
 
@@ -12,19 +8,15 @@ constexpr std::size_t chunkBytes = 4096;
 } // namespace
 
 GifBlockReader::GifBlockReader(std::string_view systemPath)
-    : file_(platform::toHostPath(systemPath), std::ios::binary), opened_(static_cast<bool>(file_)) {}
+    : file_(systemPath) {}
 
 std::uint8_t GifBlockReader::byteAt(std::uint64_t offset) {
     if (offset >= chunkStart_ && offset - chunkStart_ < chunk_.size())
         return static_cast<std::uint8_t>(chunk_[offset - chunkStart_]);
-    if (!opened_ || (atEnd_ && offset >= chunkStart_))
+    if (!file_.isOpen() || (atEnd_ && offset >= chunkStart_))
         return 0;
     // Skipped blocks are jumped over, not read.
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(offset));
-    chunk_.resize(chunkBytes);
-    file_.read(chunk_.data(), static_cast<std::streamsize>(chunkBytes));
-    chunk_.resize(static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0)));
+    chunk_ = file_.readAt(offset, chunkBytes).value_or(std::string());
     chunkStart_ = offset;
     atEnd_ = chunk_.size() < chunkBytes;
     return chunk_.empty() ? 0 : static_cast<std::uint8_t>(chunk_[0]);

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/RegularFile.h"
+
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,7 @@ class GifBlockReader {
   private:
     std::uint8_t byteAt(std::uint64_t offset);
 
-    std::ifstream file_;
-    bool opened_ = false;
+    platform::RegularFile file_;
     std::uint64_t position_ = 0; // 0-based offset of the next byte
     std::uint64_t chunkStart_ = 0;
     std::string chunk_;

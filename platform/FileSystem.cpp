@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/HostPath.h"
+#include "platform/RegularFile.h"
 #include "platform/WriteLeftovers.h"
 
 #include <algorithm>
@@ -53,57 +54,26 @@ bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::stri
 
 std::string temporarySibling(const fs::path& target) { return temporaryNameFor(target.string()); }
 
+// Copies the open file into a new file at `target` in pieces, so a large file is never held whole.
+bool copyContent(const RegularFile& in, const fs::path& target) {
+    constexpr std::size_t pieceBytes = 1 << 20;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    for (std::uint64_t at = 0; out;) {
+        const auto piece = in.readAt(at, pieceBytes);
+        if (!piece)
+            return false;
+        out.write(piece->data(), static_cast<std::streamsize>(piece->size()));
+        if (piece->size() < pieceBytes)
+            break;
+        at += piece->size();
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
+
 } // namespace
 
 #ifndef _WIN32
-
-namespace {
-
-// An open descriptor of a regular file, closed when it goes; one open and one fstat a file.
-class RegularFile {
-public:
-    explicit RegularFile(std::string_view systemPath) {
-        if (systemPath.empty())
-            return;
-        fd_ = ::open(toHostPath(systemPath).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ >= 0 && (::fstat(fd_, &stat_) != 0 || !S_ISREG(stat_.st_mode)))
-            close();
-    }
-    ~RegularFile() { close(); }
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    std::uint64_t size() const { return static_cast<std::uint64_t>(stat_.st_size); }
-
-    std::optional<std::string> readAll() const {
-        std::string bytes(size(), '\0');
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd_, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return std::nullopt;
-            if (got == 0)
-                break; // the file shrank meanwhile: what is there is what it holds
-            done += static_cast<std::size_t>(got);
-        }
-        bytes.resize(done);
-        return bytes;
-    }
-
-private:
-    void close() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-    int fd_ = -1;
-    struct stat stat_ {};
-};
-
-} // namespace
 
 bool canOpenFile(std::string_view path) { return RegularFile(path).isOpen(); }
 
@@ -159,12 +129,15 @@ bool isDirectory(std::string_view path) {
 bool copyFile(std::string_view source, std::string_view target) {
     std::error_code ec;
     fs::path from = hostPath(source), to = hostPath(target);
-    if (source.empty() || target.empty() || !fs::is_regular_file(from, ec))
+    if (source.empty() || target.empty())
+        return false;
+    const RegularFile in(source);
+    if (!in.isOpen())
         return false;
     if (fs::exists(to, ec) && fs::equivalent(from, to, ec))
         return true;
     fs::path temp = temporarySibling(to);
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
+    if (!copyContent(in, temp)) {
         fs::remove(temp, ec);
         return false;
     }

@@ -1,8 +1,13 @@
+#include "imaging/FileBytes.h"
 #include "imaging/GifProbe.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace kestrim::test {
 namespace {
@@ -118,6 +123,16 @@ TEST(GifProbe, TellsAnimatedGifsApart) {
     EXPECT_TRUE(isAnimatedGif(dir.write("cut.gif", animatedBytes.substr(0, second + 3))));
     EXPECT_FALSE(isAnimatedGif(dir.write("cut1.gif", animatedBytes.substr(0, second - 8))));
 }
+
+#ifndef _WIN32
+TEST(GifProbe, AFifoNamedLikeAPictureIsReadAsAnEmptyFile) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.hostPath("x.gif").c_str(), 0600), 0);
+    EXPECT_EQ(probeGifTransparency(dir.path("x.gif")), "");
+    EXPECT_FALSE(isAnimatedGif(dir.path("x.gif")));
+    EXPECT_FALSE(imaging::readFilePrefix(dir.path("x.gif"), 16));
+}
+#endif
 
 } // namespace
 } // namespace kestrim::test

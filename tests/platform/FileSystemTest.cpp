@@ -1,9 +1,15 @@
 #include "platform/FileSystem.h"
+#include "platform/ProfileFile.h"
+#include "platform/RegularFile.h"
 
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -74,6 +80,27 @@ TEST(FileSystem, OnlyDriveCIsAFixedDrive) {
     EXPECT_EQ(driveType("c:\\"), 3);
     EXPECT_EQ(driveType("E:\\"), 1);
 }
+
+#ifndef _WIN32
+// A FIFO that no one writes to: an open that waits for a writer never returns.
+TEST(FileSystem, AFifoNamedLikeAFileIsNoFileAndNothingWaitsForIt) {
+    test::TempDir dir;
+    for (const char* name : {"a.jpg", "index.htm", "Kestrim.ini"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(::mkfifo(dir.hostPath(name).c_str(), 0600), 0);
+        const std::string path = dir.path(name);
+        EXPECT_FALSE(canOpenFile(path));
+        EXPECT_FALSE(fileLength(path));
+        EXPECT_FALSE(openableFileLength(path));
+        EXPECT_FALSE(readFileBytes(path));
+        EXPECT_FALSE(RegularFile(path).isOpen());
+        EXPECT_FALSE(copyFile(path, dir.path("copy")));
+        EXPECT_FALSE(dir.exists("copy"));
+        std::string value;
+        EXPECT_EQ(readProfileString("General", "SaveDir", "", value, 250, path), 0);
+    }
+}
+#endif
 
 } // namespace
 } // namespace kestrim::platform

@@ -1,0 +1,59 @@
+#include "platform/RegularFile.h"
+
+#include "platform/HostPath.h"
+
+#ifdef _WIN32
+#error "Windows file reads are not written yet"
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kestrim::platform {
+
+RegularFile::RegularFile(std::string_view systemPath) {
+    if (systemPath.empty())
+        return;
+    // O_NONBLOCK: opening a FIFO that no one writes to would otherwise wait for ever.
+    fd_ = ::open(toHostPath(systemPath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+RegularFile::~RegularFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::optional<std::string> RegularFile::readAt(std::uint64_t offset, std::size_t n) const {
+    if (fd_ < 0)
+        return std::nullopt;
+    std::string bytes(n, '\0');
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, bytes.data() + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break; // the end of the file, or it shrank meanwhile: what is there is what it holds
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+} // namespace kestrim::platform

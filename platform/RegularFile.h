@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrim::platform {
+
+// A regular file opened for reading, closed when the object goes. The open never waits: a FIFO,
+// a device, a socket or a directory of the name is no file (isOpen() is false), so a name that
+// only looks like a picture, a page or the settings file cannot hang the program.
+class RegularFile {
+public:
+    explicit RegularFile(std::string_view systemPath);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // The length learnt by the open.
+    std::uint64_t size() const { return size_; }
+    // Up to n bytes from the offset; fewer at the end of the file; nullopt on a read error.
+    std::optional<std::string> readAt(std::uint64_t offset, std::size_t n) const;
+    std::optional<std::string> readAll() const { return readAt(0, static_cast<std::size_t>(size_)); }
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+} // namespace kestrim::platform
