@@ -22,6 +22,14 @@ struct Parser {
     }
 };
 
+// One to three digits naming 1 to 100; nothing else (no sign, point, exponent or blanks).
+bool isWholePercentage(std::string_view text) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    const int value = std::stoi(std::string(text));
+    return value >= 1 && value <= 100;
+}
+
 // Parses the options shared by both commands; false when `arg` is none of them.
 bool openOption(Parser& p, const std::string& arg, OpenOptions& open) {
     if (arg == "--all")
@@ -76,7 +84,8 @@ bool slimOption(Parser& p, const std::string& arg, SlimOptions& slim) {
     } else if (arg == "--remove") {
         slim.remove = true;
     } else if (arg == "--quality") {
-        p.value(slim.quality, arg);
+        if (p.value(slim.quality, arg) && !isWholePercentage(slim.quality))
+            p.error = "--quality takes a whole number from 1 to 100, not \"" + slim.quality + "\"";
     } else {
         return false;
     }
@@ -111,6 +120,7 @@ std::string usageText() {
            "list  opens INDEX as the window's Open does and prints the resource list, a '*' marking the\n"
            "      resources over the mark size, then the size of the site and the download time.\n"
            "slim  opens INDEX, sets the processing options and runs the automatic processing.\n"
+           "      --quality takes a whole number from 1 to 100 (80, 70, 60 and 50 are the preset buttons).\n"
            "Message boxes are printed to standard error as 'Caption: text'. No settings file is used.\n";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace kestrim {
 
@@ -183,6 +184,16 @@ double leadingNumber(std::string_view text) {
     return std::strtod(std::string(text.substr(start, i - start)).c_str(), nullptr);
 }
 
-long long roundHalfEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+long long roundHalfEven(double value) {
+    // Beyond the range of long long (and for NaN) the conversion would be undefined.
+    constexpr double limit = 9223372036854775807.0; // 2^63, the first double past the range
+    if (std::isnan(value))
+        return 0;
+    if (value >= limit)
+        return std::numeric_limits<long long>::max();
+    if (value < -limit)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(std::nearbyint(value));
+}
 
 } // namespace kestrim

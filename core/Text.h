@@ -45,7 +45,8 @@ std::string attributeValue(std::string& tag, std::string_view name);
 // digits, an optional decimal point and digits; no number reads as 0.
 double leadingNumber(std::string_view text);
 
-// Rounds to the nearest whole number, halves to the even neighbour.
+// Rounds to the nearest whole number, halves to the even neighbour; beyond the range of long long
+// the nearest end of it, and NaN gives 0.
 long long roundHalfEven(double value);
 
 } // namespace kestrim

@@ -47,8 +47,11 @@ int queryInfo(const std::string& path, std::uint64_t length, ImageInfo& info) {
 
 // The factor is the whole part of (25700 - 255 q) / 100, worked in that form because 2.55 has no
 // exact binary value and 257 - 2.55 * 80 comes out a hair under 53.
+// A percentage outside 0..100 (typed as "9999999999" or "-1") maps as its nearest end; the
+// engine's factors for those are already the extremes, and the int conversion stays defined.
 int engineQualityFactor(double qualityPercent) {
-    return static_cast<int>(std::floor((25700.0 - 255.0 * qualityPercent) / 100.0));
+    const double q = std::isnan(qualityPercent) ? 0.0 : std::clamp(qualityPercent, 0.0, 100.0);
+    return static_cast<int>(std::floor((25700.0 - 255.0 * q) / 100.0));
 }
 
 // Inverse of engineQualityFactor: q = (257 - f) / 2.55, rounded to the nearest whole percentage

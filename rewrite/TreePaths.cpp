@@ -61,10 +61,10 @@ bool sameFile(std::string_view a, std::string_view b) {
 
 std::optional<std::size_t> currentIndex(const SiteWindow& window) {
     const double number = leadingNumber(window.lbliIndex.tag);
-    if (number < 1)
+    const auto& table = window.site.resourceTable;
+    if (!(number >= 1 && number < static_cast<double>(table.slotCount())))
         return std::nullopt;
     const auto index = static_cast<std::size_t>(number);
-    const auto& table = window.site.resourceTable;
     if (!table.validSlot(index) || table[index].empty())
         return std::nullopt;
     return index;

@@ -86,6 +86,24 @@ TEST_F(BatchTest, SlimStopsWithStatusOne) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(BatchTest, QualityTakesWholeNumbersFromOneToAHundredOnly) {
+    for (const char* quality : {"9999999999999999999999", "0", "101", "-5", "80.5", "1e2", "nan", "", " 80", "80%"}) {
+        EXPECT_EQ(run({"slim", "--quality", quality, dir.hostPath("site/index.htm")}), exitUsage) << quality;
+        EXPECT_THAT(err.str(), HasSubstr("--quality takes a whole number from 1 to 100")) << quality;
+    }
+    EXPECT_FALSE(dir.exists("site/index.bak")) << "nothing ran";
+    EXPECT_FALSE(dir.exists("site/SmallVersion"));
+    EXPECT_EQ(run({"slim", "--quality", "100", "--no-lowsrc", dir.hostPath("site/index.htm")}), exitDone);
+    EXPECT_TRUE(dir.exists("site/SmallVersion/bigKS.jpg"));
+}
+
+// The list's own figures come from lenient number readers: no text makes them overflow.
+TEST_F(BatchTest, HugeMarkSizesAndSpeedsAreReadSafely) {
+    for (const char* number : {"9999999999999999999999", "1e999", "-1e999", "0.0000000000000000000001"})
+        EXPECT_EQ(run({"list", "--mark-size", number, "--speed", number, dir.hostPath("site/index.htm")}), exitDone)
+            << number;
+}
+
 TEST(SingleLine, JoinsLineBreaks) {
     EXPECT_EQ(singleLine("a\r\nb\nc\rd"), "a | b | c\rd");
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace kestrim {
 namespace {
 
@@ -89,6 +92,13 @@ TEST(RoundHalfEven, GoesToTheEvenNeighbour) {
     EXPECT_EQ(roundHalfEven(31.5), 32);
     EXPECT_EQ(roundHalfEven(30.6), 31);
     EXPECT_EQ(roundHalfEven(-0.5), 0);
+}
+
+TEST(RoundHalfEven, EndsAtTheEdgesOfItsRange) {
+    EXPECT_EQ(roundHalfEven(1e22), std::numeric_limits<long long>::max());
+    EXPECT_EQ(roundHalfEven(-1e22), std::numeric_limits<long long>::min());
+    EXPECT_EQ(roundHalfEven(std::numeric_limits<double>::infinity()), std::numeric_limits<long long>::max());
+    EXPECT_EQ(roundHalfEven(std::nan("")), 0);
 }
 
 TEST(FindNoCase, HandlesBoundaries) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace kestrim::imaging {
 namespace {
 
@@ -13,6 +16,13 @@ TEST(QualityFactor, MapsPercentagesToEngineFactors) {
     for (const Case c : {Case{80, 53}, Case{70, 78}, Case{60, 104}, Case{50, 129}, Case{40, 155},
                          Case{100, 2}, Case{0, 257}, Case{37.5, 161}, Case{25, 193}})
         EXPECT_EQ(engineQualityFactor(c.quality), c.factor) << c.quality;
+}
+
+TEST(QualityFactor, PercentagesBeyondTheEndsMapAsTheEnds) {
+    for (const double q : {101.0, 1e22, 1e300, std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(engineQualityFactor(q), 2) << q;
+    for (const double q : {-1.0, -1e22, -std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_EQ(engineQualityFactor(q), 257) << q;
 }
 
 TEST(QualityFactor, MapsFactorsBackToLibjpegQualities) {

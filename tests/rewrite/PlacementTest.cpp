@@ -124,6 +124,15 @@ TEST_F(PlacementTest, SameFileFollowsTheDisksRuleOnLetterCase) {
     EXPECT_EQ(sameFile(at("site/a.jpg"), at("site/A.jpg")), platform::pathCompareFolds());
 }
 
+TEST_F(PlacementTest, CurrentIndexTakesOnlyAFilledSlot) {
+    const std::size_t slot = addEntry("site/a.gif", "a.gif", "site/index.htm");
+    EXPECT_EQ(currentIndex(window), slot);
+    for (const char* tag : {"0", "2", "100000000000000000000000000000", "-1", "x"}) {
+        window.lbliIndex.tag = tag;
+        EXPECT_FALSE(currentIndex(window)) << tag;
+    }
+}
+
 TEST(ParentDirectory, DropsTheLastComponent) {
     EXPECT_EQ(parentDirectory("C:\\a\\b"), "C:\\a");
     EXPECT_EQ(parentDirectory("C:\\a"), "C:");
