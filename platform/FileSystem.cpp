@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -191,11 +192,76 @@ bool makeDirectory(std::string_view path) {
     return !path.empty() && fs::create_directory(hostPath(path), ec) && !ec;
 }
 
+#ifndef _WIN32
+
+namespace {
+
+constexpr int linkHopLimit = 40; // as the system's own path walk
+
+std::optional<fs::path> resolveHost(const fs::path& start) {
+    std::error_code ec;
+    const fs::path absolute = start.is_absolute() ? start : fs::current_path(ec) / start;
+    if (ec)
+        return std::nullopt;
+    std::deque<std::string> rest;
+    for (const auto& part : absolute.relative_path())
+        rest.push_back(part.string());
+    fs::path done = absolute.root_path();
+    int hops = 0;
+    while (!rest.empty()) {
+        const std::string part = std::move(rest.front());
+        rest.pop_front();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            done = done.parent_path();
+            continue;
+        }
+        const fs::path next = done / part;
+        struct stat info {};
+        if (::lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            done = next;
+            continue;
+        }
+        if (++hops > linkHopLimit)
+            return std::nullopt;
+        const fs::path target = fs::read_symlink(next, ec);
+        if (ec)
+            return std::nullopt;
+        std::vector<std::string> parts;
+        for (const auto& piece : target.relative_path())
+            parts.push_back(piece.string());
+        rest.insert(rest.begin(), parts.begin(), parts.end());
+        if (target.is_absolute())
+            done = target.root_path();
+    }
+    return done;
+}
+
+} // namespace
+
+std::optional<std::string> resolvedPath(std::string_view path) {
+    if (path.empty() || !isMappedPath(path))
+        return std::string(path);
+    const auto resolved = resolveHost(hostPath(path));
+    if (!resolved)
+        return std::nullopt;
+    return toSystemPath(resolved->string());
+}
+
+#endif
+
 bool writeFileAtomic(std::string_view path, std::string_view bytes) {
     if (path.empty())
         return false;
     std::error_code ec;
     fs::path target = hostPath(path);
+    if (fs::is_symlink(target, ec)) {
+        const auto resolved = resolvedPath(path);
+        if (!resolved)
+            return false;
+        target = hostPath(*resolved);
+    }
     if (fs::is_directory(target, ec))
         return false;
     fs::path temp = temporarySibling(target);

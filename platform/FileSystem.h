@@ -32,8 +32,15 @@ bool holdsFileNamedLike(std::string_view directory, std::string_view name);
 // The system can name the path: its host form is shorter than the longest path the system takes.
 bool withinPathLimit(std::string_view path);
 
+// The path the system reaches when it follows `path`: every link on the way (a dangling one too)
+// replaced by what it points to and "." and ".." taken in their order, the part below the deepest
+// existing name kept as written. System form; nullopt for a loop of links. Containment checks
+// compare these, so a folder link inside a site that points elsewhere counts as elsewhere.
+std::optional<std::string> resolvedPath(std::string_view path);
+
 // Writes the bytes to a temporary file beside the target, then renames it over the target, so a
 // failure never leaves the target empty or half-written. An existing target keeps its permissions.
+// A target that is a link is written through: its resolved file is replaced and the link stays.
 bool writeFileAtomic(std::string_view path, std::string_view bytes);
 
 // The logical drives as the system lists them: roots such as "C:\", each followed by a NUL.

@@ -58,6 +58,8 @@ std::optional<PlacedImage> placeConverted(Workbench& bench, const std::string& p
     const SiteState& site = bench.window.site;
     const int factor = imaging::engineQualityFactor(leadingNumber(site.qualityText));
     const std::string target = overwrite ? newName : joinPath(dir, fileNamePart(newName));
+    if (!relativeBelow(dir, target))
+        return std::nullopt; // a link of the new name would carry the write out of its directory
     const PlacedImage placed = writeConverted(bench, path, target, overwrite, factor);
     if (placed.file.empty())
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "platform/FileSystem.h"
 #include "platform/HostPath.h"
 #include "platform/PathCompare.h"
 
@@ -9,8 +10,20 @@
 #include <vector>
 
 namespace kestrim {
+namespace {
 
-std::optional<std::string> relativeBelow(std::string_view directory, std::string_view path) {
+// The system, following links, also reaches the path inside the directory.
+bool resolvedBelow(std::string_view directory, std::string_view path) {
+    const auto dir = platform::resolvedPath(directory);
+    const auto file = platform::resolvedPath(path);
+    if (!dir || !file)
+        return false;
+    if (platform::pathsEqual(*dir, *file))
+        return true;
+    return platform::pathStartsWith(*file, endsInSeparator(*dir) ? *dir : *dir + '\\');
+}
+
+std::optional<std::string> textBelow(std::string_view directory, std::string_view path) {
     std::string dir(directory);
     if (!endsInSeparator(dir))
         dir += '\\';
@@ -43,13 +56,26 @@ std::optional<std::string> relativeBelow(std::string_view directory, std::string
     return joined;
 }
 
+} // namespace
+
+std::optional<std::string> relativeBelow(std::string_view directory, std::string_view path) {
+    auto below = textBelow(directory, path);
+    if (!below || !resolvedBelow(directory, path))
+        return std::nullopt;
+    return below;
+}
+
 std::optional<std::string> mirroredPath(std::string_view base, std::string_view indexDir, std::string_view path) {
     if (base.empty())
         return std::nullopt;
     auto rel = relativeBelow(indexDir, path);
     if (!rel || rel->empty())
         return std::nullopt;
-    return joinPath(base, *rel);
+    std::string target = joinPath(base, *rel);
+    // A link inside the output tree must not carry the write out of it either.
+    if (!resolvedBelow(base, target))
+        return std::nullopt;
+    return target;
 }
 
 bool sameFile(std::string_view a, std::string_view b) {

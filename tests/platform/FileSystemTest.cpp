@@ -81,6 +81,32 @@ TEST(FileSystem, OnlyDriveCIsAFixedDrive) {
     EXPECT_EQ(driveType("E:\\"), 1);
 }
 
+TEST(FileSystem, ResolvedPathsFollowLinksAsTheSystemDoes) {
+    test::TempDir dir;
+    dir.makeDir("site");
+    dir.makeDir("other/deep");
+    fs::create_directory_symlink(dir.hostPath("other/deep"), dir.hostPath("site/link"));
+    fs::create_symlink("../nowhere/f.htm", dir.hostPath("site/dangling.htm"));
+    fs::create_symlink("loop2", dir.hostPath("site/loop1"));
+    fs::create_symlink("loop1", dir.hostPath("site/loop2"));
+    const std::string real = *resolvedPath(dir.system());
+    EXPECT_EQ(resolvedPath(dir.path("site/link/x.jpg")), real + "\\other\\deep\\x.jpg");
+    EXPECT_EQ(resolvedPath(dir.path("site/link/../y.jpg")), real + "\\other\\y.jpg");
+    EXPECT_EQ(resolvedPath(dir.path("site/./missing/../a.htm")), real + "\\site\\a.htm");
+    EXPECT_EQ(resolvedPath(dir.path("site/dangling.htm")), real + "\\nowhere\\f.htm");
+    EXPECT_FALSE(resolvedPath(dir.path("site/loop1/x")));
+}
+
+TEST(FileSystem, AtomicWriteThroughALinkKeepsTheLink) {
+    test::TempDir dir;
+    dir.write("real/p.htm", "old");
+    fs::create_symlink("real/p.htm", dir.hostPath("p.htm"));
+    ASSERT_TRUE(writeFileAtomic(dir.path("p.htm"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir.hostPath("p.htm")));
+    EXPECT_EQ(dir.read("real/p.htm"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.hostPath("real")), fs::directory_iterator()), 1);
+}
+
 #ifndef _WIN32
 // A FIFO that no one writes to: an open that waits for a writer never returns.
 TEST(FileSystem, AFifoNamedLikeAFileIsNoFileAndNothingWaitsForIt) {

@@ -146,6 +146,42 @@ TEST_F(ConversionTest, AFolderNamedLikeTheSiteInOtherLetterCaseIsOutsideIt) {
     EXPECT_EQ(site().outsideImages.entryCount(), 2u);
 }
 
+// vimgs -> <tmp>/elsewhere inside the site: what lies behind the link is outside the site.
+TEST_F(ConversionTest, OverwriteModeWritesNothingThroughAFolderLinkOutOfTheSite) {
+    jpeg("elsewhere/x.jpg", 95);
+    write("elsewhere/p.htm", "<IMG SRC=\"x.jpg\">");
+    std::filesystem::create_directory_symlink(dir.hostPath("elsewhere"), dir.hostPath("site/vimgs"));
+    write("site/index.htm", "<IMG SRC=\"vimgs/x.jpg\"><A HREF=\"vimgs/p.htm\">");
+    const std::size_t slot = addEntry("site/vimgs/x.jpg", "vimgs/x.jpg", "site/index.htm");
+    site().appendPage(at("site/vimgs/p.htm"));
+    useOverwrite();
+    const auto before = files();
+    makeBackups(window);
+    EXPECT_EQ(outputPagePath(window, at("site/vimgs/p.htm")), "");
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    auto expected = before;
+    expected.insert("site/index.bak");
+    EXPECT_EQ(files(), expected);
+    EXPECT_EQ(read("elsewhere/p.htm"), "<IMG SRC=\"x.jpg\">");
+}
+
+// A page that is a link to another file of the site is rewritten where the link points.
+TEST_F(ConversionTest, APageLinkStaysALinkAndItsTargetIsRewritten) {
+    jpeg("site/x.jpg", 95);
+    write("site/real/p.htm", "<IMG SRC=\"../x.jpg\">");
+    std::filesystem::create_symlink("real/p.htm", dir.hostPath("site/p.htm"));
+    dir.makeDir("elsewhere");
+    std::filesystem::create_symlink(dir.hostPath("elsewhere/y.jpg"), dir.hostPath("site/xKS.jpg")); // dangling
+    const std::size_t slot = addEntry("site/x.jpg", "../x.jpg", "site/p.htm");
+    useOverwrite();
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped) << "the new name links out of the site";
+    EXPECT_FALSE(exists("elsewhere/y.jpg"));
+    std::filesystem::remove(dir.hostPath("site/xKS.jpg"));
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.hostPath("site/p.htm")));
+    EXPECT_NE(read("site/real/p.htm").find("xKS.jpg"), std::string::npos);
+}
+
 TEST_F(ConversionTest, NoReferenceLeadsAWriteOutOfTheDrivePathDirectory) {
     jpeg("x.jpg", 95);
     jpeg("site/img/y.jpg", 95);
