@@ -16,7 +16,7 @@ void openSite(MainWindowModel& model, const OpenOptions& options) {
     appPaths().settingsPath.clear();
     model.load();
     model.site().whatToBust = options.all ? "All" : "Selected Only";
-    model.markSizeChange(options.markSize);
+    model.standard.markSizeChange(options.markSize);
     model.window.cmbSpeed.text = options.speed;
     model.toolbarClick(1);
 }

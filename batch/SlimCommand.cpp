@@ -9,25 +9,25 @@ namespace {
 // Sets the controls of the "Advanced Processing" tab as a user would click them.
 void setOptions(MainWindowModel& model, const SlimOptions& options) {
     if (options.lowsrc)
-        model.setLowSrcChecked(*options.lowsrc);
+        model.advanced.setLowSrcChecked(*options.lowsrc);
     if (options.replace)
-        model.setReplaceImageChecked(*options.replace);
+        model.advanced.setReplaceImageChecked(*options.replace);
     if (options.remove)
-        model.setRemoveImagesChecked(true);
+        model.advanced.setRemoveImagesChecked(true);
     if (options.overwrite)
-        model.setOverwriteHtmlChecked(true);
+        model.advanced.setOverwriteHtmlChecked(true);
     else
-        model.saveDirChange(options.saveDir.value_or(defaultSaveDirName));
+        model.advanced.saveDirChange(options.saveDir.value_or(defaultSaveDirName));
 
     static const char* const presets[] = {"80", "70", "60", "50"};
     for (int i = 0; i < 4; ++i) {
         if (options.quality == presets[i]) {
-            model.rbJpegClick(i);
+            model.advanced.rbJpegClick(i);
             return;
         }
     }
-    model.rbJpegClick(MainWindowModel::otherOption);
-    model.txtOtherChange(options.quality);
+    model.advanced.rbJpegClick(MainWindowModel::otherOption);
+    model.advanced.txtOtherChange(options.quality);
 }
 
 } // namespace

@@ -21,6 +21,18 @@ struct Progress {
     std::size_t total = 0;
 };
 
+// How a secondary window is shown: modeless leaves the window that opened it usable; modal
+// returns only when the user has closed the new window.
+enum class WindowMode { Modeless, Modal };
+
+// The model of a secondary window (the Options window, the directory chooser, the credits
+// window). The desktop finds the view that shows it by its form name.
+class WindowModel {
+public:
+    virtual ~WindowModel() = default;
+    virtual std::string_view formName() const = 0;
+};
+
 // Everything the program asks of the desktop around its windows. Texts that name files are in the
 // host's own path form. The Qt view, the batch command and the tests each supply one.
 class Desktop {
@@ -36,6 +48,12 @@ public:
     // Plays a wave file without waiting; a missing file plays nothing.
     virtual void playSound(std::string_view waveFile) { (void)waveFile; }
     virtual void showProgress(const Progress& progress) { (void)progress; }
+    // Shows a secondary window; one already open comes to the front. A desktop without a view for
+    // the window shows nothing.
+    virtual void showWindow(WindowModel& window, WindowMode mode) {
+        (void)window;
+        (void)mode;
+    }
 };
 
 inline void showHourglass(Desktop& desktop) { desktop.setWaitCursor(true); }

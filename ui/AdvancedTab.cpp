@@ -1,4 +1,6 @@
 // Handlers of the "Advanced Processing" tab: replacement options, compression factor, save directory.
+#include "ui/AdvancedTab.h"
+
 #include "ui/MainWindowModel.h"
 
 #include "core/Settings.h"
@@ -7,46 +9,46 @@
 
 namespace kestrim {
 
-void MainWindowModel::setLowSrcChecked(bool checked) {
+void AdvancedTab::setLowSrcChecked(bool checked) {
     if (chklowsrc.checked == checked)
         return;
     chklowsrc.checked = checked;
     lowSrcClicked();
 }
 
-void MainWindowModel::setReplaceImageChecked(bool checked) { chkreplaceimage.checked = checked; }
+void AdvancedTab::setReplaceImageChecked(bool checked) { chkreplaceimage.checked = checked; }
 
-void MainWindowModel::setRemoveImagesChecked(bool checked) {
+void AdvancedTab::setRemoveImagesChecked(bool checked) {
     if (chkremoveimages.checked == checked)
         return;
     chkremoveimages.checked = checked;
     removeImagesClicked();
 }
 
-void MainWindowModel::setOverwriteHtmlChecked(bool checked) {
-    if (window.chkoverwritehtml.checked == checked)
+void AdvancedTab::setOverwriteHtmlChecked(bool checked) {
+    if (main_.window.chkoverwritehtml.checked == checked)
         return;
-    window.chkoverwritehtml.checked = checked;
+    main_.window.chkoverwritehtml.checked = checked;
     overwriteHtmlClicked();
 }
 
-void MainWindowModel::lowSrcClicked() {
+void AdvancedTab::lowSrcClicked() {
     if (chklowsrc.checked)
         setRemoveImagesChecked(false);
-    site().replaceOption = "lowsrc";
+    main_.site().replaceOption = "lowsrc";
 }
 
-void MainWindowModel::removeImagesClicked() {
+void AdvancedTab::removeImagesClicked() {
     if (chkremoveimages.checked) {
         setLowSrcChecked(false);
         setReplaceImageChecked(false);
     }
-    site().replaceOption = "remove";
+    main_.site().replaceOption = "remove";
 }
 
-void MainWindowModel::overwriteHtmlClicked() {
-    TextBox& box = window.txtsavedir;
-    if (window.chkoverwritehtml.checked) {
+void AdvancedTab::overwriteHtmlClicked() {
+    TextBox& box = main_.window.txtsavedir;
+    if (main_.window.chkoverwritehtml.checked) {
         box.enabled = false;
         lblsavedir.enabled = false;
         box.text.clear();
@@ -56,48 +58,50 @@ void MainWindowModel::overwriteHtmlClicked() {
     box.text = saveDir.empty() ? defaultSaveDirName : saveDir;
     box.enabled = true;
     lblsavedir.enabled = true;
-    setFocus("txtsavedir");
+    main_.setFocus("txtsavedir");
     box.selectAll();
 }
 
-void MainWindowModel::rbJpegClick(int option) {
-    if (option < 0 || option > otherOption)
+void AdvancedTab::rbJpegClick(int option) {
+    if (option < 0 || option > MainWindowModel::otherOption)
         return;
     rbJpeg.selected = option;
-    site().compressionChosen = true;
-    if (option == otherOption) {
+    main_.site().compressionChosen = true;
+    if (option == MainWindowModel::otherOption) {
         txtOther.visible = true;
-        setFocus("txtOther");
+        main_.setFocus("txtOther");
     } else {
         txtOther.visible = false;
         txtOther.text.clear();
-        rbJpeg.captions[otherOption] = "Other";
+        rbJpeg.captions[MainWindowModel::otherOption] = "Other";
     }
-    site().qualityText = rbJpeg.captions[static_cast<std::size_t>(option)];
-    site().qualityIndex = option;
+    main_.site().qualityText = rbJpeg.captions[static_cast<std::size_t>(option)];
+    main_.site().qualityIndex = option;
 }
 
-void MainWindowModel::txtOtherChange(const std::string& text) {
-    txtOther.text = text.substr(0, otherBoxMaxLength);
-    rbJpeg.captions[otherOption] = txtOther.text + "%";
-    site().qualityText = rbJpeg.captions[otherOption];
+void AdvancedTab::txtOtherChange(const std::string& text) {
+    txtOther.text = text.substr(0, MainWindowModel::otherBoxMaxLength);
+    rbJpeg.captions[MainWindowModel::otherOption] = txtOther.text + "%";
+    main_.site().qualityText = rbJpeg.captions[MainWindowModel::otherOption];
 }
 
-void MainWindowModel::saveDirLostFocus() {
+void AdvancedTab::saveDirLostFocus() {
     const std::string htmlDir = readSetting("General", "HTMLDir");
-    if (platform::pathsEqual(window.txtsavedir.text, htmlDir)) {
-        desktop().messageBox("You cannot save to the same directory as you opened the\n"
+    if (platform::pathsEqual(main_.window.txtsavedir.text, htmlDir)) {
+        main_.desktop().messageBox("You cannot save to the same directory as you opened the\n"
                              "Index HTML file from. Please choose another directory",
                              "Choose Another Save Directory");
         picGetdirClick();
     } else {
-        writeSetting("General", "SaveDir", window.txtsavedir.text);
+        writeSetting("General", "SaveDir", main_.window.txtsavedir.text);
     }
-    SSTab1.select(tabAdvanced);
+    main_.SSTab1.select(MainWindowModel::tabAdvanced);
 }
 
-void MainWindowModel::picGetdirClick() {
-    // The directory chooser ("main" mode) opens here once it exists.
+void AdvancedTab::saveDirChange(const std::string& text) { main_.window.txtsavedir.text = text; }
+
+void AdvancedTab::picGetdirClick() {
+    main_.chooser.open(main_.desktop(), "main");
 }
 
 } // namespace kestrim

@@ -170,7 +170,7 @@ bool MainWindowModel::startChecksPass() {
         desktop().messageBox("Please choose a level of compression", "Kestrim Compression Level");
         return false;
     }
-    if (!chklowsrc.checked && !chkreplaceimage.checked && !chkremoveimages.checked) {
+    if (!advanced.chklowsrc.checked && !advanced.chkreplaceimage.checked && !advanced.chkremoveimages.checked) {
         desktop().messageBox("Please Select an Image Replacement Option", "Kestrim Image Replacement");
         return false;
     }
@@ -219,23 +219,23 @@ bool MainWindowModel::startRun() {
 }
 
 void MainWindowModel::runAutoProcessing() {
-    const bool passed = chklowsrc.checked || chkreplaceimage.checked;
+    const bool passed = advanced.chklowsrc.checked || advanced.chkreplaceimage.checked;
     if (passed) {
         resolveSaveDir(window);
         clearOutputPages(window);
     }
-    if (chklowsrc.checked) {
+    if (advanced.chklowsrc.checked) {
         site().replaceOption = "lowsrc";
         site().qualityText = halfQualityText(site().qualityText);
         runAutoPass("Low resolution pass");
     }
     showHourglass(desktop());
-    if (chkreplaceimage.checked) {
+    if (advanced.chkreplaceimage.checked) {
         site().replaceOption = "replace";
         site().qualityText = "80";
         runAutoPass("Replacement pass");
     }
-    if (chkremoveimages.checked) {
+    if (advanced.chkremoveimages.checked) {
         removeImagesFromSite(window);
         return;
     }
@@ -252,8 +252,8 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
     std::size_t total = 0, done = 0;
     for (const ResourceEntry& row : site().resourceTable)
         total += row.selected ? 1 : 0;
-    Workbench bench{window, Lead1, Lead2};
-    const PassPrefetch prefetch(window, Lead1);
+    Workbench bench{window, manual.Lead1, manual.Lead2};
+    const PassPrefetch prefetch(window, manual.Lead1);
     for (std::size_t i = 0; i < site().resourceTable.slotCount(); ++i) {
         if (!site().resourceTable[i].selected)
             continue;

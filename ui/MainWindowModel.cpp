@@ -3,12 +3,14 @@
 #include "core/AppPaths.h"
 #include "core/Settings.h"
 #include "platform/HostPath.h"
+#include "scan/OpenIndex.h"
 
 namespace kestrim {
 
 MainWindowModel::MainWindowModel(Desktop& desktop)
     : window(desktop),
-      SSTab1({"Standard Processing", "Advanced Processing", "Manual Processing"}, [this] { tabClick(); }) {}
+      SSTab1({"Standard Processing", "Advanced Processing", "Manual Processing"}, [this] { tabClick(); }),
+      standard(window), advanced(*this), manual(*this) {}
 
 void MainWindowModel::load() {
     const std::string saveDir = readSetting("General", "SaveDir");
@@ -22,7 +24,7 @@ void MainWindowModel::load() {
     window.lblSize.caption.clear();
     site().whatToBust = readSetting("General", "WhatToBust");
     window.cmbSpeed.items = {"14.4", "28.8", "33.6", "57.6", "128", "256"};
-    speedClick("28.8");
+    standard.speedClick("28.8");
 }
 
 void MainWindowModel::toolbarClick(int position) {
@@ -31,7 +33,7 @@ void MainWindowModel::toolbarClick(int position) {
         openIndexFileClick();
         break;
     case 2:
-        // The Options window opens here once it exists.
+        desktop().showWindow(options, WindowMode::Modeless);
         break;
     case 3:
         desktop().showHelp(platform::toHostPath(appPaths().helpPath));
@@ -85,20 +87,33 @@ void MainWindowModel::clearClick() {
     site().whatToBust = readSetting("General", "WhatToBust");
 }
 
+void MainWindowModel::openIndexFileClick() {
+    if (busy_)
+        return;
+    if (!scan::openIndexFile(window))
+        return;
+    advanced.rbJpegClick(0);
+    manual.rbcompressClick(0);
+    site().replaceOption = "replace";
+    site().qualityText = "80";
+    site().qualityIndex = 0;
+    site().compressionChosen = true;
+}
+
 void MainWindowModel::setFocus(const std::string& control) {
     if (control == focus_)
         return;
     const std::string previous = focus_;
     focus_ = control;
     if (previous == "txtsavedir")
-        saveDirLostFocus();
+        advanced.saveDirLostFocus();
     else if (previous == "txtmarksize")
-        markSizeLostFocus();
+        standard.markSizeLostFocus();
 }
 
 void MainWindowModel::logoMouseUp(MouseButton button, KeyModifiers modifiers) {
     if (button == MouseButton::Right && modifiers.ctrl && !modifiers.shift && !modifiers.alt)
-        creditsRequested_ = true;
+        desktop().showWindow(credits, WindowMode::Modeless);
 }
 
 } // namespace kestrim

@@ -1,32 +1,19 @@
-// Handlers of the "Standard Processing" tab; the site operations do the work.
-#include "ui/MainWindowModel.h"
+#include "ui/StandardTab.h"
 
+#include "core/SiteWindow.h"
 #include "scan/ListingEvents.h"
-#include "scan/OpenIndex.h"
 
 namespace kestrim {
 
-void MainWindowModel::openIndexFileClick() {
-    if (busy_)
-        return;
-    if (!scan::openIndexFile(window))
-        return;
-    rbJpegClick(0);
-    rbcompressClick(0);
-    site().replaceOption = "replace";
-    site().qualityText = "80";
-    site().qualityIndex = 0;
-    site().compressionChosen = true;
+void StandardTab::markSizeChange(const std::string& text) { window_.txtmarksize.text = text; }
+void StandardTab::markSizeKeyPress(int keyCode) { scan::markSizeKeyPress(window_, keyCode); }
+void StandardTab::markSizeLostFocus() { scan::markSizeLostFocus(window_); }
+
+void StandardTab::speedClick(const std::string& item) {
+    window_.cmbSpeed.text = item;
+    scan::speedClick(window_);
 }
 
-void MainWindowModel::markSizeKeyPress(int keyCode) { scan::markSizeKeyPress(window, keyCode); }
-void MainWindowModel::markSizeLostFocus() { scan::markSizeLostFocus(window); }
-
-void MainWindowModel::speedClick(const std::string& item) {
-    window.cmbSpeed.text = item;
-    scan::speedClick(window);
-}
-
-void MainWindowModel::speedKeyPress(int keyCode) { scan::speedKeyPress(window, keyCode); }
+void StandardTab::speedKeyPress(int keyCode) { scan::speedKeyPress(window_, keyCode); }
 
 } // namespace kestrim

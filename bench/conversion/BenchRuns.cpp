@@ -61,10 +61,10 @@ Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers) {
     batch::BatchDesktop desktop(messages, index);
     MainWindowModel model(desktop);
     batch::openSite(model, batch::OpenOptions{.all = true, .markSize = "1", .speed = "28.8", .index = index});
-    model.setLowSrcChecked(lowsrc);
-    model.setReplaceImageChecked(true);
-    model.saveDirChange("SmallVersion");
-    model.rbJpegClick(0);
+    model.advanced.setLowSrcChecked(lowsrc);
+    model.advanced.setReplaceImageChecked(true);
+    model.advanced.saveDirChange("SmallVersion");
+    model.advanced.rbJpegClick(0);
     imaging::ConversionPrefetcher::setWorkerCount(workers);
     const double cpuStart = cpuSeconds();
     const auto start = Clock::now();

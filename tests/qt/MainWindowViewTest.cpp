@@ -56,7 +56,7 @@ TEST_F(MainWindowViewTest, ShowsTheModelAtLoad) {
 TEST_F(MainWindowViewTest, ClicksReachTheModelAndItsAnswerIsShown) {
     find<QTabWidget>("SSTab1")->setCurrentIndex(1);
     QTest::mouseClick(find<QCheckBox>("chkremoveimages"), Qt::LeftButton);
-    EXPECT_TRUE(model.chkremoveimages.checked);
+    EXPECT_TRUE(model.advanced.chkremoveimages.checked);
     EXPECT_FALSE(find<QCheckBox>("chklowsrc")->isChecked());
     EXPECT_FALSE(find<QCheckBox>("chkreplaceimage")->isChecked());
     EXPECT_EQ(model.site().replaceOption, "remove");

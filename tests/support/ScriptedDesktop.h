@@ -7,6 +7,12 @@
 
 namespace kestrim::test {
 
+struct ShownWindow {
+    std::string formName;
+    WindowMode mode = WindowMode::Modeless;
+    bool operator==(const ShownWindow&) const = default;
+};
+
 struct RecordedMessage {
     std::string text;
     std::string caption;
@@ -14,7 +20,8 @@ struct RecordedMessage {
 };
 
 // A desktop for tests: records every message box and cursor change, answers the open-file dialog
-// from a script (nullopt is a cancel), and records what the program asked of the dialog.
+// from a script (nullopt is a cancel), and records what the program asked of the dialog and
+// which windows it showed.
 class ScriptedDesktop : public Desktop {
 public:
     void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
@@ -23,6 +30,9 @@ public:
     void showHelp(std::string_view helpFile) override { helpShown.emplace_back(helpFile); }
     void playSound(std::string_view waveFile) override { soundsPlayed.emplace_back(waveFile); }
     void showProgress(const Progress& progress) override { progressShown.push_back(progress); }
+    void showWindow(WindowModel& window, WindowMode mode) override {
+        windowsShown.push_back({std::string(window.formName()), mode});
+    }
 
     // Captions of the recorded boxes, in order.
     std::vector<std::string> captions() const;
@@ -33,6 +43,7 @@ public:
     std::vector<std::string> helpShown;
     std::vector<std::string> soundsPlayed;
     std::vector<Progress> progressShown;
+    std::vector<ShownWindow> windowsShown;
     bool waitCursor = false;
     int hourglassCount = 0;
 };

@@ -116,10 +116,10 @@ class AutoProcessingOption : public AutoProcessing, public ::testing::WithParamI
 TEST_P(AutoProcessingOption, RunsOnlyWhatIsChecked) {
     const SingleOption& c = GetParam();
     openSite();
-    model.setRemoveImagesChecked(c.remove);
-    model.setLowSrcChecked(c.lowsrc);
-    model.setReplaceImageChecked(c.replace);
-    model.rbJpegClick(c.qualityOption);
+    model.advanced.setRemoveImagesChecked(c.remove);
+    model.advanced.setLowSrcChecked(c.lowsrc);
+    model.advanced.setReplaceImageChecked(c.replace);
+    model.advanced.rbJpegClick(c.qualityOption);
     ASSERT_TRUE(model.btnKestrimClick());
     const auto out = tree("site/SmallVersion");
     EXPECT_EQ(captions().back() == "Kestrim Site Busted!", !c.remove);
@@ -155,14 +155,14 @@ TEST_F(AutoProcessing, StartChecksStopTheRunAfterTheBackups) {
     openSite();
     desktop.messages.clear();
 
-    model.setLowSrcChecked(false);
-    model.setReplaceImageChecked(false);
+    model.advanced.setLowSrcChecked(false);
+    model.advanced.setReplaceImageChecked(false);
     EXPECT_FALSE(model.btnKestrimClick());
-    model.setReplaceImageChecked(true);
-    model.saveDirChange("");
+    model.advanced.setReplaceImageChecked(true);
+    model.advanced.saveDirChange("");
     EXPECT_FALSE(model.btnKestrimClick());
     EXPECT_EQ(model.focus(), "txtsavedir");
-    model.saveDirChange("E:\\small");
+    model.advanced.saveDirChange("E:\\small");
     EXPECT_FALSE(model.btnKestrimClick());
 
     EXPECT_THAT(captions(), ElementsAre("Kestrim Image Replacement", "Kestrim Save Directory",
@@ -188,7 +188,7 @@ TEST_F(AutoProcessing, NoCompressionChosenIsRefused) {
 
 TEST_F(AutoProcessing, OverwriteModeRewritesPagesInPlaceAfterTheirBackups) {
     openSite();
-    model.setOverwriteHtmlChecked(true);
+    model.advanced.setOverwriteHtmlChecked(true);
     ASSERT_TRUE(model.btnKestrimClick());
     const auto site = tree("site");
     EXPECT_EQ(site.at("index.bak"), originals.at("index.htm"));
@@ -204,13 +204,13 @@ TEST_F(AutoProcessing, OverwriteModeRewritesPagesInPlaceAfterTheirBackups) {
 
 TEST_F(AutoProcessing, OverwritingTwiceKeepsTheOriginalPagesInBackups) {
     openSite();
-    model.setOverwriteHtmlChecked(true);
+    model.advanced.setOverwriteHtmlChecked(true);
     ASSERT_TRUE(model.btnKestrimClick());
     const std::string firstRun = dir.read("site/index.htm");
     ASSERT_NE(firstRun, originals.at("index.htm"));
     ASSERT_TRUE(model.btnKestrimClick());
-    model.setLowSrcChecked(false);
-    model.setReplaceImageChecked(false);
+    model.advanced.setLowSrcChecked(false);
+    model.advanced.setReplaceImageChecked(false);
     EXPECT_FALSE(model.btnKestrimClick()); // a refused start backs up too
 
     EXPECT_EQ(dir.read("site/index.bak"), originals.at("index.htm"));
@@ -227,8 +227,8 @@ TEST_F(AutoProcessing, OverwriteModeLeavesAPageWithoutBackupAsItIsAndSaysSo) {
             dir.write("site/sub/page.bak." + std::to_string(n), "taken");
         desktop.openFileAnswers.push_back(host("site/index.htm"));
         openSite();
-        model.setOverwriteHtmlChecked(true);
-        model.setRemoveImagesChecked(removal);
+        model.advanced.setOverwriteHtmlChecked(true);
+        model.advanced.setRemoveImagesChecked(removal);
         desktop.messages.clear();
         ASSERT_TRUE(model.btnKestrimClick());
 
@@ -281,7 +281,7 @@ TEST_F(AutoProcessing, TemporaryFilesOfAKilledRunAreTakenAway) {
 
 TEST_F(AutoProcessing, DrivePathSaveDirectoryMirrorsTheSite) {
     openSite();
-    model.saveDirChange(dir.hostPath("out"));
+    model.advanced.saveDirChange(dir.hostPath("out"));
     ASSERT_TRUE(model.btnKestrimClick());
     const auto out = tree("out");
     EXPECT_NE(out.at("index.htm").find("SRC=\"images/photoKS.jpg\""), std::string::npos);
@@ -295,7 +295,7 @@ TEST_F(AutoProcessing, SecondRunClearsOldPagesAndKeepsConvertedImages) {
     ASSERT_TRUE(model.btnKestrimClick());
     const auto first = tree("site/SmallVersion");
 
-    model.rbJpegClick(3); // 50%: the low-resolution copies would now be made at 25
+    model.advanced.rbJpegClick(3); // 50%: the low-resolution copies would now be made at 25
     ASSERT_TRUE(model.btnKestrimClick());
     const auto second = tree("site/SmallVersion");
     EXPECT_EQ(second.at("images/photoLS.jpg"), first.at("images/photoLS.jpg"));
@@ -306,9 +306,9 @@ TEST_F(AutoProcessing, SecondRunClearsOldPagesAndKeepsConvertedImages) {
 TEST_F(AutoProcessing, PagesLeftOutOfTheScanKeepTheirPictures) {
     model.load();
     model.site().whatToBust = "Selected Only";
-    model.markSizeChange("1");
+    model.standard.markSizeChange("1");
     model.toolbarClick(1);
-    model.setLowSrcChecked(false);
+    model.advanced.setLowSrcChecked(false);
     ASSERT_TRUE(model.btnKestrimClick());
     const auto out = tree("site/SmallVersion");
     EXPECT_EQ(out.at("sub/page.htm"), originals.at("sub/page.htm"));

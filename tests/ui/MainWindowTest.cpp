@@ -20,12 +20,12 @@ TEST_F(MainWindowLoad, ShowsTabsZeroAndOneWithTheInitialValues) {
     EXPECT_EQ(model.window.cmbSpeed.text, "28.8");
     EXPECT_FALSE(model.window.btnKestrim.enabled);
     EXPECT_FALSE(model.window.btnManual.enabled);
-    EXPECT_TRUE(model.chklowsrc.checked);
-    EXPECT_TRUE(model.chkreplaceimage.checked);
-    EXPECT_FALSE(model.chkremoveimages.checked);
+    EXPECT_TRUE(model.advanced.chklowsrc.checked);
+    EXPECT_TRUE(model.advanced.chkreplaceimage.checked);
+    EXPECT_FALSE(model.advanced.chkremoveimages.checked);
     EXPECT_FALSE(model.window.chkoverwritehtml.checked);
-    EXPECT_EQ(model.rbJpeg.selected, 0);
-    EXPECT_FALSE(model.txtOther.visible);
+    EXPECT_EQ(model.advanced.rbJpeg.selected, 0);
+    EXPECT_FALSE(model.advanced.txtOther.visible);
     EXPECT_EQ(model.window.lbldowntime.caption, "");
     EXPECT_EQ(model.window.lblSize.caption, "");
     EXPECT_TRUE(desktop.messages.empty());
@@ -44,14 +44,14 @@ using MainWindowClose = MainWindowFixture;
 TEST_F(MainWindowClose, StoresANonEmptySaveDirectoryOnly) {
     writeSetting("General", "SaveDir", "kept");
     load();
-    model.setOverwriteHtmlChecked(true);
+    model.advanced.setOverwriteHtmlChecked(true);
     model.saveAndExit();
     EXPECT_TRUE(model.closed());
     EXPECT_EQ(readSetting("General", "SaveDir"), "kept");
 
     MainWindowModel second(desktop);
     second.load();
-    second.saveDirChange("SmallVersion");
+    second.advanced.saveDirChange("SmallVersion");
     second.toolbarClick(4);
     EXPECT_TRUE(second.closed());
     EXPECT_EQ(readSetting("General", "SaveDir"), "SmallVersion");
@@ -75,7 +75,7 @@ TEST_F(SaveDirectoryBox, SameDirectoryAsTheOpenDirectoryIsRefused) {
         desktop.messages.clear();
         model.SSTab1.select(MainWindowModel::tabStandard);
         model.setFocus("txtsavedir");
-        model.saveDirChange(c.box);
+        model.advanced.saveDirChange(c.box);
         model.setFocus("lstImages"); // the user leaves the box
         EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabAdvanced) << c.box;
         if (c.conflict) {
@@ -93,27 +93,27 @@ TEST_F(SaveDirectoryBox, SameDirectoryAsTheOpenDirectoryIsRefused) {
 
 TEST_F(SaveDirectoryBox, TabClickRefillsAnEmptyBox) {
     load();
-    model.setOverwriteHtmlChecked(true);
+    model.advanced.setOverwriteHtmlChecked(true);
     EXPECT_EQ(model.window.txtsavedir.text, "");
     EXPECT_FALSE(model.window.txtsavedir.enabled);
-    EXPECT_FALSE(model.lblsavedir.enabled);
+    EXPECT_FALSE(model.advanced.lblsavedir.enabled);
     model.SSTab1.select(MainWindowModel::tabAdvanced);
     EXPECT_EQ(model.window.txtsavedir.text, "SmallVersion");
     EXPECT_FALSE(model.window.txtsavedir.enabled);
 
     writeSetting("General", "SaveDir", "/out");
-    model.saveDirChange("");
+    model.advanced.saveDirChange("");
     model.SSTab1.select(MainWindowModel::tabStandard);
     EXPECT_EQ(model.window.txtsavedir.text, "/out");
 }
 
 TEST_F(SaveDirectoryBox, UncheckingOverwriteRefillsFocusesAndSelects) {
     load();
-    model.setOverwriteHtmlChecked(true);
-    model.setOverwriteHtmlChecked(false);
+    model.advanced.setOverwriteHtmlChecked(true);
+    model.advanced.setOverwriteHtmlChecked(false);
     EXPECT_EQ(model.window.txtsavedir.text, "SmallVersion");
     EXPECT_TRUE(model.window.txtsavedir.enabled);
-    EXPECT_TRUE(model.lblsavedir.enabled);
+    EXPECT_TRUE(model.advanced.lblsavedir.enabled);
     EXPECT_EQ(model.focus(), "txtsavedir");
     EXPECT_EQ(model.window.txtsavedir.selectionLength, 12u);
 }
@@ -122,16 +122,16 @@ using CompressionFactor = MainWindowFixture;
 
 TEST_F(CompressionFactor, OtherThenAPresetRestoresTheOtherCaption) {
     load();
-    model.rbJpegClick(4);
-    EXPECT_TRUE(model.txtOther.visible);
+    model.advanced.rbJpegClick(4);
+    EXPECT_TRUE(model.advanced.txtOther.visible);
     EXPECT_EQ(model.focus(), "txtOther");
-    model.txtOtherChange("65");
-    EXPECT_EQ(model.rbJpeg.captions[4], "65%");
+    model.advanced.txtOtherChange("65");
+    EXPECT_EQ(model.advanced.rbJpeg.captions[4], "65%");
     EXPECT_EQ(model.site().qualityText, "65%");
-    model.rbJpegClick(2);
-    EXPECT_EQ(model.rbJpeg.captions[4], "Other");
-    EXPECT_FALSE(model.txtOther.visible);
-    EXPECT_EQ(model.txtOther.text, "");
+    model.advanced.rbJpegClick(2);
+    EXPECT_EQ(model.advanced.rbJpeg.captions[4], "Other");
+    EXPECT_FALSE(model.advanced.txtOther.visible);
+    EXPECT_EQ(model.advanced.txtOther.text, "");
     EXPECT_EQ(model.site().qualityText, "60%");
     EXPECT_EQ(model.site().qualityIndex, 2);
     EXPECT_TRUE(model.site().compressionChosen);
@@ -139,25 +139,25 @@ TEST_F(CompressionFactor, OtherThenAPresetRestoresTheOtherCaption) {
 
 TEST_F(CompressionFactor, OtherWithoutAValue) {
     load();
-    model.rbJpegClick(4);
+    model.advanced.rbJpegClick(4);
     EXPECT_EQ(model.site().qualityText, "Other");
-    model.txtOtherChange("7");
-    model.txtOtherChange("");
-    EXPECT_EQ(model.rbJpeg.captions[4], "%");
+    model.advanced.txtOtherChange("7");
+    model.advanced.txtOtherChange("");
+    EXPECT_EQ(model.advanced.rbJpeg.captions[4], "%");
     EXPECT_EQ(model.site().qualityText, "%");
-    model.txtOtherChange("1234");
-    EXPECT_EQ(model.txtOther.text, "123");
+    model.advanced.txtOtherChange("1234");
+    EXPECT_EQ(model.advanced.txtOther.text, "123");
 }
 
 TEST_F(CompressionFactor, ManualOtherBoxSetsItsOwnCaption) {
     load();
-    model.txtOtherChange("55");
-    model.rbcompressClick(4);
-    EXPECT_TRUE(model.txtother2.enabled);
-    EXPECT_EQ(model.txtother2.text, "55");
+    model.advanced.txtOtherChange("55");
+    model.manual.rbcompressClick(4);
+    EXPECT_TRUE(model.manual.txtother2.enabled);
+    EXPECT_EQ(model.manual.txtother2.text, "55");
     EXPECT_EQ(model.focus(), "txtother2");
-    model.txtother2Change("42");
-    EXPECT_EQ(model.rbcompress.captions[4], "42%");
+    model.manual.txtother2Change("42");
+    EXPECT_EQ(model.manual.rbcompress.captions[4], "42%");
     EXPECT_EQ(model.site().qualityText, "42%");
 }
 
@@ -165,24 +165,24 @@ using ReplacementOptions = MainWindowFixture;
 
 TEST_F(ReplacementOptions, HandlersRunInsideEachOther) {
     load();
-    model.setRemoveImagesChecked(true);
-    EXPECT_FALSE(model.chklowsrc.checked);
-    EXPECT_FALSE(model.chkreplaceimage.checked);
+    model.advanced.setRemoveImagesChecked(true);
+    EXPECT_FALSE(model.advanced.chklowsrc.checked);
+    EXPECT_FALSE(model.advanced.chkreplaceimage.checked);
     EXPECT_EQ(model.site().replaceOption, "remove");
 
-    model.setLowSrcChecked(true);
-    EXPECT_FALSE(model.chkremoveimages.checked);
+    model.advanced.setLowSrcChecked(true);
+    EXPECT_FALSE(model.advanced.chkremoveimages.checked);
     EXPECT_EQ(model.site().replaceOption, "lowsrc");
 
-    model.setRemoveImagesChecked(true);
-    model.setRemoveImagesChecked(false);
+    model.advanced.setRemoveImagesChecked(true);
+    model.advanced.setRemoveImagesChecked(false);
     EXPECT_EQ(model.site().replaceOption, "remove");
 
-    model.setReplaceImageChecked(true);
-    model.setRemoveImagesChecked(true);
-    model.setReplaceImageChecked(true); // nothing keeps the two apart
-    EXPECT_TRUE(model.chkremoveimages.checked);
-    EXPECT_TRUE(model.chkreplaceimage.checked);
+    model.advanced.setReplaceImageChecked(true);
+    model.advanced.setRemoveImagesChecked(true);
+    model.advanced.setReplaceImageChecked(true); // nothing keeps the two apart
+    EXPECT_TRUE(model.advanced.chkremoveimages.checked);
+    EXPECT_TRUE(model.advanced.chkreplaceimage.checked);
 }
 
 using ClearButton = MainWindowFixture;
@@ -194,12 +194,12 @@ TEST_F(ClearButton, EmptiesTheSiteButKeepsTheOptionsAndStartButtons) {
     load();
     model.toolbarClick(1);
     ASSERT_TRUE(model.window.btnKestrim.enabled);
-    model.rbJpegClick(2);
+    model.advanced.rbJpegClick(2);
     model.SSTab1.select(MainWindowModel::tabAdvanced);
     model.clearClick();
     EXPECT_TRUE(model.window.btnKestrim.enabled);
     EXPECT_TRUE(model.window.btnManual.enabled);
-    EXPECT_EQ(model.rbJpeg.selected, 2);
+    EXPECT_EQ(model.advanced.rbJpeg.selected, 2);
     EXPECT_EQ(model.site().qualityIndex, 2);
     EXPECT_EQ(model.site().qualityText, "80");
     EXPECT_EQ(model.site().replaceOption, "replace");
@@ -218,12 +218,12 @@ TEST_F(ClearButton, OpeningSelectsTheFirstCompressionOptions) {
     dir.write("site/a.gif", std::string(40000, 'a'));
     desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
     load();
-    model.rbJpegClick(4);
-    model.txtOtherChange("65");
+    model.advanced.rbJpegClick(4);
+    model.advanced.txtOtherChange("65");
     model.toolbarClick(1);
-    EXPECT_EQ(model.rbJpeg.selected, 0);
-    EXPECT_EQ(model.rbJpeg.captions[4], "Other");
-    EXPECT_EQ(model.rbcompress.selected, 0);
+    EXPECT_EQ(model.advanced.rbJpeg.selected, 0);
+    EXPECT_EQ(model.advanced.rbJpeg.captions[4], "Other");
+    EXPECT_EQ(model.manual.rbcompress.selected, 0);
     EXPECT_EQ(model.site().qualityText, "80");
     EXPECT_EQ(model.site().replaceOption, "replace");
     EXPECT_TRUE(model.site().compressionChosen);
@@ -236,9 +236,19 @@ TEST_F(MainWindowMisc, OnlyCtrlAloneWithTheRightButtonAsksForTheCredits) {
     model.logoMouseUp(MouseButton::Right, {});
     model.logoMouseUp(MouseButton::Right, {.shift = true, .ctrl = true});
     model.logoMouseUp(MouseButton::Left, {.ctrl = true});
-    EXPECT_FALSE(model.creditsRequested());
+    EXPECT_TRUE(desktop.windowsShown.empty());
     model.logoMouseUp(MouseButton::Right, {.ctrl = true});
-    EXPECT_TRUE(model.creditsRequested());
+    EXPECT_EQ(desktop.windowsShown, (std::vector<ShownWindow>{{"frmEgg", WindowMode::Modeless}}));
+}
+
+TEST_F(MainWindowMisc, OptionsAndTheSaveDirectoryChooserOpenWithoutBlocking) {
+    load();
+    model.toolbarClick(2);
+    model.advanced.picGetdirClick();
+    EXPECT_EQ(desktop.windowsShown, (std::vector<ShownWindow>{{"frmOption", WindowMode::Modeless},
+                                                              {"frmSelectdir", WindowMode::Modeless}}));
+    EXPECT_EQ(model.chooser.caption, "Select Save Directory");
+    EXPECT_EQ(model.chooser.chooserMode, "main");
 }
 
 TEST_F(MainWindowMisc, HelpOpensTheHelpFileInHostForm) {

@@ -67,11 +67,11 @@ protected:
         MainWindowModel runModel(runDesktop);
         runModel.load();
         runModel.site().whatToBust = "All";
-        runModel.markSizeChange("1");
+        runModel.standard.markSizeChange("1");
         runModel.toolbarClick(1);
         GetParam().options(runModel, dir);
         EXPECT_TRUE(runModel.btnKestrimClick());
-        runModel.rbJpegClick(3);
+        runModel.advanced.rbJpegClick(3);
         EXPECT_TRUE(runModel.btnKestrimClick());
         RunResult result{tree("site"), {}};
         for (const auto& message : runDesktop.messages)
@@ -90,11 +90,12 @@ TEST_P(ParallelRun, WritesTheSameFilesAndMessagesAsARunInTurn) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, ParallelRun,
     ::testing::Values(RunSetup{"SaveTree", [](MainWindowModel&, const TempDir&) {}},
-                      RunSetup{"Overwrite", [](MainWindowModel& m, const TempDir&) { m.setOverwriteHtmlChecked(true); }},
+                      RunSetup{"Overwrite",
+                               [](MainWindowModel& m, const TempDir&) { m.advanced.setOverwriteHtmlChecked(true); }},
                       RunSetup{"DrivePathReplaceOnly",
                                [](MainWindowModel& m, const TempDir& d) {
-                                   m.saveDirChange(d.hostPath("site/out"));
-                                   m.setLowSrcChecked(false);
+                                   m.advanced.saveDirChange(d.hostPath("site/out"));
+                                   m.advanced.setLowSrcChecked(false);
                                }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

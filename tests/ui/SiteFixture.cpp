@@ -69,7 +69,7 @@ AutoSiteFixture::AutoSiteFixture() {
 void AutoSiteFixture::openSite() {
     model.load();
     model.site().whatToBust = "All";
-    model.markSizeChange("1");
+    model.standard.markSizeChange("1");
     model.toolbarClick(1);
 }
 

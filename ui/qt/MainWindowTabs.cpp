@@ -44,7 +44,7 @@ QWidget* MainWindowView::buildStandardTab() {
     row->addWidget(txtmarksize_);
     row->addWidget(new QLabel(QStringLiteral("Kb")));
     row->addStretch();
-    btnClear_ = named(new QPushButton(qs(model_.btnClear.caption)), "btnClear");
+    btnClear_ = named(new QPushButton(qs(model_.standard.btnClear.caption)), "btnClear");
     btnKestrim_ = named(new QPushButton(qs(model_.window.btnKestrim.caption)), "btnKestrim");
     btnManual_ = named(new QPushButton(qs(model_.window.btnManual.caption)), "btnManual");
     row->addWidget(btnClear_);
@@ -73,16 +73,16 @@ QWidget* MainWindowView::buildStandardTab() {
     connect(btnClear_, &QPushButton::clicked, this, [this] { forward([&] { model_.clearClick(); }); });
     connect(btnKestrim_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnKestrimClick(); }); });
     connect(txtmarksize_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { forward([&] { model_.markSizeChange(t.toLocal8Bit().toStdString()); }); });
+            [this](const QString& t) { forward([&] { model_.standard.markSizeChange(t.toLocal8Bit().toStdString()); }); });
     connect(txtmarksize_, &QLineEdit::returnPressed, this,
-            [this] { forward([&] { model_.markSizeKeyPress(MainWindowModel::enterKey); }); });
+            [this] { forward([&] { model_.standard.markSizeKeyPress(MainWindowModel::enterKey); }); });
     connect(cmbSpeed_, &QComboBox::activated, this, [this](int index) {
-        forward([&] { model_.speedClick(cmbSpeed_->itemText(index).toLocal8Bit().toStdString()); });
+        forward([&] { model_.standard.speedClick(cmbSpeed_->itemText(index).toLocal8Bit().toStdString()); });
     });
     connect(cmbSpeed_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         forward([&] {
             model_.window.cmbSpeed.text = cmbSpeed_->currentText().toLocal8Bit().toStdString();
-            model_.speedKeyPress(MainWindowModel::enterKey);
+            model_.standard.speedKeyPress(MainWindowModel::enterKey);
         });
     });
     return tab;
@@ -94,9 +94,9 @@ QWidget* MainWindowView::buildAdvancedTab() {
 
     auto* replacement = new QGroupBox(QStringLiteral("Image Replacement Options"));
     auto* rl = new QVBoxLayout(replacement);
-    chklowsrc_ = named(new QCheckBox(qs(model_.chklowsrc.caption)), "chklowsrc");
-    chkreplaceimage_ = named(new QCheckBox(qs(model_.chkreplaceimage.caption)), "chkreplaceimage");
-    chkremoveimages_ = named(new QCheckBox(qs(model_.chkremoveimages.caption)), "chkremoveimages");
+    chklowsrc_ = named(new QCheckBox(qs(model_.advanced.chklowsrc.caption)), "chklowsrc");
+    chkreplaceimage_ = named(new QCheckBox(qs(model_.advanced.chkreplaceimage.caption)), "chkreplaceimage");
+    chkremoveimages_ = named(new QCheckBox(qs(model_.advanced.chkremoveimages.caption)), "chkremoveimages");
     rl->addWidget(chklowsrc_);
     rl->addWidget(chkreplaceimage_);
     rl->addWidget(chkremoveimages_);
@@ -116,7 +116,7 @@ QWidget* MainWindowView::buildAdvancedTab() {
         rbJpeg_[i]->setObjectName(QStringLiteral("rbJpeg%1").arg(i));
         group->addButton(rbJpeg_[i], i);
         cl->addWidget(rbJpeg_[i], i, 0);
-        connect(rbJpeg_[i], &QRadioButton::clicked, this, [this, i] { forward([&] { model_.rbJpegClick(i); }); });
+        connect(rbJpeg_[i], &QRadioButton::clicked, this, [this, i] { forward([&] { model_.advanced.rbJpegClick(i); }); });
     }
     txtOther_ = named(new QLineEdit, "txtOther");
     txtOther_->setMaxLength(static_cast<int>(MainWindowModel::otherBoxMaxLength));
@@ -125,7 +125,7 @@ QWidget* MainWindowView::buildAdvancedTab() {
     layout->addWidget(compression, 0, 1, 2, 1);
 
     auto* saveRow = new QHBoxLayout;
-    lblsavedir_ = named(new QLabel(qs(model_.lblsavedir.caption)), "lblsavedir");
+    lblsavedir_ = named(new QLabel(qs(model_.advanced.lblsavedir.caption)), "lblsavedir");
     txtsavedir_ = named(new QLineEdit, "txtsavedir");
     picGetdir_ = named(new QToolButton, "picGetdir");
     picGetdir_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -135,32 +135,32 @@ QWidget* MainWindowView::buildAdvancedTab() {
     layout->addLayout(saveRow, 3, 0, 1, 2);
     layout->setRowStretch(4, 1);
 
-    connect(chklowsrc_, &QCheckBox::clicked, this, [this](bool c) { forward([&] { model_.setLowSrcChecked(c); }); });
+    connect(chklowsrc_, &QCheckBox::clicked, this, [this](bool c) { forward([&] { model_.advanced.setLowSrcChecked(c); }); });
     connect(chkreplaceimage_, &QCheckBox::clicked, this,
-            [this](bool c) { forward([&] { model_.setReplaceImageChecked(c); }); });
+            [this](bool c) { forward([&] { model_.advanced.setReplaceImageChecked(c); }); });
     connect(chkremoveimages_, &QCheckBox::clicked, this,
-            [this](bool c) { forward([&] { model_.setRemoveImagesChecked(c); }); });
+            [this](bool c) { forward([&] { model_.advanced.setRemoveImagesChecked(c); }); });
     connect(chkoverwritehtml_, &QCheckBox::clicked, this,
-            [this](bool c) { forward([&] { model_.setOverwriteHtmlChecked(c); }); });
+            [this](bool c) { forward([&] { model_.advanced.setOverwriteHtmlChecked(c); }); });
     connect(txtOther_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { forward([&] { model_.txtOtherChange(t.toLocal8Bit().toStdString()); }); });
+            [this](const QString& t) { forward([&] { model_.advanced.txtOtherChange(t.toLocal8Bit().toStdString()); }); });
     connect(txtsavedir_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { forward([&] { model_.saveDirChange(t.toLocal8Bit().toStdString()); }); });
-    connect(picGetdir_, &QToolButton::clicked, this, [this] { forward([&] { model_.picGetdirClick(); }); });
+            [this](const QString& t) { forward([&] { model_.advanced.saveDirChange(t.toLocal8Bit().toStdString()); }); });
+    connect(picGetdir_, &QToolButton::clicked, this, [this] { forward([&] { model_.advanced.picGetdirClick(); }); });
     return tab;
 }
 
 QWidget* MainWindowView::buildManualTab() {
     auto* tab = new QWidget;
     auto* layout = new QGridLayout(tab);
-    lead1_ = named(new ImageView(model_.Lead1), "Lead1");
-    lead2_ = named(new ImageView(model_.Lead2), "Lead2");
+    lead1_ = named(new ImageView(model_.manual.Lead1), "Lead1");
+    lead2_ = named(new ImageView(model_.manual.Lead2), "Lead2");
     layout->addWidget(lead1_, 0, 0);
     layout->addWidget(lead2_, 0, 1);
     const char* origNames[] = {"lblorigsize", "lblorigheight", "lblorigwidth"};
     const char* newNames[] = {"lblnewsize", "lblnewheight", "lblnewwidth"};
-    auto* lbloriginal = named(new QLabel(qs(model_.lbloriginal.caption)), "lbloriginal");
-    auto* lblcompressed = named(new QLabel(qs(model_.lblcompressed.caption)), "lblcompressed");
+    auto* lbloriginal = named(new QLabel(qs(model_.manual.lbloriginal.caption)), "lbloriginal");
+    auto* lblcompressed = named(new QLabel(qs(model_.manual.lblcompressed.caption)), "lblcompressed");
     layout->addWidget(lbloriginal, 1, 0);
     layout->addWidget(lblcompressed, 1, 1);
     for (int i = 0; i < 3; ++i) {
@@ -179,20 +179,20 @@ QWidget* MainWindowView::buildManualTab() {
         group->addButton(rbcompress_[i], i);
         column->addWidget(rbcompress_[i]);
         connect(rbcompress_[i], &QRadioButton::clicked, this,
-                [this, i] { forward([&] { model_.rbcompressClick(i); }); });
+                [this, i] { forward([&] { model_.manual.rbcompressClick(i); }); });
     }
     txtother2_ = named(new QLineEdit, "txtother2");
     txtother2_->setMaxLength(static_cast<int>(MainWindowModel::otherBoxMaxLength));
     txtother2_->setFixedWidth(40);
     column->addWidget(txtother2_);
-    btnnext_ = named(new QPushButton(qs(model_.btnnext.caption)), "btnnext");
-    btnSaveImage_ = named(new QPushButton(qs(model_.btnSaveImage.caption)), "btnSaveImage");
+    btnnext_ = named(new QPushButton(qs(model_.manual.btnnext.caption)), "btnnext");
+    btnSaveImage_ = named(new QPushButton(qs(model_.manual.btnSaveImage.caption)), "btnSaveImage");
     column->addWidget(btnnext_);
     column->addWidget(btnSaveImage_);
     column->addStretch();
     layout->addLayout(column, 0, 2, 5, 1);
     connect(txtother2_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { forward([&] { model_.txtother2Change(t.toLocal8Bit().toStdString()); }); });
+            [this](const QString& t) { forward([&] { model_.manual.txtother2Change(t.toLocal8Bit().toStdString()); }); });
     return tab;
 }
 

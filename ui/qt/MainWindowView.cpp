@@ -174,24 +174,24 @@ void MainWindowView::refresh() {
     btnKestrim_->setEnabled(w.btnKestrim.enabled);
     btnManual_->setEnabled(w.btnManual.enabled);
 
-    chklowsrc_->setChecked(model_.chklowsrc.checked);
-    chkreplaceimage_->setChecked(model_.chkreplaceimage.checked);
-    chkremoveimages_->setChecked(model_.chkremoveimages.checked);
+    chklowsrc_->setChecked(model_.advanced.chklowsrc.checked);
+    chkreplaceimage_->setChecked(model_.advanced.chkreplaceimage.checked);
+    chkremoveimages_->setChecked(model_.advanced.chkremoveimages.checked);
     chkoverwritehtml_->setChecked(w.chkoverwritehtml.checked);
     for (int i = 0; i < 5; ++i) {
-        rbJpeg_[i]->setText(qs(model_.rbJpeg.captions[static_cast<std::size_t>(i)]));
-        rbJpeg_[i]->setChecked(model_.rbJpeg.selected == i);
-        rbcompress_[i]->setText(qs(model_.rbcompress.captions[static_cast<std::size_t>(i)]));
-        rbcompress_[i]->setChecked(model_.rbcompress.selected == i);
+        rbJpeg_[i]->setText(qs(model_.advanced.rbJpeg.captions[static_cast<std::size_t>(i)]));
+        rbJpeg_[i]->setChecked(model_.advanced.rbJpeg.selected == i);
+        rbcompress_[i]->setText(qs(model_.manual.rbcompress.captions[static_cast<std::size_t>(i)]));
+        rbcompress_[i]->setChecked(model_.manual.rbcompress.selected == i);
     }
-    showText(txtOther_, model_.txtOther);
+    showText(txtOther_, model_.advanced.txtOther);
     showText(txtsavedir_, w.txtsavedir);
-    lblsavedir_->setEnabled(model_.lblsavedir.enabled);
-    showText(txtother2_, model_.txtother2);
-    btnnext_->setEnabled(model_.btnnext.enabled);
-    btnSaveImage_->setEnabled(model_.btnSaveImage.enabled);
-    const Label* orig[] = {&model_.lblorigsize, &model_.lblorigheight, &model_.lblorigwidth};
-    const Label* comp[] = {&model_.lblnewsize, &model_.lblnewheight, &model_.lblnewwidth};
+    lblsavedir_->setEnabled(model_.advanced.lblsavedir.enabled);
+    showText(txtother2_, model_.manual.txtother2);
+    btnnext_->setEnabled(model_.manual.btnnext.enabled);
+    btnSaveImage_->setEnabled(model_.manual.btnSaveImage.enabled);
+    const Label* orig[] = {&model_.manual.lblorigsize, &model_.manual.lblorigheight, &model_.manual.lblorigwidth};
+    const Label* comp[] = {&model_.manual.lblnewsize, &model_.manual.lblnewheight, &model_.manual.lblnewwidth};
     for (int i = 0; i < 3; ++i) {
         origLabels_[i]->setText(qs(orig[i]->caption));
         newLabels_[i]->setText(qs(comp[i]->caption));
