@@ -334,7 +334,7 @@ TEST_P(SaveDirectoryCheck, RefusesBeforeAnythingIsWritten) {
     openSite();
     desktop.messages.clear();
     const auto otherBefore = tree("other");
-    model.saveDirChange(GetParam().text(dir));
+    model.advanced.saveDirChange(GetParam().text(dir));
     EXPECT_FALSE(model.btnKestrimClick());
 
     ASSERT_THAT(captions(), ElementsAre("Kestrim Save Directory"));
@@ -382,10 +382,10 @@ TEST_F(AutoProcessing, EarlierOutputsAndDirectoriesWithoutPagesAreAccepted) {
     for (const std::string& text : {std::string("SmallVersion"), dir.hostPath("out"), std::string("../escape"),
                                    dir.hostPath("pictures")}) {
         SCOPED_TRACE(text);
-        model.saveDirChange(text);
+        model.advanced.saveDirChange(text);
         ASSERT_TRUE(model.btnKestrimClick());
         ASSERT_TRUE(model.btnKestrimClick()); // its own earlier output
-        model.rbJpegClick(0);
+        model.advanced.rbJpegClick(0);
     }
     EXPECT_TRUE(dir.exists("site/SmallVersion/index.htm"));
     EXPECT_TRUE(dir.exists("out/index.htm"));
@@ -398,7 +398,7 @@ TEST_F(AutoProcessing, EarlierOutputsAndDirectoriesWithoutPagesAreAccepted) {
     dir.write("elsewhere/index.htm", "another site's output");
     dir.write(std::string("elsewhere/") + outputMarkName, "Kestrim output of the site 0123456789abcdef\n");
     desktop.messages.clear();
-    model.saveDirChange(dir.hostPath("elsewhere"));
+    model.advanced.saveDirChange(dir.hostPath("elsewhere"));
     EXPECT_FALSE(model.btnKestrimClick());
     EXPECT_THAT(captions(), ElementsAre("Kestrim Save Directory"));
 }
