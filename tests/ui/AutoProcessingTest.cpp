@@ -411,7 +411,7 @@ TEST_F(AutoProcessing, AnOutputPageWithAnAbsoluteReferenceCountsByItsSize) {
     dir.write("site/sub/abs.htm", absolute);
     model.load();
     model.site().whatToBust = "Selected Only";
-    model.markSizeChange("1");
+    model.standard.markSizeChange("1");
     model.toolbarClick(1);
     ASSERT_TRUE(model.btnKestrimClick());
     const auto out = tree("site/SmallVersion");
