@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 #include "platform/FileSystem.h"
+#include "platform/ProcessPolicy.h"
 #include "ui/MainWindowModel.h"
 #include "ui/qt/MainWindowView.h"
 #include "ui/qt/QtDesktop.h"
@@ -7,12 +8,15 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QApplication app(argc, argv); // takes the user's locale for everything
     QApplication::setApplicationName(QStringLiteral("kestrim"));
+    kestrim::platform::useDotDecimals();
+    kestrim::platform::keepImageBuffers();
     kestrim::startUp(kestrim::platform::programDirectory(), kestrim::platform::userDataDirectory());
 
     kestrim::gui::QtDesktop desktop;
     kestrim::MainWindowModel model(desktop);
+    model.conversionWorkers = kestrim::platform::hardwareWorkers();
     kestrim::gui::MainWindowView view(model);
     desktop.setOwner(&view);
     model.load();

@@ -124,7 +124,8 @@ std::string usageText() {
            "Message boxes are printed to standard error as 'Caption: text'. No settings file is used.\n";
 }
 
-int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             unsigned conversionWorkers) {
     if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h" || args[1] == "help")) {
         out << usageText();
         return exitDone;
@@ -136,8 +137,10 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (auto options = parseList(parser))
             return runList(*options, out, err);
     } else if (command == "slim") {
-        if (auto options = parseSlim(parser))
+        if (auto options = parseSlim(parser)) {
+            options->conversionWorkers = conversionWorkers;
             return runSlim(*options, out, err);
+        }
     } else {
         parser.error = command.empty() ? "no command given" : "unknown command " + command;
     }

@@ -26,12 +26,15 @@ struct SlimOptions {
     std::optional<bool> replace;
     bool remove = false;
     std::string quality = "80";
+    unsigned conversionWorkers = 0; // decided by main(), not by the command line
 };
 
 std::string usageText();
 
-// Runs the command line; output to `out`, message boxes and usage errors to `err`.
-int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs the command line; output to `out`, message boxes and usage errors to `err`. A slim run
+// decodes and encodes ahead on `conversionWorkers` threads (0: every image in turn).
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             unsigned conversionWorkers = 0);
 
 int runList(const OpenOptions& options, std::ostream& out, std::ostream& err);
 int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err);

@@ -35,6 +35,7 @@ void setOptions(MainWindowModel& model, const SlimOptions& options) {
 int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err) {
     BatchDesktop desktop(err, absoluteHostPath(options.open.index));
     MainWindowModel model(desktop);
+    model.conversionWorkers = options.conversionWorkers;
     openSite(model, options.open);
     if (!model.window.btnKestrim.enabled)
         return exitStopped;

@@ -13,9 +13,11 @@ struct TextBox {
     bool visible = true;
     std::size_t selectionStart = 0;
     std::size_t selectionLength = 0;
+    unsigned selections = 0; // selections made from code, so that a view applies each once
     void selectAll() {
         selectionStart = 0;
         selectionLength = text.size();
+        ++selections;
     }
 };
 

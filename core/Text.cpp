@@ -1,6 +1,7 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -181,7 +182,7 @@ double leadingNumber(std::string_view text) {
     }
     if (digits == 0)
         return 0.0;
-    return std::strtod(std::string(text.substr(start, i - start)).c_str(), nullptr);
+    return decimalValue(text.substr(start, i - start));
 }
 
 long long roundHalfEven(double value) {
@@ -195,5 +196,34 @@ long long roundHalfEven(double value) {
         return std::numeric_limits<long long>::min();
     return static_cast<long long>(std::nearbyint(value));
 }
+
+double decimalValue(std::string_view number) {
+    if (!number.empty() && number.front() == '+')
+        number.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc())
+        return value;
+    if (error != std::errc::result_out_of_range)
+        return 0.0;
+    const bool negative = !number.empty() && number.front() == '-';
+    const std::size_t exponent = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, std::min(number.find('.'), exponent));
+    const bool tiny = exponent != std::string_view::npos ? number.substr(exponent + 1).starts_with('-')
+                                                         : mantissa.find_first_of("123456789") == std::string_view::npos;
+    const double magnitude = tiny ? 0.0 : HUGE_VAL;
+    return negative ? -magnitude : magnitude;
+}
+
+namespace {
+std::string numberText(double value, std::chars_format format, int precision) {
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+} // namespace
+
+std::string fixedText(double value, int decimals) { return numberText(value, std::chars_format::fixed, decimals); }
+std::string generalText(double value, int digits) { return numberText(value, std::chars_format::general, digits); }
 
 } // namespace kestrim

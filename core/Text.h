@@ -49,4 +49,13 @@ double leadingNumber(std::string_view text);
 // the nearest end of it, and NaN gives 0.
 long long roundHalfEven(double value);
 
+// The value of a number written with a dot ("-22.5", "+1e2"), whatever the user's locale. Too
+// large a value gives infinity and too small a one 0, as the C library's reading does.
+double decimalValue(std::string_view number);
+
+// A number written with a dot whatever the locale: with `decimals` places after it, as "%.*f"
+// prints, or with at most `digits` significant digits and no trailing zeros, as "%.*g" prints.
+std::string fixedText(double value, int decimals);
+std::string generalText(double value, int digits);
+
 } // namespace kestrim

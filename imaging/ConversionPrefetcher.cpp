@@ -1,6 +1,5 @@
 #include "imaging/ConversionPrefetcher.h"
 
-#include "imaging/BufferReuse.h"
 #include "imaging/ImageDecode.h"
 #include "imaging/JpegCodec.h"
 
@@ -8,12 +7,6 @@
 #include <atomic>
 
 namespace kestrim::imaging {
-namespace {
-
-constexpr int hardwareWorkers = -1;
-std::atomic<int> chosenWorkers{hardwareWorkers};
-
-} // namespace
 
 struct ConversionPrefetcher::Job {
     PrefetchRequest request;
@@ -31,7 +24,6 @@ struct ConversionPrefetcher::Job {
 ConversionPrefetcher::ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers,
                                            std::uint64_t lookaheadBytes)
     : budget_(lookaheadBytes) {
-    reuseImageBuffers();
     jobs_.reserve(requests.size());
     for (auto& request : requests)
         jobs_.push_back(Job{std::move(request)});
@@ -48,17 +40,6 @@ ConversionPrefetcher::~ConversionPrefetcher() {
     changed_.notify_all();
     for (auto& worker : workers_)
         worker.join();
-}
-
-unsigned ConversionPrefetcher::workerCount() {
-    const int chosen = chosenWorkers.load();
-    if (chosen != hardwareWorkers)
-        return static_cast<unsigned>(chosen);
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-void ConversionPrefetcher::setWorkerCount(std::optional<unsigned> count) {
-    chosenWorkers.store(count ? static_cast<int>(*count) : hardwareWorkers);
 }
 
 std::uint64_t ConversionPrefetcher::peakHeldBytes() {

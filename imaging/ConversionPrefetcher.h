@@ -62,11 +62,6 @@ public:
     // encoded at `qualityFactor` without error; waits for the encoding. nullptr otherwise.
     std::shared_ptr<const JpegBytes> encodedFor(const DecodedImage* image, int qualityFactor);
 
-    // Worker threads that a run should use: the hardware's thread count (at least 1), or what
-    // setWorkerCount last set. 0 means no prefetching at all (every image done in turn).
-    static unsigned workerCount();
-    static void setWorkerCount(std::optional<unsigned> count); // nullopt: back to the hardware's
-
     // The most bytes the look-ahead ever held at once.
     std::uint64_t peakHeldBytes();
 

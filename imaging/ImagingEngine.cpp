@@ -1,6 +1,5 @@
 #include "imaging/ImagingEngine.h"
 
-#include "imaging/BufferReuse.h"
 #include "imaging/ConversionPrefetcher.h"
 #include "imaging/FileBytes.h"
 #include "imaging/GifCodec.h"
@@ -87,7 +86,6 @@ void ImagingEngine::ClearFileFacts() {
 int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page) {
     if ((bitsPerPixel != 0 && bitsPerPixel != 24) || page != 0)
         return errorBadArgument;
-    reuseImageBuffers();
     const auto bytes = readImageFile(path);
     if (!bytes)
         return errorFileNotFound;

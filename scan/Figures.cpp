@@ -3,8 +3,6 @@
 #include "core/Text.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kestrim::scan {
 namespace {
@@ -44,7 +42,7 @@ std::optional<double> readDecimal(std::string_view text) {
     }
     if (i != text.size())
         return std::nullopt;
-    const double value = std::strtod(std::string(text).c_str(), nullptr);
+    const double value = decimalValue(text);
     if (!std::isfinite(value))
         return std::nullopt;
     return value;
@@ -61,9 +59,7 @@ std::optional<int> toInteger16(double value) {
 
 std::string formatSeconds(double seconds) {
     const double tenths = std::round(seconds * 10.0);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f", tenths / 10.0);
-    std::string text = buffer;
+    std::string text = fixedText(tenths / 10.0, 1);
     if (text == "-0.0")
         text = "0.0";
     return text;

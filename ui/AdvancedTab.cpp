@@ -100,6 +100,19 @@ void AdvancedTab::saveDirLostFocus() {
 
 void AdvancedTab::saveDirChange(const std::string& text) { main_.window.txtsavedir.text = text; }
 
+bool AdvancedTab::otherQualityAccepted() {
+    if (rbJpeg.selected != MainWindowModel::otherOption)
+        return true;
+    const std::string& text = txtOther.text;
+    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digitsOnly && text.size() <= 3 && std::stoi(text) >= 1 && std::stoi(text) <= 100)
+        return true;
+    main_.desktop().messageBox("The compression factor must be a whole number from 1 to 100.",
+                               "Kestrim Compression Level", MessageIcon::Exclamation);
+    main_.setFocus("txtOther");
+    return false;
+}
+
 void AdvancedTab::picGetdirClick() {
     main_.chooser.open(main_.desktop(), "main");
 }

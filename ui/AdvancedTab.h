@@ -31,6 +31,10 @@ public:
     void saveDirLostFocus();
     void picGetdirClick();
 
+    // With "Other" chosen, its box must hold a whole number from 1 to 100; anything else is
+    // answered with a message box. True when the chosen factor can be used.
+    bool otherQualityAccepted();
+
 private:
     void lowSrcClicked();
     void removeImagesClicked();

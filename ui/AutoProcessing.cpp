@@ -34,13 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A number as the shortest decimal text: 40, 22.5.
-std::string decimalText(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
-}
-
 // A JPEG cannot keep a transparent colour or an animation: such GIFs stay as they are.
 bool keepsItsFormat(const std::string& path) {
     return !imaging::probeGifTransparency(path).empty() || imaging::isAnimatedGif(path);
@@ -82,8 +75,7 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window) {
 // pass's duration. No workers are started when the run is to be done in turn.
 class PassPrefetch {
 public:
-    PassPrefetch(SiteWindow& window, imaging::ImagingEngine& engine) : engine_(engine) {
-        const unsigned workers = imaging::ConversionPrefetcher::workerCount();
+    PassPrefetch(SiteWindow& window, imaging::ImagingEngine& engine, unsigned workers) : engine_(engine) {
         if (workers == 0)
             return;
         prefetcher_ = std::make_unique<imaging::ConversionPrefetcher>(passRequests(window), workers,
@@ -163,13 +155,15 @@ void removeLeftovers(const SiteWindow& window) {
 
 } // namespace
 
-std::string halfQualityText(const std::string& qualityText) { return decimalText(leadingNumber(qualityText) / 2.0); }
+std::string halfQualityText(const std::string& qualityText) { return generalText(leadingNumber(qualityText) / 2.0, 15); }
 
 bool MainWindowModel::startChecksPass() {
     if (!site().compressionChosen) {
         desktop().messageBox("Please choose a level of compression", "Kestrim Compression Level");
         return false;
     }
+    if (!advanced.otherQualityAccepted())
+        return false;
     if (!advanced.chklowsrc.checked && !advanced.chkreplaceimage.checked && !advanced.chkremoveimages.checked) {
         desktop().messageBox("Please Select an Image Replacement Option", "Kestrim Image Replacement");
         return false;
@@ -243,6 +237,7 @@ void MainWindowModel::runAutoProcessing() {
     // the same files over themselves.
     if (!(passed && untouchedFilesInPlace(window)))
         placeUntouchedFiles(window);
+    desktop().showProgress({}); // the passes are over: the report stands under the window's own title
     reportSite(window);
 }
 
@@ -253,7 +248,7 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
     for (const ResourceEntry& row : site().resourceTable)
         total += row.selected ? 1 : 0;
     Workbench bench{window, manual.Lead1, manual.Lead2};
-    const PassPrefetch prefetch(window, manual.Lead1);
+    const PassPrefetch prefetch(window, manual.Lead1, conversionWorkers);
     for (std::size_t i = 0; i < site().resourceTable.slotCount(); ++i) {
         if (!site().resourceTable[i].selected)
             continue;

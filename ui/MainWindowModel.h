@@ -61,6 +61,10 @@ public:
 
     static constexpr std::size_t otherBoxMaxLength = 3;
 
+    // Threads that decode and encode a run's images ahead of it; 0 does every image in turn.
+    // The program's main() decides.
+    unsigned conversionWorkers = 0;
+
     // The control that has the keyboard focus, by name ("txtsavedir", "txtOther", ...); empty for none.
     const std::string& focus() const { return focus_; }
     // Moves the focus; leaving a box runs its lost-focus handler.

@@ -14,6 +14,8 @@ void StandardTab::speedClick(const std::string& item) {
     scan::speedClick(window_);
 }
 
+void StandardTab::speedChange(const std::string& text) { speedClick(text); }
+
 void StandardTab::speedKeyPress(int keyCode) { scan::speedKeyPress(window_, keyCode); }
 
 } // namespace kestrim

@@ -19,6 +19,8 @@ public:
     void markSizeKeyPress(int keyCode);
     void markSizeLostFocus();
     void speedClick(const std::string& item);
+    // The user types in the speed box: the estimate follows the text on show.
+    void speedChange(const std::string& text);
     void speedKeyPress(int keyCode);
 
 private:

@@ -60,18 +60,17 @@ Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers) {
     const std::string index = (siteDir / "index.htm").string();
     batch::BatchDesktop desktop(messages, index);
     MainWindowModel model(desktop);
+    model.conversionWorkers = workers;
     batch::openSite(model, batch::OpenOptions{.all = true, .markSize = "1", .speed = "28.8", .index = index});
     model.advanced.setLowSrcChecked(lowsrc);
     model.advanced.setReplaceImageChecked(true);
     model.advanced.saveDirChange("SmallVersion");
     model.advanced.rbJpegClick(0);
-    imaging::ConversionPrefetcher::setWorkerCount(workers);
     const double cpuStart = cpuSeconds();
     const auto start = Clock::now();
     const bool ranToEnd = model.btnKestrimClick();
     const double seconds = secondsSince(start);
     const double cpu = cpuSeconds() - cpuStart;
-    imaging::ConversionPrefetcher::setWorkerCount(std::nullopt);
     if (!ranToEnd || !desktop.lastMessage("Kestrim Site Busted!"))
         throw std::runtime_error("the automatic run stopped: " + messages.str());
     Measured m = filesEndingIn(siteDir / "SmallVersion", "KS.jpg");

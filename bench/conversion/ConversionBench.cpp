@@ -6,6 +6,7 @@
 // Each figure is the best of `repeats` runs, each on a fresh copy of the site.
 #include "bench/conversion/BenchRuns.h"
 #include "imaging/ConversionPrefetcher.h"
+#include "platform/ProcessPolicy.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,7 +69,8 @@ void printHeader(const char* title) {
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(8, std::atoi(argv[1])) : 96;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const unsigned workers = kestrim::imaging::ConversionPrefetcher::workerCount();
+    kestrim::platform::keepImageBuffers();
+    const unsigned workers = kestrim::platform::hardwareWorkers();
     Scratch scratch;
     const PhotoSite site = writePhotoSite((scratch.path / "site").string(), count, 16, 7);
     const double megapixels = static_cast<double>(site.megapixelsTimesMillion()) / 1e6;

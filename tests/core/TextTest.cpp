@@ -1,4 +1,7 @@
 #include "core/Text.h"
+#include "tests/support/GermanNumbers.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,24 @@ TEST(LeadingNumber, ReadsLikeALenientNumberParser) {
     EXPECT_DOUBLE_EQ(leadingNumber("%"), 0);
     EXPECT_DOUBLE_EQ(leadingNumber(""), 0);
     EXPECT_DOUBLE_EQ(leadingNumber("-5"), -5);
+}
+
+TEST(Numbers, AreReadAndWrittenWithADotWhateverTheLocale) {
+    const test::GermanNumbers german;
+    if (!german.available())
+        GTEST_SKIP() << "no German locale on this system";
+    EXPECT_DOUBLE_EQ(leadingNumber("28.8"), 28.8);
+    EXPECT_DOUBLE_EQ(decimalValue("+1.5e2"), 150);
+    EXPECT_EQ(fixedText(213.25, 1), "213.2");
+    EXPECT_EQ(generalText(22.5, 15), "22.5");
+}
+
+TEST(Numbers, OutOfRangeValuesReadAsTheCLibraryReadsThem) {
+    EXPECT_EQ(decimalValue("1e999"), HUGE_VAL);
+    EXPECT_EQ(decimalValue("-1e999"), -HUGE_VAL);
+    EXPECT_EQ(decimalValue("1e-999"), 0.0);
+    EXPECT_EQ(decimalValue(std::string(400, '9')), HUGE_VAL);
+    EXPECT_EQ(decimalValue("0." + std::string(400, '0') + "1"), 0.0);
 }
 
 TEST(RoundHalfEven, GoesToTheEvenNeighbour) {

@@ -150,12 +150,5 @@ TEST_F(Prefetcher, LookAheadIsBoundedInBytes) {
     EXPECT_GT(prefetcher.peakHeldBytes(), 0u);
 }
 
-TEST(PrefetcherWorkers, CountIsTheHardwaresUnlessChosen) {
-    ConversionPrefetcher::setWorkerCount(0);
-    EXPECT_EQ(ConversionPrefetcher::workerCount(), 0u);
-    ConversionPrefetcher::setWorkerCount(std::nullopt);
-    EXPECT_GE(ConversionPrefetcher::workerCount(), 1u);
-}
-
 } // namespace
 } // namespace kestrim::test

@@ -1,14 +1,25 @@
 #include "core/AppPaths.h"
+#include "core/Settings.h"
 #include "ui/qt/MainWindowView.h"
 #include "ui/qt/QtDesktop.h"
 
+#include "tests/support/GermanNumbers.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempDir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +35,8 @@ protected:
         model.load();
         view.refresh();
         view.show();
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
     }
     ~MainWindowViewTest() override { appPaths() = AppPaths{}; }
 
@@ -32,6 +45,25 @@ protected:
         W* widget = view.findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
+    }
+
+    // A site of two images over the mark size, both named `name`.
+    std::string writeSite(const std::string& site, const std::string& name) {
+        dir.write(site + "/index.htm", "<IMG SRC=" + name + "1.gif><IMG SRC=" + name + "2.gif>");
+        dir.write(site + "/" + name + "1.gif", std::string(40000, 'a'));
+        dir.write(site + "/" + name + "2.gif", std::string(50000, 'b'));
+        return dir.hostPath(site + "/index.htm");
+    }
+    void openSite(const std::string& index) {
+        desktop.openFileAnswers.push_back(index);
+        QTest::mouseClick(find<QToolButton>("Toolbar1_1"), Qt::LeftButton);
+    }
+    void showTab(int n) { find<QTabWidget>("SSTab1")->setCurrentIndex(n); }
+    // Types into a box as a user does: a click into it, then the keys.
+    void typeInto(QLineEdit* box, const QString& keys) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, keys);
     }
 
     test::TempDir dir;
@@ -74,6 +106,187 @@ TEST_F(MainWindowViewTest, OpeningASiteFillsTheList) {
     EXPECT_TRUE(list->item(0)->isSelected());
     EXPECT_FALSE(list->item(1)->isSelected());
     EXPECT_TRUE(find<QPushButton>("btnKestrim")->isEnabled());
+}
+
+TEST_F(MainWindowViewTest, ASecondSiteOfTheSameLengthReplacesTheList) {
+    openSite(writeSite("first", "one"));
+    openSite(writeSite("second", "two"));
+    auto* list = find<QListWidget>("lstImages");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text().toStdString(), dir.hostPath("second/two1.gif"));
+    EXPECT_EQ(list->item(1)->text().toStdString(), dir.hostPath("second/two2.gif"));
+}
+
+TEST_F(MainWindowViewTest, TypingAfterOverwriteWasToggledKeepsEveryKey) {
+    writeSetting("General", "SaveDir", "old");
+    showTab(1);
+    auto* overwrite = find<QCheckBox>("chkoverwritehtml");
+    QTest::mouseClick(overwrite, Qt::LeftButton);
+    QTest::mouseClick(overwrite, Qt::LeftButton);
+    auto* box = find<QLineEdit>("txtsavedir");
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), "old");
+    QTest::keyClicks(box, "out");
+    EXPECT_EQ(box->text(), "out");
+    QTest::mouseClick(find<QCheckBox>("chklowsrc"), Qt::LeftButton);
+    EXPECT_EQ(readSetting("General", "SaveDir"), "out");
+}
+
+TEST_F(MainWindowViewTest, TheMarkSizeBoxIsSelectedAtLoadAndByClear) {
+    auto* mark = find<QLineEdit>("txtmarksize");
+    EXPECT_EQ(mark->selectedText(), "30");
+    mark->deselect();
+    QTest::mouseClick(find<QPushButton>("btnClear"), Qt::LeftButton);
+    EXPECT_EQ(mark->selectedText(), "30");
+}
+
+TEST_F(MainWindowViewTest, ATypedSpeedIsKeptAndTheEstimateFollowsIt) {
+    openSite(writeSite("site", "img"));
+    auto* speed = find<QComboBox>("cmbSpeed");
+    typeInto(speed->lineEdit(), "128");
+    QTest::mouseClick(find<QListWidget>("lstImages")->viewport(), Qt::LeftButton);
+    EXPECT_EQ(speed->currentText(), "128");
+    EXPECT_EQ(model.window.cmbSpeed.text, "128");
+    EXPECT_EQ(find<QLabel>("lbldowntime")->text(), "6.9 sec."); // 90000 bytes at 12.8 Kb a second
+}
+
+TEST_F(MainWindowViewTest, TheEstimateReadsAndWritesADotUnderAGermanLocale) {
+    const test::GermanNumbers german;
+    if (!german.available())
+        GTEST_SKIP() << "no German locale on this system";
+    openSite(writeSite("site", "img"));
+    EXPECT_EQ(find<QLabel>("lbldowntime")->text(), "30.5 sec."); // 90000 bytes at 2.88 Kb a second
+}
+
+TEST_F(MainWindowViewTest, LeavingTheSaveDirectoryBoxIsCheckedBeforeTheClickThatLeftIt) {
+    writeSetting("General", "SaveDir", "old");
+    showTab(1);
+    auto* box = find<QLineEdit>("txtsavedir");
+    typeInto(box, "typed");
+    QTest::mouseClick(find<QCheckBox>("chkoverwritehtml"), Qt::LeftButton);
+    EXPECT_EQ(readSetting("General", "SaveDir"), "typed");
+    EXPECT_TRUE(model.window.chkoverwritehtml.checked);
+    EXPECT_EQ(box->text(), "");
+}
+
+TEST_F(MainWindowViewTest, ChoosingOtherPutsTheFocusInItsBox) {
+    showTab(1);
+    QTest::mouseClick(find<QRadioButton>("rbJpeg4"), Qt::LeftButton);
+    EXPECT_TRUE(find<QLineEdit>("txtOther")->hasFocus());
+
+    QTest::mouseClick(find<QRadioButton>("rbJpeg2"), Qt::LeftButton);
+    QTest::keyClick(find<QRadioButton>("rbJpeg2"), Qt::Key_Down); // 50%
+    QTest::keyClick(find<QRadioButton>("rbJpeg3"), Qt::Key_Down); // Other
+    EXPECT_EQ(model.advanced.rbJpeg.selected, MainWindowModel::otherOption);
+    EXPECT_TRUE(find<QLineEdit>("txtOther")->hasFocus());
+}
+
+TEST_F(MainWindowViewTest, ShowingTheOtherBoxLeavesTheFramesInPlace) {
+    showTab(1);
+    std::vector<QRect> before;
+    for (auto* frame : find<QTabWidget>("SSTab1")->widget(1)->findChildren<QGroupBox*>())
+        before.push_back(frame->geometry());
+    QTest::mouseClick(find<QRadioButton>("rbJpeg4"), Qt::LeftButton);
+    std::vector<QRect> after;
+    for (auto* frame : find<QTabWidget>("SSTab1")->widget(1)->findChildren<QGroupBox*>())
+        after.push_back(frame->geometry());
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(MainWindowViewTest, EnterOnAFocusedButtonPressesIt) {
+    auto* clear = find<QPushButton>("btnClear");
+    model.window.lblSize.caption = "1,234";
+    view.refresh();
+    clear->setFocus();
+    QTest::keyClick(clear, Qt::Key_Return);
+    EXPECT_EQ(find<QLabel>("lblSize")->text(), "");
+}
+
+TEST_F(MainWindowViewTest, TheWindowOffersNoMaximiseAndItsTabPagesAreGrey) {
+    EXPECT_TRUE(view.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(view.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(view.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    auto* tabs = find<QTabWidget>("SSTab1");
+    for (int i = 0; i < 2; ++i) {
+        tabs->setCurrentIndex(i);
+        const QImage page = tabs->widget(i)->grab().toImage();
+        EXPECT_EQ(page.pixelColor(1, 1), QColor(192, 192, 192)) << i;
+    }
+}
+
+TEST_F(MainWindowViewTest, EveryControlHasAnAccessibleName) {
+    for (QWidget* widget : view.findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QLineEdit*>(widget) &&
+            !qobject_cast<QComboBox*>(widget) && !qobject_cast<QListWidget*>(widget))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
+    }
+}
+
+// Records the window's title whenever a message box would show.
+class TitleAtEachBox : public QtDesktop {
+public:
+    TitleAtEachBox(QWidget* window, std::string index) : QtDesktop(window), window_(window), index_(std::move(index)) {}
+    void messageBox(std::string_view, std::string_view caption, MessageIcon) override {
+        titles.emplace_back(std::string(caption), window_->windowTitle().toStdString());
+    }
+    std::optional<std::string> chooseOpenFile(const OpenFileRequest&) override { return index_; }
+    std::vector<std::pair<std::string, std::string>> titles;
+
+private:
+    QWidget* window_;
+    std::string index_;
+};
+
+TEST(QtDesktopProgress, TheReportShowsUnderTheWindowsOwnTitle) {
+    test::TempDir dir;
+    appPaths().settingsPath = dir.path("Kestrim.ini");
+    dir.write("site/index.htm", "<IMG SRC=a.jpg>");
+    dir.write("site/a.jpg", std::string(40000, 'a'));
+    QWidget window;
+    TitleAtEachBox desktop(&window, dir.hostPath("site/index.htm"));
+    MainWindowModel model(desktop);
+    model.load();
+    model.toolbarClick(1);
+    model.btnKestrimClick();
+    appPaths() = AppPaths{};
+    ASSERT_FALSE(desktop.titles.empty());
+    EXPECT_EQ(desktop.titles.back(), (std::pair<std::string, std::string>("Kestrim Site Busted!", "Kestrim")));
+}
+
+TEST(QtDesktopBoxes, ATextTallerThanTheScreenScrollsAndKeepsEveryLine) {
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("file:///C:/web/page%1.htm\n").arg(i);
+    const auto box = makeMessageBox(nullptr, text, "Kestrim", MessageIcon::None);
+    EXPECT_EQ(qobject_cast<QMessageBox*>(box.get()), nullptr);
+    auto* area = box->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    auto* label = qobject_cast<QLabel*>(area->widget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), text);
+    EXPECT_EQ(box->windowTitle(), "Kestrim");
+    EXPECT_LE(box->height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+
+    const auto shortBox = makeMessageBox(nullptr, "Please choose a level of compression", "", MessageIcon::None);
+    auto* plain = qobject_cast<QMessageBox*>(shortBox.get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->text(), "Please choose a level of compression");
+    EXPECT_EQ(plain->windowTitle(), "kestrim");
+}
+
+TEST(QtDesktopOpenDialog, ShowsTheFilterNameAndMatchesBothPatterns) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareOpenDialog(dialog, {"Open Index HTML File", "HTML Files (*.htm)", "*.htm; *.html", ""});
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->count(), 1);
+    EXPECT_EQ(types->itemText(0), "HTML Files (*.htm)");
+    EXPECT_EQ(dialog.nameFilters(), QStringList{"HTML Files (*.htm) (*.htm *.html)"});
+    EXPECT_EQ(dialog.windowTitle(), "Open Index HTML File");
 }
 
 TEST(QtDesktopProgress, ShowsThePassInTheTitleUntilTheRunEnds) {

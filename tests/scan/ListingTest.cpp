@@ -3,6 +3,7 @@
 #include "scan/Figures.h"
 #include "scan/ListingEvents.h"
 #include "tests/scan/ScanFixture.h"
+#include "tests/support/GermanNumbers.h"
 
 #include <filesystem>
 
@@ -153,6 +154,14 @@ TEST(Figures, ReadsWholeTextsAsNumbers) {
     EXPECT_FALSE(toInteger16(32767.5).has_value());
     EXPECT_EQ(formatSiteSize(1000), "1,000");
     EXPECT_EQ(formatSiteSize(100000000000), "100,000,000,000");
+}
+
+TEST(Figures, SpeedAndTimeUseADotWhateverTheLocale) {
+    const test::GermanNumbers german;
+    if (!german.available())
+        GTEST_SKIP() << "no German locale on this system";
+    EXPECT_EQ(readDecimal("28.8"), 28.8);
+    EXPECT_EQ(formatSeconds(213.24), "213.2");
 }
 
 class ListingEvents : public ListResources {};

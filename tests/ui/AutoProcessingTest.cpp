@@ -5,6 +5,7 @@
 #include "platform/RunLock.h"
 #include "rewrite/Backups.h"
 #include "rewrite/SaveDirCheck.h"
+#include "tests/support/GermanNumbers.h"
 #include "ui/SiteReport.h"
 
 #include <gmock/gmock.h>
@@ -175,6 +176,23 @@ TEST_F(AutoProcessing, StartChecksStopTheRunAfterTheBackups) {
     EXPECT_TRUE(dir.exists("site/index.bak"));
     EXPECT_FALSE(dir.exists("site/SmallVersion"));
     EXPECT_FALSE(desktop.waitCursor);
+}
+
+TEST_F(AutoProcessing, OtherTakesWholeNumbersFrom1To100Only) {
+    openSite();
+    for (const char* text : {"abc", "0", "150", "", "7.5", "-5"}) {
+        desktop.messages.clear();
+        model.advanced.rbJpegClick(MainWindowModel::otherOption);
+        model.advanced.txtOtherChange(text);
+        EXPECT_FALSE(model.btnKestrimClick()) << text;
+        EXPECT_THAT(captions(), ElementsAre("Kestrim Compression Level")) << text;
+        EXPECT_EQ(desktop.messages[0].text, "The compression factor must be a whole number from 1 to 100.");
+        EXPECT_EQ(model.focus(), "txtOther");
+        EXPECT_FALSE(dir.exists("site/SmallVersion")) << text;
+    }
+    model.advanced.txtOtherChange("100");
+    EXPECT_TRUE(model.btnKestrimClick());
+    EXPECT_TRUE(dir.exists("site/SmallVersion"));
 }
 
 TEST_F(AutoProcessing, NoCompressionChosenIsRefused) {
@@ -427,6 +445,10 @@ TEST(HalfQuality, WritesDecimalTextWithoutTrailingZeros) {
     EXPECT_EQ(halfQualityText("80"), "40");
     EXPECT_EQ(halfQualityText("80%"), "40");
     EXPECT_EQ(halfQualityText("45%"), "22.5");
+    const GermanNumbers german;
+    if (german.available()) {
+        EXPECT_EQ(halfQualityText("45%"), "22.5");
+    }
     EXPECT_EQ(halfQualityText("%"), "0");
 }
 

@@ -53,7 +53,6 @@ protected:
         dir.write("site/index.htm", index);
         fs::copy(host("site"), host("pristine"), fs::copy_options::recursive);
     }
-    ~ParallelRun() override { ConversionPrefetcher::setWorkerCount(std::nullopt); }
 
     // Two runs from the pristine site with `workers` prefetching threads (0: none), the second at
     // another quality so that it keeps the first run's files and writes new ones.
@@ -61,10 +60,10 @@ protected:
         fs::remove_all(host("site"));
         fs::remove(host("Kestrim.ini"));
         fs::copy(host("pristine"), host("site"), fs::copy_options::recursive);
-        ConversionPrefetcher::setWorkerCount(workers);
         ScriptedDesktop runDesktop;
         runDesktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
         MainWindowModel runModel(runDesktop);
+        runModel.conversionWorkers = workers;
         runModel.load();
         runModel.site().whatToBust = "All";
         runModel.standard.markSizeChange("1");

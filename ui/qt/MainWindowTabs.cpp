@@ -28,6 +28,21 @@ W* named(W* widget, const char* name) {
 
 QString qs(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 
+// A check box or option button only as wide as its caption: a click beside the caption would
+// reach the widget but not press it.
+template <typename W>
+W* captionWide(W* button) {
+    button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return button;
+}
+
+// A box shown and hidden by the model keeps its room, so that the frames around it stay put.
+void keepPlaceWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 } // namespace
 
 QWidget* MainWindowView::buildStandardTab() {
@@ -35,12 +50,14 @@ QWidget* MainWindowView::buildStandardTab() {
     auto* layout = new QVBoxLayout(tab);
     lstImages_ = named(new QListWidget, "lstImages");
     lstImages_->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstImages_->setAccessibleName(QStringLiteral("Resources"));
     layout->addWidget(lstImages_, 1);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Mark Resources Over")));
     txtmarksize_ = named(new QLineEdit, "txtmarksize");
     txtmarksize_->setFixedWidth(48);
+    txtmarksize_->setAccessibleName(QStringLiteral("Mark Resources Over"));
     row->addWidget(txtmarksize_);
     row->addWidget(new QLabel(QStringLiteral("Kb")));
     row->addStretch();
@@ -59,14 +76,19 @@ QWidget* MainWindowView::buildStandardTab() {
     grid->addWidget(new QLabel(QStringLiteral("Speed")));
     cmbSpeed_ = named(new QComboBox, "cmbSpeed");
     cmbSpeed_->setEditable(true);
+    cmbSpeed_->setInsertPolicy(QComboBox::NoInsert);
+    cmbSpeed_->setAccessibleName(QStringLiteral("Speed"));
+    cmbSpeed_->lineEdit()->setAccessibleName(QStringLiteral("Speed"));
     grid->addWidget(cmbSpeed_);
     grid->addWidget(new QLabel(QStringLiteral("Time")));
     lbldowntime_ = named(new QLabel, "lbldowntime");
     lbldowntime_->setMinimumWidth(60);
+    lbldowntime_->setAccessibleName(QStringLiteral("Time"));
     grid->addWidget(lbldowntime_);
     grid->addWidget(new QLabel(QStringLiteral("Size of Site")));
     lblSize_ = named(new QLabel, "lblSize");
     lblSize_->setMinimumWidth(70);
+    lblSize_->setAccessibleName(QStringLiteral("Size of Site"));
     grid->addWidget(lblSize_);
     layout->addWidget(frame);
 
@@ -78,6 +100,9 @@ QWidget* MainWindowView::buildStandardTab() {
             [this] { forward([&] { model_.standard.markSizeKeyPress(MainWindowModel::enterKey); }); });
     connect(cmbSpeed_, &QComboBox::activated, this, [this](int index) {
         forward([&] { model_.standard.speedClick(cmbSpeed_->itemText(index).toLocal8Bit().toStdString()); });
+    });
+    connect(cmbSpeed_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+        forward([&] { model_.standard.speedChange(t.toLocal8Bit().toStdString()); });
     });
     connect(cmbSpeed_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         forward([&] {
@@ -94,9 +119,9 @@ QWidget* MainWindowView::buildAdvancedTab() {
 
     auto* replacement = new QGroupBox(QStringLiteral("Image Replacement Options"));
     auto* rl = new QVBoxLayout(replacement);
-    chklowsrc_ = named(new QCheckBox(qs(model_.advanced.chklowsrc.caption)), "chklowsrc");
-    chkreplaceimage_ = named(new QCheckBox(qs(model_.advanced.chkreplaceimage.caption)), "chkreplaceimage");
-    chkremoveimages_ = named(new QCheckBox(qs(model_.advanced.chkremoveimages.caption)), "chkremoveimages");
+    chklowsrc_ = captionWide(named(new QCheckBox(qs(model_.advanced.chklowsrc.caption)), "chklowsrc"));
+    chkreplaceimage_ = captionWide(named(new QCheckBox(qs(model_.advanced.chkreplaceimage.caption)), "chkreplaceimage"));
+    chkremoveimages_ = captionWide(named(new QCheckBox(qs(model_.advanced.chkremoveimages.caption)), "chkremoveimages"));
     rl->addWidget(chklowsrc_);
     rl->addWidget(chkreplaceimage_);
     rl->addWidget(chkremoveimages_);
@@ -104,7 +129,7 @@ QWidget* MainWindowView::buildAdvancedTab() {
 
     auto* processing = new QGroupBox(QStringLiteral("Processing Options"));
     auto* pl = new QVBoxLayout(processing);
-    chkoverwritehtml_ = named(new QCheckBox(qs(model_.window.chkoverwritehtml.caption)), "chkoverwritehtml");
+    chkoverwritehtml_ = captionWide(named(new QCheckBox(qs(model_.window.chkoverwritehtml.caption)), "chkoverwritehtml"));
     pl->addWidget(chkoverwritehtml_);
     layout->addWidget(processing, 1, 0);
 
@@ -112,7 +137,7 @@ QWidget* MainWindowView::buildAdvancedTab() {
     auto* cl = new QGridLayout(compression);
     auto* group = new QButtonGroup(compression);
     for (int i = 0; i < 5; ++i) {
-        rbJpeg_[i] = new QRadioButton;
+        rbJpeg_[i] = captionWide(new QRadioButton);
         rbJpeg_[i]->setObjectName(QStringLiteral("rbJpeg%1").arg(i));
         group->addButton(rbJpeg_[i], i);
         cl->addWidget(rbJpeg_[i], i, 0);
@@ -121,6 +146,8 @@ QWidget* MainWindowView::buildAdvancedTab() {
     txtOther_ = named(new QLineEdit, "txtOther");
     txtOther_->setMaxLength(static_cast<int>(MainWindowModel::otherBoxMaxLength));
     txtOther_->setFixedWidth(40);
+    txtOther_->setAccessibleName(QStringLiteral("Other"));
+    keepPlaceWhenHidden(txtOther_);
     cl->addWidget(txtOther_, 4, 1);
     layout->addWidget(compression, 0, 1, 2, 1);
 
@@ -129,6 +156,9 @@ QWidget* MainWindowView::buildAdvancedTab() {
     txtsavedir_ = named(new QLineEdit, "txtsavedir");
     picGetdir_ = named(new QToolButton, "picGetdir");
     picGetdir_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    picGetdir_->setAccessibleName(QStringLiteral("Choose save directory"));
+    picGetdir_->setToolTip(QStringLiteral("Choose save directory"));
+    txtsavedir_->setAccessibleName(qs(model_.advanced.lblsavedir.caption));
     saveRow->addWidget(txtsavedir_, 1);
     saveRow->addWidget(picGetdir_);
     layout->addWidget(lblsavedir_, 2, 0, 1, 2);
@@ -155,6 +185,8 @@ QWidget* MainWindowView::buildManualTab() {
     auto* layout = new QGridLayout(tab);
     lead1_ = named(new ImageView(model_.manual.Lead1), "Lead1");
     lead2_ = named(new ImageView(model_.manual.Lead2), "Lead2");
+    lead1_->setAccessibleName(QStringLiteral("Original Image"));
+    lead2_->setAccessibleName(QStringLiteral("Compressed Image"));
     layout->addWidget(lead1_, 0, 0);
     layout->addWidget(lead2_, 0, 1);
     const char* origNames[] = {"lblorigsize", "lblorigheight", "lblorigwidth"};
@@ -174,7 +206,7 @@ QWidget* MainWindowView::buildManualTab() {
     column->addWidget(new QLabel(QStringLiteral("Quality Factor")), 0, Qt::AlignHCenter);
     auto* group = new QButtonGroup(tab);
     for (int i = 0; i < 5; ++i) {
-        rbcompress_[i] = new QRadioButton;
+        rbcompress_[i] = captionWide(new QRadioButton);
         rbcompress_[i]->setObjectName(QStringLiteral("rbcompress%1").arg(i));
         group->addButton(rbcompress_[i], i);
         column->addWidget(rbcompress_[i]);
@@ -184,6 +216,8 @@ QWidget* MainWindowView::buildManualTab() {
     txtother2_ = named(new QLineEdit, "txtother2");
     txtother2_->setMaxLength(static_cast<int>(MainWindowModel::otherBoxMaxLength));
     txtother2_->setFixedWidth(40);
+    txtother2_->setAccessibleName(QStringLiteral("Other"));
+    keepPlaceWhenHidden(txtother2_);
     column->addWidget(txtother2_);
     btnnext_ = named(new QPushButton(qs(model_.manual.btnnext.caption)), "btnnext");
     btnSaveImage_ = named(new QPushButton(qs(model_.manual.btnSaveImage.caption)), "btnSaveImage");

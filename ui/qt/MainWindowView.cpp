@@ -2,10 +2,13 @@
 
 #include "ui/qt/ImageView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +18,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,18 +36,88 @@ bool tracksFocus(const QString& name) {
     return false;
 }
 
+constexpr const char* selectionsShown = "kestrimSelectionsShown";
+
+// The box's text and state; a selection made from code is applied once, so that the user's own
+// typing and cursor moves are left alone afterwards.
 void showText(QLineEdit* box, const TextBox& state) {
     if (box->text() != qs(state.text))
         box->setText(qs(state.text));
     box->setEnabled(state.enabled);
     box->setVisible(state.visible);
+    if (box->property(selectionsShown).toUInt() != state.selections) {
+        box->setProperty(selectionsShown, state.selections);
+        box->setSelection(static_cast<int>(state.selectionStart), static_cast<int>(state.selectionLength));
+    }
 }
+
+bool showsLines(const QListWidget* list, const std::vector<std::string>& lines) {
+    if (list->count() != static_cast<int>(lines.size()))
+        return false;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() != qs(lines[static_cast<std::size_t>(i)]))
+            return false;
+    return true;
+}
+
+// Enter on a focused push button presses it, as the platform's own buttons do.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* button = qobject_cast<QPushButton*>(watched);
+            if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Arrow keys move through an option group as on the original system: the next option takes the
+// focus first and is then clicked, so that its handler may move the focus on (as "Other" does).
+class OptionArrows : public QObject {
+public:
+    OptionArrows(QRadioButton* const* options, int count, QObject* parent)
+        : QObject(parent), options_(options, options + count) {
+        for (QRadioButton* option : options_)
+            option->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int step = (key == Qt::Key_Down || key == Qt::Key_Right) ? 1
+                         : (key == Qt::Key_Up || key == Qt::Key_Left)  ? -1
+                                                                       : 0;
+        const auto at = std::find(options_.begin(), options_.end(), watched);
+        if (step == 0 || at == options_.end())
+            return QObject::eventFilter(watched, event);
+        const int count = static_cast<int>(options_.size());
+        QRadioButton* next = options_[static_cast<std::size_t>((static_cast<int>(at - options_.begin()) + step + count) % count)];
+        next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        next->click();
+        return true;
+    }
+
+private:
+    std::vector<QRadioButton*> options_;
+};
 
 } // namespace
 
 MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(qs(model_.caption));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(481, 433);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -68,10 +140,15 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
     tabs_->addTab(buildStandardTab(), qs(model_.SSTab1.tab(0).caption));
     tabs_->addTab(buildAdvancedTab(), qs(model_.SSTab1.tab(1).caption));
     tabs_->addTab(buildManualTab(), qs(model_.SSTab1.tab(2).caption));
+    for (int i = 0; i < tabs_->count(); ++i) {
+        tabs_->widget(i)->setPalette(grey);
+        tabs_->widget(i)->setAutoFillBackground(true);
+    }
     layout->addWidget(tabs_, 1);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    // The tab on show now: leaving a box while the tab changes may already have chosen another.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         if (!refreshing_)
-            forward([&] { model_.SSTab1.select(index); });
+            forward([&] { model_.SSTab1.select(tabs_->currentIndex()); });
     });
 
     piclogo_ = new LogoStrip;
@@ -93,6 +170,11 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
             selected[static_cast<std::size_t>(i)] = lstImages_->item(i)->isSelected();
     });
     connectFocusTracking();
+    new OptionArrows(rbJpeg_, 5, this);
+    new OptionArrows(rbcompress_, 5, this);
+    auto* enterPresses = new EnterPressesButton(this);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->installEventFilter(enterPresses);
 }
 
 QWidget* MainWindowView::buildToolbar() {
@@ -108,6 +190,7 @@ QWidget* MainWindowView::buildToolbar() {
         button->setObjectName(QStringLiteral("Toolbar1_%1").arg(i + 1));
         button->setText(qs(spec.caption));
         button->setToolTip(qs(spec.tooltip));
+        button->setAccessibleName(qs(spec.caption));
         button->setIcon(style()->standardIcon(icons[i]));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
@@ -126,12 +209,11 @@ void MainWindowView::connectFocusTracking() {
             named = named->parentWidget();
         const std::string name =
             (named && named != this) ? named->objectName().toStdString() : now->objectName().toStdString();
-        // Let the click that moved the focus finish first (a tab header, a button), as the
-        // window system delivers the lost focus after it.
-        QTimer::singleShot(0, this, [this, name] {
-            if (!model_.busy()) // a run repaints the window mid-way; the focus stays where the run found it
-                forward([&] { model_.setFocus(name); });
-        });
+        // At once: the box left behind runs its lost-focus check before the click that moved the
+        // focus reaches its own handler. A run repaints the window mid-way; the focus stays
+        // where the run found it.
+        if (!model_.busy())
+            forward([&] { model_.setFocus(name); });
     });
 }
 
@@ -154,7 +236,7 @@ void MainWindowView::refresh() {
     tabs_->setCurrentIndex(model_.SSTab1.selected());
 
     const auto& list = w.lstImages;
-    if (lstImages_->count() != static_cast<int>(list.lines.size())) {
+    if (!showsLines(lstImages_, list.lines)) {
         lstImages_->clear();
         for (const auto& line : list.lines)
             lstImages_->addItem(qs(line));
@@ -168,7 +250,8 @@ void MainWindowView::refresh() {
         for (const auto& item : w.cmbSpeed.items)
             cmbSpeed_->addItem(qs(item));
     }
-    cmbSpeed_->setCurrentText(qs(w.cmbSpeed.text));
+    if (cmbSpeed_->currentText() != qs(w.cmbSpeed.text))
+        cmbSpeed_->setCurrentText(qs(w.cmbSpeed.text));
     lbldowntime_->setText(qs(w.lbldowntime.caption));
     lblSize_->setText(qs(w.lblSize.caption));
     btnKestrim_->setEnabled(w.btnKestrim.enabled);
@@ -201,8 +284,6 @@ void MainWindowView::refresh() {
 
     if (QWidget* target = findChild<QWidget*>(qs(model_.focus())); target && !target->hasFocus())
         target->setFocus();
-    if (txtsavedir_->hasFocus() && w.txtsavedir.selectionLength > 0)
-        txtsavedir_->selectAll();
     refreshing_ = false;
 }
 

@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QSoundEffect>
 #include <QStatusBar>
 #include <QUrl>
@@ -36,22 +41,67 @@ protected:
 
 QString qs(std::string_view text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 
+std::unique_ptr<QDialog> scrollingMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                             int height) {
+    auto box = std::make_unique<QDialog>(owner);
+    box->setWindowTitle(caption);
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAccessibleName(text.left(80));
+    auto* area = new QScrollArea;
+    area->setWidget(label);
+    area->setWidgetResizable(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, box.get(), &QDialog::accept);
+    auto* layout = new QVBoxLayout(box.get());
+    layout->addWidget(area, 1);
+    layout->addWidget(buttons);
+    box->resize(label->sizeHint().width() + 60, height);
+    return box;
+}
+
 } // namespace
 
+std::unique_ptr<QDialog> makeMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                        MessageIcon icon) {
+    const QString title = caption.isEmpty() ? QStringLiteral("kestrim") : caption;
+    auto box = std::make_unique<QMessageBox>(owner);
+    box->setWindowTitle(title);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->setIcon(icon == MessageIcon::Information   ? QMessageBox::Information
+                 : icon == MessageIcon::Exclamation ? QMessageBox::Warning
+                                                    : QMessageBox::NoIcon);
+    box->setStandardButtons(QMessageBox::Ok);
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() * 4 / 5 : 600;
+    if (box->sizeHint().height() <= room)
+        return box;
+    return scrollingMessageBox(owner, text, title, room);
+}
+
+void prepareOpenDialog(QFileDialog& dialog, const OpenFileRequest& request) {
+    dialog.setWindowTitle(qs(request.title));
+    if (!request.initialDirectory.empty())
+        dialog.setDirectory(qs(request.initialDirectory));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The name may hold a pattern list of its own ("HTML Files (*.htm)"): only the name is shown.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    QString patterns = qs(request.filterPatterns);
+    patterns.replace(';', ' ');
+    dialog.setNameFilter(qs(request.filterName) + " (" + patterns.simplified() + ")");
+}
+
 void QtDesktop::messageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
-    QMessageBox box(owner_);
-    box.setWindowTitle(caption.empty() ? QStringLiteral("kestrim") : qs(caption));
-    box.setText(qs(text));
-    box.setIcon(icon == MessageIcon::Information   ? QMessageBox::Information
-                : icon == MessageIcon::Exclamation ? QMessageBox::Warning
-                                                   : QMessageBox::NoIcon);
-    box.setStandardButtons(QMessageBox::Ok);
+    const std::unique_ptr<QDialog> box = makeMessageBox(owner_, qs(text), qs(caption), icon);
     // A box must be answerable while the wait cursor is up.
     if (waiting_)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     if (inputBlocker_)
         qApp->removeEventFilter(inputBlocker_);
-    box.exec();
+    box->exec();
     if (inputBlocker_)
         qApp->installEventFilter(inputBlocker_);
     if (waiting_)
@@ -69,12 +119,11 @@ void QtDesktop::setWaitCursor(bool wait) {
 }
 
 std::optional<std::string> QtDesktop::chooseOpenFile(const OpenFileRequest& request) {
-    const QString filter = qs(request.filterName) + " (" + qs(request.filterPatterns).replace(';', ' ') + ")";
-    const QString chosen =
-        QFileDialog::getOpenFileName(owner_, qs(request.title), qs(request.initialDirectory), filter);
-    if (chosen.isEmpty())
+    QFileDialog dialog(owner_);
+    prepareOpenDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return chosen.toLocal8Bit().toStdString();
+    return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
 }
 
 void QtDesktop::showHelp(std::string_view helpFile) {

@@ -4,9 +4,22 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class QDialog;
+class QFileDialog;
 class QSoundEffect;
 
 namespace kestrim::gui {
+
+// The dialog of a message box with an OK button: a plain message box, or, for a text taller than
+// the screen, the same text in a scrolling area above the button.
+std::unique_ptr<QDialog> makeMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                        MessageIcon icon);
+
+// The open-file dialog for `request`: its title, directory and one filter that shows the
+// request's filter name and matches its patterns.
+void prepareOpenDialog(QFileDialog& dialog, const OpenFileRequest& request);
 
 // The desktop on Qt: modal message boxes, the file dialog, the wait cursor, the help viewer and
 // wave playback.
