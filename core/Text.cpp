@@ -209,8 +209,9 @@ double decimalValue(std::string_view number) {
     const bool negative = !number.empty() && number.front() == '-';
     const std::size_t exponent = number.find_first_of("eE");
     const std::string_view mantissa = number.substr(0, std::min(number.find('.'), exponent));
-    const bool tiny = exponent != std::string_view::npos ? number.substr(exponent + 1).starts_with('-')
-                                                         : mantissa.find_first_of("123456789") == std::string_view::npos;
+    const bool tiny = exponent != std::string_view::npos
+                          ? number.substr(exponent + 1).starts_with('-')
+                          : mantissa.find_first_of("123456789") == std::string_view::npos;
     const double magnitude = tiny ? 0.0 : HUGE_VAL;
     return negative ? -magnitude : magnitude;
 }
@@ -223,7 +224,12 @@ std::string numberText(double value, std::chars_format format, int precision) {
 }
 } // namespace
 
-std::string fixedText(double value, int decimals) { return numberText(value, std::chars_format::fixed, decimals); }
-std::string generalText(double value, int digits) { return numberText(value, std::chars_format::general, digits); }
+std::string fixedText(double value, int decimals) {
+    return numberText(value, std::chars_format::fixed, decimals);
+}
+
+std::string generalText(double value, int digits) {
+    return numberText(value, std::chars_format::general, digits);
+}
 
 } // namespace kestrim

@@ -155,7 +155,9 @@ void removeLeftovers(const SiteWindow& window) {
 
 } // namespace
 
-std::string halfQualityText(const std::string& qualityText) { return generalText(leadingNumber(qualityText) / 2.0, 15); }
+std::string halfQualityText(const std::string& qualityText) {
+    return generalText(leadingNumber(qualityText) / 2.0, 15);
+}
 
 bool MainWindowModel::startChecksPass() {
     if (!site().compressionChosen) {

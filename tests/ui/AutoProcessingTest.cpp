@@ -287,9 +287,9 @@ TEST_F(AutoProcessing, TemporaryFilesOfAKilledRunAreTakenAway) {
     dir.write("site/notes.kestrim-draft.tmp", "the author's own");
     dir.write(std::string("site/") + platform::runLockName, ""); // left by the killed run
     openSite();
-    model.saveDirChange(dir.hostPath("out"));
+    model.advanced.saveDirChange(dir.hostPath("out"));
     ASSERT_TRUE(model.btnKestrimClick());
-    model.saveDirChange("SmallVersion");
+    model.advanced.saveDirChange("SmallVersion");
     ASSERT_TRUE(model.btnKestrimClick());
     EXPECT_FALSE(dir.exists("site/index.htm.kestrim-123456.tmp"));
     EXPECT_FALSE(dir.exists("site/SmallVersion/images/photoKS.jpg.kestrim-9.tmp"));

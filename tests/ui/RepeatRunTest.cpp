@@ -34,7 +34,7 @@ protected:
         desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
         model.load();
         model.site().whatToBust = "All";
-        model.markSizeChange("1");
+        model.standard.markSizeChange("1");
         model.toolbarClick(1);
     }
 

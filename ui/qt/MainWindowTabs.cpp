@@ -83,12 +83,10 @@ QWidget* MainWindowView::buildStandardTab() {
     grid->addWidget(new QLabel(QStringLiteral("Time")));
     lbldowntime_ = named(new QLabel, "lbldowntime");
     lbldowntime_->setMinimumWidth(60);
-    lbldowntime_->setAccessibleName(QStringLiteral("Time"));
     grid->addWidget(lbldowntime_);
     grid->addWidget(new QLabel(QStringLiteral("Size of Site")));
     lblSize_ = named(new QLabel, "lblSize");
     lblSize_->setMinimumWidth(70);
-    lblSize_->setAccessibleName(QStringLiteral("Size of Site"));
     grid->addWidget(lblSize_);
     layout->addWidget(frame);
 
@@ -120,8 +118,10 @@ QWidget* MainWindowView::buildAdvancedTab() {
     auto* replacement = new QGroupBox(QStringLiteral("Image Replacement Options"));
     auto* rl = new QVBoxLayout(replacement);
     chklowsrc_ = captionWide(named(new QCheckBox(qs(model_.advanced.chklowsrc.caption)), "chklowsrc"));
-    chkreplaceimage_ = captionWide(named(new QCheckBox(qs(model_.advanced.chkreplaceimage.caption)), "chkreplaceimage"));
-    chkremoveimages_ = captionWide(named(new QCheckBox(qs(model_.advanced.chkremoveimages.caption)), "chkremoveimages"));
+    chkreplaceimage_ =
+        captionWide(named(new QCheckBox(qs(model_.advanced.chkreplaceimage.caption)), "chkreplaceimage"));
+    chkremoveimages_ =
+        captionWide(named(new QCheckBox(qs(model_.advanced.chkremoveimages.caption)), "chkremoveimages"));
     rl->addWidget(chklowsrc_);
     rl->addWidget(chkreplaceimage_);
     rl->addWidget(chkremoveimages_);
@@ -129,7 +129,8 @@ QWidget* MainWindowView::buildAdvancedTab() {
 
     auto* processing = new QGroupBox(QStringLiteral("Processing Options"));
     auto* pl = new QVBoxLayout(processing);
-    chkoverwritehtml_ = captionWide(named(new QCheckBox(qs(model_.window.chkoverwritehtml.caption)), "chkoverwritehtml"));
+    chkoverwritehtml_ =
+        captionWide(named(new QCheckBox(qs(model_.window.chkoverwritehtml.caption)), "chkoverwritehtml"));
     pl->addWidget(chkoverwritehtml_);
     layout->addWidget(processing, 1, 0);
 
@@ -140,7 +141,7 @@ QWidget* MainWindowView::buildAdvancedTab() {
         rbJpeg_[i] = captionWide(new QRadioButton);
         rbJpeg_[i]->setObjectName(QStringLiteral("rbJpeg%1").arg(i));
         group->addButton(rbJpeg_[i], i);
-        cl->addWidget(rbJpeg_[i], i, 0);
+        cl->addWidget(rbJpeg_[i], i, 0, Qt::AlignLeft);
         connect(rbJpeg_[i], &QRadioButton::clicked, this, [this, i] { forward([&] { model_.advanced.rbJpegClick(i); }); });
     }
     txtOther_ = named(new QLineEdit, "txtOther");

@@ -101,7 +101,8 @@ protected:
         if (step == 0 || at == options_.end())
             return QObject::eventFilter(watched, event);
         const int count = static_cast<int>(options_.size());
-        QRadioButton* next = options_[static_cast<std::size_t>((static_cast<int>(at - options_.begin()) + step + count) % count)];
+        const int index = (static_cast<int>(at - options_.begin()) + step + count) % count;
+        QRadioButton* next = options_[static_cast<std::size_t>(index)];
         next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         next->click();
         return true;
