@@ -99,7 +99,7 @@ PictureReferences pictureReferences(const std::string& page) {
 
 TEST_F(RepeatRun, OverwritingAgainConvertsOnlyWhatIsNew) {
     openSite();
-    model.setOverwriteHtmlChecked(true);
+    model.advanced.setOverwriteHtmlChecked(true);
     ASSERT_TRUE(model.btnKestrimClick());
     const auto first = fingerprints("site/img");
     ASSERT_TRUE(first.count("logoKS.jpg") && first.count("lola-gifLS.jpg") && first.count("lolaKS.jpg"));
@@ -107,7 +107,7 @@ TEST_F(RepeatRun, OverwritingAgainConvertsOnlyWhatIsNew) {
 
     // The slimmed site opened and slimmed again: nothing new to do.
     openSite();
-    model.setOverwriteHtmlChecked(true);
+    model.advanced.setOverwriteHtmlChecked(true);
     ASSERT_TRUE(model.btnKestrimClick());
     EXPECT_EQ(fingerprints("site/img"), first);
     EXPECT_EQ(dir.read("site/index.htm"), firstIndex);
@@ -119,7 +119,7 @@ TEST_F(RepeatRun, OverwritingAgainConvertsOnlyWhatIsNew) {
     dir.write("site/index.htm", index);
     desktop.messages.clear();
     openSite();
-    model.setOverwriteHtmlChecked(true);
+    model.advanced.setOverwriteHtmlChecked(true);
     ASSERT_TRUE(model.btnKestrimClick());
     auto third = fingerprints("site/img");
     EXPECT_TRUE(third.count("newKS.jpg") && third.count("newLS.jpg"));
