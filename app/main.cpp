@@ -1,3 +1,4 @@
+#include "core/AppPaths.h"
 #include "core/Startup.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessPolicy.h"
@@ -12,9 +13,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("kestrim"));
     kestrim::platform::useDotDecimals();
     kestrim::platform::keepImageBuffers();
-    kestrim::startUp(kestrim::platform::programDirectory(), kestrim::platform::userDataDirectory());
+    const kestrim::StartupResult started =
+        kestrim::startUp(kestrim::platform::programDirectory(), kestrim::platform::userDataDirectory());
 
     kestrim::gui::QtDesktop desktop;
+    if (started.settingsFileTooLarge)
+        desktop.messageBox(kestrim::settingsTooLargeText(kestrim::appPaths().settingsPath), "Kestrim",
+                           kestrim::MessageIcon::Exclamation);
     kestrim::MainWindowModel model(desktop);
     model.conversionWorkers = kestrim::platform::hardwareWorkers();
     kestrim::gui::MainWindowView view(model);

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
+#include "platform/ProfileFile.h"
 
 #include <filesystem>
 
@@ -27,6 +28,13 @@ std::string withSeparator(std::string dir) {
 
 } // namespace
 
+std::string settingsTooLargeText(const std::string& settingsPath) {
+    return "The settings file " + platform::toHostPath(settingsPath) + " is larger than " +
+           std::to_string(platform::profileFileByteLimit >> 20) +
+           " MB, so Kestrim does not read it and works with its default settings.\n"
+           "The file is left as it is: settings changed now are not saved.";
+}
+
 StartupResult startUp(const std::string& programDirectory, const std::string& userDataDirectory) {
     StartupResult result;
     debugMode = false;
@@ -40,7 +48,10 @@ StartupResult startUp(const std::string& programDirectory, const std::string& us
         paths.settingsPath = withSeparator(platform::toSystemPath(userDataDirectory)) + "Kestrim.ini";
         result.settingsMovedToUserData = true;
     }
-    if (fileExists(paths.settingsPath)) {
+    if (platform::profileFileTooLarge(paths.settingsPath)) {
+        result.settingsFileTooLarge = true;
+        result.showSplashAnimation = false; // the missing value's meaning
+    } else if (fileExists(paths.settingsPath)) {
         result.showSplashAnimation = readSetting("Animations", "Splash") == "on";
     } else {
         result.showSplashAnimation = true;

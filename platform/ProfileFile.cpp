@@ -1,8 +1,12 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace kestrim::platform {
@@ -103,6 +107,47 @@ std::string stripEnclosingQuotes(std::string_view v) {
     return std::string(v);
 }
 
+// The parsed file of the latest read, kept while the file keeps its stamp: a run of reads (every
+// setting a window load asks for, the animation's read at every tick) parses the file once. A
+// file changed in the last seconds is not kept, since a change within one tick of the file
+// system's clock that keeps the size would keep the stamp too.
+struct ParsedFile {
+    std::string path;
+    std::string stamp;
+    std::shared_ptr<const Document> doc;
+};
+
+enum class Loaded { Missing, TooLarge, Read };
+
+constexpr std::int64_t settledNs = 2'000'000'000;
+
+// The file's parsed lines; nullptr when it is missing, unreadable or too large to be read.
+std::shared_ptr<const Document> parsedFile(std::string_view file, Loaded* how = nullptr) {
+    static std::mutex guard;
+    static ParsedFile latest;
+    const RegularFile in(file);
+    const Loaded state = !in.isOpen() ? Loaded::Missing
+                         : in.size() > profileFileByteLimit ? Loaded::TooLarge
+                                                            : Loaded::Read;
+    if (how)
+        *how = state;
+    if (state != Loaded::Read)
+        return nullptr;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (latest.doc && latest.path == file && latest.stamp == in.stamp())
+        return latest.doc;
+    const auto bytes = in.readAll();
+    if (!bytes)
+        return nullptr;
+    auto doc = std::make_shared<const Document>(parse(*bytes));
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    if (now - in.modifiedNs() > settledNs)
+        latest = ParsedFile{std::string(file), in.stamp(), doc};
+    return doc;
+}
+
 std::string render(const Document& doc) {
     std::string out;
     for (const auto& line : doc.lines)
@@ -112,14 +157,19 @@ std::string render(const Document& doc) {
 
 } // namespace
 
+bool profileFileTooLarge(std::string_view file) {
+    Loaded how = Loaded::Missing;
+    parsedFile(file, &how);
+    return how == Loaded::TooLarge;
+}
+
 int readProfileString(std::string_view section, std::string_view key, std::string_view fallback,
                       std::string& out, int bufferSize, std::string_view file) {
     std::string value(fallback);
-    if (auto bytes = readFileBytes(file)) {
-        Document doc = parse(*bytes);
-        if (auto range = findSection(doc, section))
-            if (auto index = findKey(doc, *range, key))
-                value = stripEnclosingQuotes(keyValue(doc.lines[*index])->value);
+    if (const auto doc = parsedFile(file)) {
+        if (auto range = findSection(*doc, section))
+            if (auto index = findKey(*doc, *range, key))
+                value = stripEnclosingQuotes(keyValue(doc->lines[*index])->value);
     }
     auto room = static_cast<std::size_t>(std::max(bufferSize - 1, 0));
     value = value.substr(0, std::min(room, value.find('\0')));
@@ -129,9 +179,13 @@ int readProfileString(std::string_view section, std::string_view key, std::strin
 
 bool writeProfileString(std::string_view section, std::string_view key,
                         std::optional<std::string_view> value, std::string_view file) {
+    Loaded how = Loaded::Missing;
+    const auto parsed = parsedFile(file, &how);
+    if (how == Loaded::TooLarge)
+        return false; // never replaced by a small file made of the defaults
     Document doc;
-    if (auto bytes = readFileBytes(file))
-        doc = parse(*bytes);
+    if (parsed)
+        doc = *parsed;
     else if (!value)
         return true;
     auto range = findSection(doc, section);

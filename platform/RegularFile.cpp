@@ -27,6 +27,9 @@ RegularFile::RegularFile(std::string_view systemPath) {
         return;
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
+    modifiedNs_ = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp_ = std::to_string(size_) + ":" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+             std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);

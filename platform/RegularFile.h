@@ -19,6 +19,11 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // The length learnt by the open.
     std::uint64_t size() const { return size_; }
+    // Size, device, inode and modification time: equal stamps mean the content has not changed
+    // (a replace by rename makes a new inode).
+    const std::string& stamp() const { return stamp_; }
+    // The modification time, in nanoseconds since 1970 (the system clock's epoch).
+    std::int64_t modifiedNs() const { return modifiedNs_; }
     // Up to n bytes from the offset; fewer at the end of the file; nullopt on a read error.
     std::optional<std::string> readAt(std::uint64_t offset, std::size_t n) const;
     std::optional<std::string> readAll() const { return readAt(0, static_cast<std::size_t>(size_)); }
@@ -26,6 +31,8 @@ public:
 private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    std::string stamp_;
+    std::int64_t modifiedNs_ = 0;
 };
 
 } // namespace kestrim::platform

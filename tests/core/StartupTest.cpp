@@ -4,6 +4,7 @@
 
 #include "tests/support/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace kestrim {
@@ -30,6 +31,20 @@ TEST_F(StartupTest, SplashPlaysOnlyForTheExactTextOn) {
         dir.write("Kestrim.ini", std::string("[Animations]\nSplash=") + value + "\n");
         EXPECT_EQ(startUp(dir.host(), "").showSplashAnimation, plays) << value;
     }
+}
+
+TEST_F(StartupTest, ASettingsFileTooLargeToReadIsLeftAsItIs) {
+    std::string bytes = "[Animations]\r\nSplash=on\r\n";
+    bytes.resize((4u << 20) + 1, ' ');
+    dir.write("Kestrim.ini", bytes);
+    const StartupResult result = startUp(dir.host(), "");
+    EXPECT_TRUE(result.settingsFileTooLarge);
+    EXPECT_FALSE(result.showSplashAnimation);
+    EXPECT_EQ(readSetting("Animations", "Splash"), "");
+    writeSetting("General", "SaveDir", "x");
+    EXPECT_EQ(dir.read("Kestrim.ini"), bytes);
+    EXPECT_THAT(settingsTooLargeText(appPaths().settingsPath),
+                ::testing::StartsWith("The settings file " + dir.hostPath("Kestrim.ini") + " is larger than 4 MB"));
 }
 
 TEST_F(StartupTest, DriveRootGetsNoSecondBackslash) {
