@@ -53,10 +53,11 @@ PlacedImage writeConverted(Workbench& bench, const std::string& original, const 
 // Writes the converted file into `dir` (or beside the original in overwrite mode); nullopt when
 // the engine failed or a file written now came out heavier than its original (that file is
 // removed again).
-std::optional<PlacedImage> placeConverted(Workbench& bench, const std::string& path, const std::string& newName,
-                                          const std::string& dir, bool overwrite) {
-    const SiteState& site = bench.window.site;
-    const int factor = imaging::engineQualityFactor(leadingNumber(site.qualityText));
+std::optional<PlacedImage> placeConverted(Workbench& bench, const ConversionJob& job, const std::string& newName,
+                                          const std::string& dir) {
+    const std::string& path = job.entry.path;
+    const bool overwrite = job.placement.mode == PlacementMode::Overwrite;
+    const int factor = imaging::engineQualityFactor(job.quality);
     const std::string target = overwrite ? newName : joinPath(dir, fileNamePart(newName));
     if (!relativeBelow(dir, target))
         return std::nullopt; // a link of the new name would carry the write out of its directory
@@ -74,42 +75,38 @@ std::optional<PlacedImage> placeConverted(Workbench& bench, const std::string& p
 
 } // namespace
 
-ConversionOutcome convertCurrentImage(Workbench& bench, const std::string& path) {
+ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job) {
     SiteWindow& window = bench.window;
     auto& site = window.site;
-    const auto index = currentIndex(window);
-    if (!index)
-        return ConversionOutcome::NoEntry;
-    const std::size_t i = *index;
-    const ResourceEntry entry = site.resourceTable[i];
+    const std::string& path = job.entry.path;
 
-    if (!equalsNoCase(entry.kind, kindImage)) {
+    if (!equalsNoCase(job.entry.kind, kindImage)) {
         copyIntoSaveTree(window, path);
         return ConversionOutcome::CopiedUnchanged;
     }
-    const PlacementMode mode = placementMode(window);
+    const PlacementMode mode = job.placement.mode;
     if (mode == PlacementMode::None)
         return ConversionOutcome::NoPlacement;
     if (mode == PlacementMode::SaveTree)
         site.placedInSaveTree = true;
-    const auto dir = imageDestinationDir(window, i, true);
+    const auto dir = imageDestinationDir(window, job.placement, job.entry, true);
     if (!dir) {
         recordOutsideImage(site, path);
         return ConversionOutcome::OutsideIndexDir;
     }
 
     if (bench.lead1.QueryFile(path, 0) == imaging::errorUnknownFormat || bench.lead1.LoadFile(path, 0, 0) != 0) {
-        dropResource(window, path);
+        dropResource(window, job.index, path);
         return ConversionOutcome::Dropped;
     }
-    const std::string newName = newImageName(window, path);
-    const auto placed = placeConverted(bench, path, newName, *dir, mode == PlacementMode::Overwrite);
+    const std::string newName = newImageName(window, job.replaceOption, path);
+    const auto placed = placeConverted(bench, job, newName, *dir);
     if (!placed) {
-        dropResource(window, path);
+        dropResource(window, job.index, path);
         return ConversionOutcome::Dropped;
     }
-    indexRelativeName(window, newName);
-    rewriteImageTags(bench, path, imageLinkDir(window) + fileNamePart(newName), *placed);
+    indexRelativeName(window, job.entry, newName);
+    rewriteImageTags(bench, path, imageLinkDir(job.entry) + fileNamePart(newName), *placed);
     return ConversionOutcome::Converted;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
+#include "rewrite/ConversionJob.h"
 #include "rewrite/Workbench.h"
-
-#include <string>
 
 namespace kestrim {
 
@@ -10,12 +9,11 @@ enum class ConversionOutcome {
     CopiedUnchanged, // not an image kind: copied into the output tree
     OutsideIndexDir, // recorded in outsideImages; nothing written
     Dropped,         // the engine could not read or write it, or the copy came out larger
-    NoPlacement,     // the controls name no output at all
-    NoEntry,         // lbliIndex names no row
+    NoPlacement,     // the job's placement names no output at all
 };
 
-// Converts the current entry's image (lbliIndex) to a JPEG named by newImageName, places it by the
-// placement mode and rewrites the page to show it. `path` is the original image's path.
-ConversionOutcome convertCurrentImage(Workbench& bench, const std::string& path);
+// Converts the job's image to a JPEG named by newImageName, places it by the job's placement and
+// rewrites the page to show it.
+ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job);
 
 } // namespace kestrim

@@ -54,15 +54,10 @@ ImageName splitImageName(const std::string& path) {
                      path.substr(0, baseEnd), hasExtension ? path.substr(dot + 1) : std::string()};
 }
 
-const ResourceEntry* currentEntry(const SiteWindow& window) {
-    auto index = currentIndex(window);
-    return index ? &window.site.resourceTable[*index] : nullptr;
-}
-
 } // namespace
 
-std::string newImageName(SiteWindow& window, const std::string& path) {
-    std::string result = convertedImageName(window.site.replaceOption, path);
+std::string newImageName(SiteWindow& window, const std::string& replaceOption, const std::string& path) {
+    std::string result = convertedImageName(replaceOption, path);
     window.lblsavename.tag = result;
     return result;
 }
@@ -122,25 +117,22 @@ std::string saveTreePath(SiteWindow& window, const std::string& path) {
     return *target;
 }
 
-std::string drivePathImageDir(SiteWindow& window, std::size_t index) {
-    const auto& table = window.site.resourceTable;
-    if (!table.validSlot(index))
-        return {};
-    auto target = mirroredPath(saveDirText(window), window.site.indexDir, table[index].path);
+std::string drivePathImageDir(const SiteWindow& window, const OutputPlacement& placement, const ResourceEntry& entry) {
+    auto target = mirroredPath(placement.saveDirText, window.site.indexDir, entry.path);
     if (!target)
         return {};
     return parentDirectory(*target) + "\\";
 }
 
-std::optional<std::string> imageDestinationDir(SiteWindow& window, std::size_t index, bool showMessage) {
-    const auto& table = window.site.resourceTable;
-    if (!table.validSlot(index) || table[index].empty())
+std::optional<std::string> imageDestinationDir(SiteWindow& window, const OutputPlacement& placement,
+                                               const ResourceEntry& entry, bool showMessage) {
+    if (entry.empty())
         return std::nullopt;
-    const std::string path = table[index].path;
+    const std::string& path = entry.path;
     std::optional<std::string> dir;
-    switch (placementMode(window)) {
+    switch (placement.mode) {
     case PlacementMode::DrivePath:
-        if (std::string d = drivePathImageDir(window, index); !d.empty())
+        if (std::string d = drivePathImageDir(window, placement, entry); !d.empty())
             dir = d.substr(0, d.size() - 1);
         break;
     case PlacementMode::Overwrite:
@@ -148,7 +140,7 @@ std::optional<std::string> imageDestinationDir(SiteWindow& window, std::size_t i
             dir = parentDirectory(path);
         break;
     case PlacementMode::SaveTree:
-        if (auto target = mirroredPath(window.site.saveDir, window.site.indexDir, path))
+        if (auto target = mirroredPath(placement.saveDir, window.site.indexDir, path))
             dir = parentDirectory(*target);
         break;
     case PlacementMode::None:
@@ -159,12 +151,9 @@ std::optional<std::string> imageDestinationDir(SiteWindow& window, std::size_t i
     return dir;
 }
 
-std::string imageLinkDir(const SiteWindow& window) {
-    const ResourceEntry* entry = currentEntry(window);
-    if (!entry)
-        return {};
-    const auto image = components(directoryPart(entry->path));
-    const auto page = components(directoryPart(entry->page));
+std::string imageLinkDir(const ResourceEntry& entry) {
+    const auto image = components(directoryPart(entry.path));
+    const auto page = components(directoryPart(entry.page));
     std::size_t common = 0;
     while (common < image.size() && common < page.size() && platform::pathsEqual(image[common], page[common]))
         ++common;
@@ -176,10 +165,9 @@ std::string imageLinkDir(const SiteWindow& window) {
     return link;
 }
 
-std::string indexRelativeName(SiteWindow& window, const std::string& path) {
-    const ResourceEntry* entry = currentEntry(window);
+std::string indexRelativeName(SiteWindow& window, const ResourceEntry& entry, const std::string& path) {
     const std::string& indexDir = window.site.indexDir;
-    const std::string pageDir = entry ? directoryPart(entry->page) : std::string();
+    const std::string pageDir = directoryPart(entry.page);
     std::string result;
     if (pageDir.size() < indexDir.size()) {
         result = path.size() > indexDir.size() ? path.substr(indexDir.size()) : std::string();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/SiteWindow.h"
+#include "rewrite/ConversionJob.h"
 
 #include <cstddef>
 #include <optional>
@@ -11,8 +12,8 @@ namespace kestrim {
 // The converted file's full path beside the original: "KS" added to the name when replacing,
 // "LS" otherwise; a GIF becomes ".jpg", any other extension stays as written. A GIF whose
 // directory holds a JPEG of its stem (lola.gif beside lola.jpg, letter case ignored) keeps its
-// extension in the name: lola-gifKS.jpg. Also put into lblsavename's tag.
-std::string newImageName(SiteWindow& window, const std::string& path);
+// extension in the name: lola-gifKS.jpg. Also put into lblsavename's tag for display.
+std::string newImageName(SiteWindow& window, const std::string& replaceOption, const std::string& path);
 // The same name without touching the window, for a replace option ("replace" or "lowsrc"): the
 // one naming of converted files, for the passes, their prefetching and the manual walk.
 std::string convertedImageName(const std::string& replaceOption, const std::string& path);
@@ -30,22 +31,23 @@ std::string saveTreePath(SiteWindow& window, const std::string& path);
 void showFilepathError(SiteWindow& window, const std::string& path);
 
 // Drive-path mode: the directory, ending in a backslash, that receives the entry's converted
-// image: the image's place mirrored below the save directory. "" when that place would lie
+// image: the image's place mirrored below the typed save directory. "" when that place would lie
 // outside it (the image is outside the index directory).
-std::string drivePathImageDir(SiteWindow& window, std::size_t index);
+std::string drivePathImageDir(const SiteWindow& window, const OutputPlacement& placement, const ResourceEntry& entry);
 
-// The directory (without a trailing backslash) that receives the converted image of the entry in the current mode (save tree
-// mirrored below saveDir, drive path as above, overwrite beside the original); nullopt when the
-// image lies outside the index directory or the mode writes nothing. Shows the "Filepath Error"
-// message for an outside image when asked to.
-std::optional<std::string> imageDestinationDir(SiteWindow& window, std::size_t index, bool showMessage);
+// The directory (without a trailing backslash) that receives the converted image of the entry in
+// the placement's mode (save tree mirrored below saveDir, drive path as above, overwrite beside
+// the original); nullopt when the image lies outside the index directory, the entry is empty or
+// the mode writes nothing. Shows the "Filepath Error" message for an outside image when asked to.
+std::optional<std::string> imageDestinationDir(SiteWindow& window, const OutputPlacement& placement,
+                                               const ResourceEntry& entry, bool showMessage);
 
-// The relative directory from the current entry's page to its image, with "/" separators and a
-// trailing "/"; "" when both are in one directory.
-std::string imageLinkDir(const SiteWindow& window);
+// The relative directory from the entry's page to its image, with "/" separators and a trailing
+// "/"; "" when both are in one directory.
+std::string imageLinkDir(const ResourceEntry& entry);
 
-// The path as seen from the index directory, worked out through the current entry's page
-// directory, with "/" separators. Also put into lblsavename's tag.
-std::string indexRelativeName(SiteWindow& window, const std::string& path);
+// The path as seen from the index directory, worked out through the entry's page directory, with
+// "/" separators. Also put into lblsavename's tag for display.
+std::string indexRelativeName(SiteWindow& window, const ResourceEntry& entry, const std::string& path);
 
 } // namespace kestrim

@@ -53,7 +53,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
     const std::string output = outputPagePath(window, entry.page);
     if (output.empty()) {
         takeBack(placed);
-        dropResource(window, original);
+        dropResource(window, *index, original);
         return RewriteOutcome::NoOutputPage;
     }
     if (!fileExists(output) && makeParentDirectory(output))
@@ -74,7 +74,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
         insertSizeAttribute(text, position, "WIDTH", facts);
     if (containsNoCase(tag, "USEMAP")) {
         takeBack(placed);
-        dropResource(window, original);
+        dropResource(window, *index, original);
         return RewriteOutcome::ImageMap;
     }
     // The page as writing it once per occurrence would leave it: every write added a line end,
@@ -89,7 +89,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
     return RewriteOutcome::Rewritten;
 }
 
-void dropResource(SiteWindow& window, const std::string& path) {
+void dropResource(SiteWindow& window, std::size_t index, const std::string& path) {
     auto& list = window.lstImages;
     const std::string shown = platform::toHostPath(path);
     for (std::size_t i = 0; i < list.lines.size(); ++i) {
@@ -98,8 +98,8 @@ void dropResource(SiteWindow& window, const std::string& path) {
             break;
         }
     }
-    if (auto index = currentIndex(window))
-        window.site.resourceTable[*index].selected = false;
+    if (window.site.resourceTable.validSlot(index))
+        window.site.resourceTable[index].selected = false;
 }
 
 bool writePageText(Desktop& desktop, const std::string& text, const std::string& path) {

@@ -3,6 +3,7 @@
 #include "rewrite/TagEdits.h"
 #include "rewrite/Workbench.h"
 
+#include <cstddef>
 #include <string>
 
 // Rewriting the output copy of a page so that it shows a converted image.
@@ -38,8 +39,8 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
 // the chosen view measures in pixels.
 ImageFacts imageFacts(Workbench& bench);
 
-// Unselects the resource's line in lstImages and the current entry's row.
-void dropResource(SiteWindow& window, const std::string& path);
+// Unselects the resource's line in lstImages and the entry's row.
+void dropResource(SiteWindow& window, std::size_t index, const std::string& path);
 
 // Writes the text followed by CR LF through a temporary file; on failure "Cannot alter <path>".
 bool writePageText(Desktop& desktop, const std::string& text, const std::string& path);

@@ -12,6 +12,7 @@
 #include "platform/WriteLeftovers.h"
 #include "rewrite/Backups.h"
 #include "rewrite/Conversion.h"
+#include "rewrite/ConversionJob.h"
 #include "rewrite/ImageNaming.h"
 #include "rewrite/OutputCopies.h"
 #include "rewrite/Placement.h"
@@ -48,7 +49,8 @@ bool passedOver(const std::string& path) { return isEarlierRunFile(path) || keep
 // file is already there (the pass then keeps that file) or an earlier row writes the same file.
 // A guess that turns out wrong only wastes work: the engine checks every prefetched result.
 std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window) {
-    const PlacementMode mode = placementMode(window);
+    const OutputPlacement placement = outputPlacement(window);
+    const PlacementMode mode = placement.mode;
     if (mode == PlacementMode::None)
         return {};
     const SiteState& site = window.site;
@@ -59,7 +61,7 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window) {
         const ResourceEntry& row = site.resourceTable[i];
         if (!row.selected || !equalsNoCase(row.kind, kindImage) || passedOver(row.path))
             continue;
-        const auto dir = imageDestinationDir(window, i, false);
+        const auto dir = imageDestinationDir(window, placement, row, false);
         if (!dir)
             continue;
         const std::string name = convertedImageName(site.replaceOption, row.path);
@@ -260,8 +262,9 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
             site().resourceTable[i].selected = false;
             continue;
         }
-        window.lbliIndex.tag = std::to_string(i);
-        convertCurrentImage(bench, path);
+        window.lbliIndex.tag = std::to_string(i); // for display and the tag rewriting
+        if (const auto job = conversionJob(window, i))
+            convertCurrentImage(bench, *job);
     }
     if (site().placedInSaveTree)
         placeUntouchedFiles(window);

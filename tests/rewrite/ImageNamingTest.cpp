@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace kestrim::test {
 namespace {
 
-class ImageNamingTest : public ::testing::Test, public SiteFixture {};
+class ImageNamingTest : public ::testing::Test, public SiteFixture {
+protected:
+    std::optional<std::string> destination(std::size_t slot, bool showMessage) {
+        return imageDestinationDir(window, outputPlacement(window), site().resourceTable[slot], showMessage);
+    }
+};
 
 TEST_F(ImageNamingTest, NewNamesCarryThePassSuffix) {
     struct Case {
@@ -29,8 +37,7 @@ TEST_F(ImageNamingTest, NewNamesCarryThePassSuffix) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        site().replaceOption = c.option;
-        EXPECT_EQ(newImageName(window, c.path), c.expected);
+        EXPECT_EQ(newImageName(window, c.option, c.path), c.expected);
         EXPECT_EQ(window.lblsavename.tag, c.expected);
     }
 }
@@ -120,8 +127,8 @@ TEST_F(ImageNamingTest, DrivePathImagesStayBelowTheSaveDirectory) {
         SCOPED_TRACE(c.reference);
         const std::size_t slot = addEntry(c.image, c.reference, c.page);
         const std::string expected = *c.expected ? at(c.expected) : "";
-        EXPECT_EQ(drivePathImageDir(window, slot), expected);
-        EXPECT_EQ(imageDestinationDir(window, slot, false).value_or(""),
+        EXPECT_EQ(drivePathImageDir(window, outputPlacement(window), site().resourceTable[slot]), expected);
+        EXPECT_EQ(destination(slot, false).value_or(""),
                   expected.empty() ? "" : expected.substr(0, expected.size() - 1));
     }
     EXPECT_TRUE(desktop.messages.empty());
@@ -132,15 +139,15 @@ TEST_F(ImageNamingTest, DestinationFollowsTheMode) {
     const std::size_t outside = addEntry("other/b.gif", "../other/b.gif", "site/index.htm");
     useOverwrite();
     resolveSaveDir(window);
-    EXPECT_EQ(imageDestinationDir(window, inside, true).value_or("?"), at("site/images"));
-    EXPECT_FALSE(imageDestinationDir(window, outside, false));
+    EXPECT_EQ(destination(inside, true).value_or("?"), at("site/images"));
+    EXPECT_FALSE(destination(outside, false));
     useSaveTree();
     resolveSaveDir(window);
-    EXPECT_EQ(imageDestinationDir(window, inside, true).value_or("?"), at("site/SmallVersion/images"));
-    EXPECT_FALSE(imageDestinationDir(window, outside, true));
+    EXPECT_EQ(destination(inside, true).value_or("?"), at("site/SmallVersion/images"));
+    EXPECT_FALSE(destination(outside, true));
     EXPECT_EQ(desktop.messages.size(), 1u);
     window.txtsavedir.text.clear();
-    EXPECT_FALSE(imageDestinationDir(window, inside, false));
+    EXPECT_FALSE(destination(inside, false));
 }
 
 TEST_F(ImageNamingTest, LinksRunFromThePageToTheImage) {
@@ -160,17 +167,17 @@ TEST_F(ImageNamingTest, LinksRunFromThePageToTheImage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " -> " + c.image);
-        addEntry(c.image, "ref", c.page);
-        EXPECT_EQ(imageLinkDir(window), c.link);
+        const std::size_t slot = addEntry(c.image, "ref", c.page);
+        EXPECT_EQ(imageLinkDir(site().resourceTable[slot]), c.link);
     }
 }
 
 TEST_F(ImageNamingTest, IndexRelativeNamesGoThroughThePageDirectory) {
-    addEntry("site/images/logo.gif", "images/logo.gif", "site/index.htm");
-    EXPECT_EQ(indexRelativeName(window, at("site/images/logoKS.jpg")), "images/logoKS.jpg");
+    const std::size_t top = addEntry("site/images/logo.gif", "images/logo.gif", "site/index.htm");
+    EXPECT_EQ(indexRelativeName(window, site().resourceTable[top], at("site/images/logoKS.jpg")), "images/logoKS.jpg");
     EXPECT_EQ(window.lblsavename.tag, "images/logoKS.jpg");
-    addEntry("site/sub/logo.gif", "logo.gif", "site/sub/p.htm");
-    EXPECT_EQ(indexRelativeName(window, at("site/sub/logoKS.jpg")), "sub/logoKS.jpg");
+    const std::size_t sub = addEntry("site/sub/logo.gif", "logo.gif", "site/sub/p.htm");
+    EXPECT_EQ(indexRelativeName(window, site().resourceTable[sub], at("site/sub/logoKS.jpg")), "sub/logoKS.jpg");
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#include "rewrite/ConversionJob.h"
+
+#include "core/Text.h"
+
+namespace kestrim {
+
+OutputPlacement outputPlacement(const SiteWindow& window) {
+    return OutputPlacement{placementMode(window), saveDirText(window), window.site.saveDir};
+}
+
+std::optional<ConversionJob> conversionJob(const SiteWindow& window, std::size_t index) {
+    const auto& site = window.site;
+    if (index < 1 || !site.resourceTable.validSlot(index) || site.resourceTable[index].empty())
+        return std::nullopt;
+    return ConversionJob{index, site.resourceTable[index], outputPlacement(window), leadingNumber(site.qualityText),
+                         site.replaceOption};
+}
+
+} // namespace kestrim

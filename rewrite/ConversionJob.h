@@ -1,0 +1,35 @@
+#pragma once
+#include "core/SiteWindow.h"
+#include "rewrite/Placement.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// The values a pass works with, read from the window once instead of at every step.
+namespace kestrim {
+
+// Where the output goes.
+struct OutputPlacement {
+    PlacementMode mode = PlacementMode::None;
+    std::string saveDirText; // the typed save directory in system form: the drive-path tree
+    std::string saveDir;     // the resolved save directory (site.saveDir): the save tree
+};
+
+// The placement the controls name now.
+OutputPlacement outputPlacement(const SiteWindow& window);
+
+// What converting one entry needs.
+struct ConversionJob {
+    std::size_t index = 0; // the entry's row in resourceTable
+    ResourceEntry entry;
+    OutputPlacement placement;
+    double quality = 0;        // percent, the number the quality text begins with
+    std::string replaceOption; // "replace" or "lowsrc"
+};
+
+// The job for the row at `index` with the pass's placement, quality and replace option; nullopt
+// when the index names no row (row 0 is never an entry, as for lbliIndex).
+std::optional<ConversionJob> conversionJob(const SiteWindow& window, std::size_t index);
+
+} // namespace kestrim
