@@ -77,13 +77,15 @@ std::string TagRewriteFuzz::run(std::string_view bytes) {
     window.site.currentPage = window.site.indexFile;
     window.site.replaceOption = replace ? "replace" : "lowsrc";
     window.site.appendResource(siteDir + "\\images\\logo.gif", reference, "gif/jpg");
-    window.lbliIndex.tag = std::to_string(window.site.resourceTable.lastSlot() - 1);
     window.txtsavedir.text.clear();
     window.chkoverwritehtml.checked = true;
 
     const ImageFacts facts{200, 120, 12345};
     const std::string link = replace ? "images/logoKS.jpg" : "images/logoLS.jpg";
-    const RewriteOutcome outcome = rewriteImageTagsWith(window, facts, siteDir + "\\images\\logo.gif", link);
+    const auto job = conversionJob(window, window.site.resourceTable.lastSlot() - 1);
+    if (!job)
+        return "the entry is not in the table";
+    const RewriteOutcome outcome = rewriteImageTagsWith(window, *job, facts, link);
 
     const std::string files = filesBelow(site);
     if (files != "index.htm ")

@@ -106,7 +106,7 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job
         return ConversionOutcome::Dropped;
     }
     indexRelativeName(window, job.entry, newName);
-    rewriteImageTags(bench, path, imageLinkDir(job.entry) + fileNamePart(newName), *placed);
+    rewriteImageTags(bench, job, imageLinkDir(job.entry) + fileNamePart(newName), *placed);
     return ConversionOutcome::Converted;
 }
 

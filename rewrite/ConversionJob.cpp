@@ -4,10 +4,6 @@
 
 namespace kestrim {
 
-OutputPlacement outputPlacement(const SiteWindow& window) {
-    return OutputPlacement{placementMode(window), saveDirText(window), window.site.saveDir};
-}
-
 std::optional<ConversionJob> conversionJob(const SiteWindow& window, std::size_t index) {
     const auto& site = window.site;
     if (index < 1 || !site.resourceTable.validSlot(index) || site.resourceTable[index].empty())

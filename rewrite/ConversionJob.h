@@ -9,16 +9,6 @@
 // The values a pass works with, read from the window once instead of at every step.
 namespace kestrim {
 
-// Where the output goes.
-struct OutputPlacement {
-    PlacementMode mode = PlacementMode::None;
-    std::string saveDirText; // the typed save directory in system form: the drive-path tree
-    std::string saveDir;     // the resolved save directory (site.saveDir): the save tree
-};
-
-// The placement the controls name now.
-OutputPlacement outputPlacement(const SiteWindow& window);
-
 // What converting one entry needs.
 struct ConversionJob {
     std::size_t index = 0; // the entry's row in resourceTable

@@ -48,6 +48,13 @@ std::string foldedPath(std::string_view path) {
     return parts.size() == 1 ? folded + "\\" : folded;
 }
 
+// The save tree named by the text below the index directory.
+std::string treeBelowIndex(const std::string& indexDir, std::string text) {
+    if (!text.empty() && text.front() == '\\')
+        text.erase(0, 1);
+    return indexDir + text;
+}
+
 } // namespace
 
 std::string saveDirText(const SiteWindow& window) {
@@ -69,12 +76,11 @@ PlacementMode placementMode(const SiteWindow& window) {
     return text.empty() ? PlacementMode::None : PlacementMode::SaveTree;
 }
 
-std::string saveTreeDir(const SiteWindow& window) {
-    std::string text = saveDirText(window);
-    if (!text.empty() && text.front() == '\\')
-        text.erase(0, 1);
-    return window.site.indexDir + text;
+OutputPlacement outputPlacement(const SiteWindow& window) {
+    return OutputPlacement{placementMode(window), saveDirText(window), window.site.saveDir};
 }
+
+std::string saveTreeDir(const SiteWindow& window) { return treeBelowIndex(window.site.indexDir, saveDirText(window)); }
 
 std::string resolveSaveDir(SiteWindow& window) {
     auto& site = window.site;
@@ -93,15 +99,19 @@ std::string resolveSaveDir(SiteWindow& window) {
 }
 
 std::string outputPagePath(SiteWindow& window, const std::string& page) {
-    switch (placementMode(window)) {
+    return outputPagePath(window, outputPlacement(window), page);
+}
+
+std::string outputPagePath(const SiteWindow& window, const OutputPlacement& placement, const std::string& page) {
+    switch (placement.mode) {
     case PlacementMode::DrivePath:
-        return mirroredPage(window, saveDirText(window), page);
+        return mirroredPage(window, placement.saveDirText, page);
     case PlacementMode::Overwrite:
         if (window.pagesWithoutBackup.count(platform::pathKey(page)))
             return {};
         return relativeBelow(window.site.indexDir, page) ? page : std::string();
     case PlacementMode::SaveTree:
-        return saveTreePagePath(window, page);
+        return mirroredPage(window, treeBelowIndex(window.site.indexDir, placement.saveDirText), page);
     case PlacementMode::None:
         break;
     }

@@ -20,6 +20,15 @@ enum class PlacementMode {
 std::string saveDirText(const SiteWindow& window);
 PlacementMode placementMode(const SiteWindow& window);
 
+// Where the output goes, read from the controls once for a pass.
+struct OutputPlacement {
+    PlacementMode mode = PlacementMode::None;
+    std::string saveDirText; // saveDirText: the drive-path tree, or the save tree's name below indexDir
+    std::string saveDir;     // the resolved save directory (site.saveDir): the save tree of the images
+};
+// The placement the controls name now.
+OutputPlacement outputPlacement(const SiteWindow& window);
+
 // The save directory of save-tree mode, worked out from indexDir and the text.
 std::string saveTreeDir(const SiteWindow& window);
 
@@ -30,6 +39,8 @@ std::string resolveSaveDir(SiteWindow& window);
 // directory, (in overwrite mode) the page has no backup, or (save tree, drive path) the place is
 // the page itself. Creates no directory: a writer makes the page's directory right before it
 // writes (makeParentDirectory), so a page that is never written leaves no folder behind.
+std::string outputPagePath(const SiteWindow& window, const OutputPlacement& placement, const std::string& page);
+// The same for the placement the controls name now.
 std::string outputPagePath(SiteWindow& window, const std::string& page);
 std::string saveTreePagePath(SiteWindow& window, const std::string& page);
 

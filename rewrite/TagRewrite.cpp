@@ -39,21 +39,19 @@ ImageFacts imageFacts(Workbench& bench) {
     return ImageFacts{view.FileWidth(), view.FileHeight(), view.FileSizeOnDisk()};
 }
 
-RewriteOutcome rewriteImageTags(Workbench& bench, const std::string& original, const std::string& link,
+RewriteOutcome rewriteImageTags(Workbench& bench, const ConversionJob& job, const std::string& link,
                                 const PlacedImage& placed) {
-    return rewriteImageTagsWith(bench.window, imageFacts(bench), original, link, placed);
+    return rewriteImageTagsWith(bench.window, job, imageFacts(bench), link, placed);
 }
 
-RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts, const std::string& original,
+RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job, const ImageFacts& facts,
                                     const std::string& link, const PlacedImage& placed) {
-    const auto index = currentIndex(window);
-    if (!index)
-        return RewriteOutcome::NoEntry;
-    const ResourceEntry entry = window.site.resourceTable[*index];
-    const std::string output = outputPagePath(window, entry.page);
+    const ResourceEntry& entry = job.entry;
+    const std::string& original = entry.path;
+    const std::string output = outputPagePath(window, job.placement, entry.page);
     if (output.empty()) {
         takeBack(placed);
-        dropResource(window, *index, original);
+        dropResource(window, job.index, original);
         return RewriteOutcome::NoOutputPage;
     }
     if (!fileExists(output) && makeParentDirectory(output))
@@ -74,12 +72,12 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts,
         insertSizeAttribute(text, position, "WIDTH", facts);
     if (containsNoCase(tag, "USEMAP")) {
         takeBack(placed);
-        dropResource(window, *index, original);
+        dropResource(window, job.index, original);
         return RewriteOutcome::ImageMap;
     }
     // The page as writing it once per occurrence would leave it: every write added a line end,
     // and a page none of whose occurrences was edited went back unedited.
-    const EditedPage edited = editOccurrences(text, passEdits(window.site.replaceOption, entry, tag, link, facts));
+    const EditedPage edited = editOccurrences(text, passEdits(job.replaceOption, entry, tag, link, facts));
     std::string page = edited.edited > 0 ? edited.text : unedited;
     if (edited.edited > 0)
         for (std::size_t write = 1; write < edited.occurrences; ++write)

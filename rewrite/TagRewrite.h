@@ -1,5 +1,6 @@
 #pragma once
 #include "core/SiteWindow.h"
+#include "rewrite/ConversionJob.h"
 #include "rewrite/TagEdits.h"
 #include "rewrite/Workbench.h"
 
@@ -22,17 +23,16 @@ enum class RewriteOutcome {
     ImageMap,         // the tag is an image map: resource dropped, page untouched
     NoOutputPage,     // the mode gives the page no output: resource dropped
     WriteFailed,      // writing the page failed ("Cannot alter" shown)
-    NoEntry,          // lbliIndex names no row
 };
 
-// Edits the output page of the current entry (lbliIndex): HEIGHT and WIDTH, then LOWSRC or the
-// replaced reference with ALT, as replaceOption asks. `original` is the original image's path,
-// `link` the text the page shall use for the new file.
-RewriteOutcome rewriteImageTags(Workbench& bench, const std::string& original, const std::string& link,
+// Edits the output page of the job's entry, placed as the job says: HEIGHT and WIDTH, then LOWSRC
+// or the replaced reference with ALT, as the job's replace option asks. `link` is the text the
+// page shall use for the new file.
+RewriteOutcome rewriteImageTags(Workbench& bench, const ConversionJob& job, const std::string& link,
                                 const PlacedImage& placed = {});
 
 // Rewrites with explicit image facts; rewriteImageTags takes them from the engine views.
-RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ImageFacts& facts, const std::string& original,
+RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job, const ImageFacts& facts,
                                     const std::string& link, const PlacedImage& placed = {});
 
 // The facts for the tag: the compressed view when it holds a file's facts, else the original view;

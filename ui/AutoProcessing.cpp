@@ -262,7 +262,7 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
             site().resourceTable[i].selected = false;
             continue;
         }
-        window.lbliIndex.tag = std::to_string(i); // for display and the tag rewriting
+        window.lbliIndex.tag = std::to_string(i); // the current entry, for display
         if (const auto job = conversionJob(window, i))
             convertCurrentImage(bench, *job);
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/SiteWindow.h"
 #include "imaging/ImagingEngine.h"
+#include "rewrite/ConversionJob.h"
+#include "rewrite/TreePaths.h"
 #include "rewrite/Workbench.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempDir.h"
@@ -50,6 +52,8 @@ struct SiteFixture {
         return slot;
     }
     void makeCurrent(std::size_t slot) { window.lbliIndex.tag = std::to_string(slot); }
+    // The conversion job of the current entry with the site's present settings.
+    ConversionJob currentJob() const { return conversionJob(window, currentIndex(window).value()).value(); }
 
     void useSaveTree(std::string text = "SmallVersion") {
         window.txtsavedir.text = std::move(text);

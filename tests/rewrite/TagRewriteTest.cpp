@@ -22,7 +22,7 @@ protected:
     }
     RewriteOutcome pass(std::string option, std::string link, const PlacedImage& placed = {}) {
         site().replaceOption = std::move(option);
-        return rewriteImageTagsWith(window, logoFacts, at("site/images/logo.gif"), link, placed);
+        return rewriteImageTagsWith(window, currentJob(), logoFacts, link, placed);
     }
     std::string output() const { return read("site/SmallVersion/index.htm"); }
 };
@@ -100,7 +100,7 @@ TEST_F(TagRewriteTest, TagEditsFollowTheWholeReferencesOfThePage) {
         f.addEntry("site/logo.gif", c.reference, "site/index.htm");
         f.useSaveTree();
         f.site().replaceOption = c.option;
-        EXPECT_EQ(rewriteImageTagsWith(f.window, logoFacts, f.at("site/logo.gif"), c.link),
+        EXPECT_EQ(rewriteImageTagsWith(f.window, f.currentJob(), logoFacts, c.link),
                   RewriteOutcome::Rewritten);
         std::string out = f.read("site/SmallVersion/index.htm");
         while (out.size() >= 2 && out.substr(out.size() - 2) == "\r\n")
@@ -115,9 +115,9 @@ TEST_F(TagRewriteTest, ReplacementDoesNotTouchTheLowResolutionNameOfTheFirstPass
     useSaveTree();
     resolveSaveDir(window);
     site().replaceOption = "lowsrc";
-    EXPECT_EQ(rewriteImageTagsWith(window, logoFacts, at("site/s.jpg"), "sLS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(rewriteImageTagsWith(window, currentJob(), logoFacts, "sLS.jpg"), RewriteOutcome::Rewritten);
     site().replaceOption = "replace";
-    EXPECT_EQ(rewriteImageTagsWith(window, logoFacts, at("site/s.jpg"), "sKS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(rewriteImageTagsWith(window, currentJob(), logoFacts, "sKS.jpg"), RewriteOutcome::Rewritten);
     EXPECT_EQ(output(), "<IMG SRC=\"sKS.jpg\" LOWSRC=\"sLS.jpg\" HEIGHT=120 WIDTH=200 ALT=\"sKS.jpg 12k\">\r\n\r\n");
 }
 
