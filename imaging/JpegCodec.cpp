@@ -143,6 +143,9 @@ int decodeJpeg(std::string_view bytes, DecodedImage& image, const DecodeLimits& 
         return d.status();
     if (int status = readHeader(d, bytes, true))
         return status;
+    // Read from the header's markers only, as the query does: libjpeg keeps saving markers that
+    // come between later scans, and one of those must not turn the picture another way.
+    const int orientation = orientationOf(d);
     const std::uint64_t pixels = rgbBytes(d->image_width, d->image_height);
     if (!decodableSize(d->image_width, d->image_height) || memoryOf(d) > limits.maxPictureBytes)
         return errorTooLarge;
@@ -167,7 +170,7 @@ int decodeJpeg(std::string_view bytes, DecodedImage& image, const DecodeLimits& 
         return errorCorruptImage;
     // jpeg_finish_decompress is left out: every row is in hand, and whatever follows the last
     // scan cannot change them.
-    turnUpright(out, orientationOf(d));
+    turnUpright(out, orientation);
     image = std::move(out);
     return 0;
 }
