@@ -82,7 +82,7 @@ std::string TagRewriteFuzz::run(std::string_view bytes) {
 
     const ImageFacts facts{200, 120, 12345};
     const std::string link = replace ? "images/logoKS.jpg" : "images/logoLS.jpg";
-    const auto job = conversionJob(window, window.site.resourceTable.lastSlot() - 1);
+    const auto job = conversionJob(window, outputPlacement(window), window.site.resourceTable.lastSlot() - 1);
     if (!job)
         return "the entry is not in the table";
     const RewriteOutcome outcome = rewriteImageTagsWith(window, *job, facts, link);

@@ -4,11 +4,12 @@
 
 namespace kestrim {
 
-std::optional<ConversionJob> conversionJob(const SiteWindow& window, std::size_t index) {
+std::optional<ConversionJob> conversionJob(const SiteWindow& window, const OutputPlacement& placement,
+                                           std::size_t index) {
     const auto& site = window.site;
     if (index < 1 || !site.resourceTable.validSlot(index) || site.resourceTable[index].empty())
         return std::nullopt;
-    return ConversionJob{index, site.resourceTable[index], outputPlacement(window), leadingNumber(site.qualityText),
+    return ConversionJob{index, site.resourceTable[index], placement, leadingNumber(site.qualityText),
                          site.replaceOption};
 }
 

@@ -18,8 +18,9 @@ struct ConversionJob {
     std::string replaceOption; // "replace" or "lowsrc"
 };
 
-// The job for the row at `index` with the pass's placement, quality and replace option; nullopt
-// when the index names no row (row 0 is never an entry, as for lbliIndex).
-std::optional<ConversionJob> conversionJob(const SiteWindow& window, std::size_t index);
+// The job for the row at `index` with the pass's placement and the site's quality and replace
+// option; nullopt when the index names no row (row 0 is never an entry, as for lbliIndex).
+std::optional<ConversionJob> conversionJob(const SiteWindow& window, const OutputPlacement& placement,
+                                           std::size_t index);
 
 } // namespace kestrim

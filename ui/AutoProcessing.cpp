@@ -48,8 +48,7 @@ bool passedOver(const std::string& path) { return isEarlierRunFile(path) || keep
 // transparency or animation and have a destination. Each is to be encoded too unless its converted
 // file is already there (the pass then keeps that file) or an earlier row writes the same file.
 // A guess that turns out wrong only wastes work: the engine checks every prefetched result.
-std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window) {
-    const OutputPlacement placement = outputPlacement(window);
+std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window, const OutputPlacement& placement) {
     const PlacementMode mode = placement.mode;
     if (mode == PlacementMode::None)
         return {};
@@ -77,10 +76,11 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window) {
 // pass's duration. No workers are started when the run is to be done in turn.
 class PassPrefetch {
 public:
-    PassPrefetch(SiteWindow& window, imaging::ImagingEngine& engine, unsigned workers) : engine_(engine) {
+    PassPrefetch(SiteWindow& window, const OutputPlacement& placement, imaging::ImagingEngine& engine, unsigned workers)
+        : engine_(engine) {
         if (workers == 0)
             return;
-        prefetcher_ = std::make_unique<imaging::ConversionPrefetcher>(passRequests(window), workers,
+        prefetcher_ = std::make_unique<imaging::ConversionPrefetcher>(passRequests(window, placement), workers,
                                                                       imaging::runLookaheadBytes);
         engine_.UsePrefetcher(prefetcher_.get());
     }
@@ -248,11 +248,12 @@ void MainWindowModel::runAutoProcessing() {
 void MainWindowModel::runAutoPass(const std::string& stage) {
     showHourglass(desktop());
     resolveSaveDir(window);
+    const OutputPlacement placement = outputPlacement(window); // the controls stay as they are for the pass
     std::size_t total = 0, done = 0;
     for (const ResourceEntry& row : site().resourceTable)
         total += row.selected ? 1 : 0;
     Workbench bench{window, manual.Lead1, manual.Lead2};
-    const PassPrefetch prefetch(window, manual.Lead1, conversionWorkers);
+    const PassPrefetch prefetch(window, placement, manual.Lead1, conversionWorkers);
     for (std::size_t i = 0; i < site().resourceTable.slotCount(); ++i) {
         if (!site().resourceTable[i].selected)
             continue;
@@ -263,7 +264,7 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
             continue;
         }
         window.lbliIndex.tag = std::to_string(i); // the current entry, for display
-        if (const auto job = conversionJob(window, i))
+        if (const auto job = conversionJob(window, placement, i))
             convertCurrentImage(bench, *job);
     }
     if (site().placedInSaveTree)

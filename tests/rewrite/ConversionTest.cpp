@@ -43,7 +43,7 @@ protected:
         site().qualityText = std::move(quality);
         makeCurrent(slot);
         resolveSaveDir(window);
-        return convertCurrentImage(bench, conversionJob(window, slot).value());
+        return convertCurrentImage(bench, conversionJob(window, outputPlacement(window), slot).value());
     }
     int qualityOf(std::string_view relative) const { return readJpegFacts(at(relative)).estimatedQuality; }
 };

@@ -53,7 +53,7 @@ struct SiteFixture {
     }
     void makeCurrent(std::size_t slot) { window.lbliIndex.tag = std::to_string(slot); }
     // The conversion job of the current entry with the site's present settings.
-    ConversionJob currentJob() const { return conversionJob(window, currentIndex(window).value()).value(); }
+    ConversionJob currentJob() const { return conversionJob(window, outputPlacement(window), currentIndex(window).value()).value(); }
 
     void useSaveTree(std::string text = "SmallVersion") {
         window.txtsavedir.text = std::move(text);
