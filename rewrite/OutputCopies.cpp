@@ -51,15 +51,15 @@ void copyUntouchedPages(SiteWindow& window) {
         copyPage(std::string(site.pageList[i]));
 }
 
-void clearOutputPages(SiteWindow& window) {
-    if (placementMode(window) == PlacementMode::Overwrite)
+void clearOutputPages(SiteWindow& window, const OutputPlacement& placement) {
+    if (placement.mode == PlacementMode::Overwrite)
         return;
     auto& table = window.site.resourceTable;
     for (std::size_t i = 0; i < table.slotCount(); ++i) {
         const std::string page = table[i].page;
         if (page.empty())
             continue;
-        const std::string output = outputPagePath(window, page);
+        const std::string output = outputPagePath(window, placement, page);
         if (fileExists(output) && !sameFile(output, page))
             platform::deleteFile(output);
     }

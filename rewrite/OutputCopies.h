@@ -1,5 +1,6 @@
 #pragma once
 #include "core/SiteWindow.h"
+#include "rewrite/Placement.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ bool copyIntoSaveTree(SiteWindow& window, const std::string& source);
 void placeUntouchedFiles(SiteWindow& window);
 void copyUntouchedPages(SiteWindow& window);
 
-// Deletes the output pages of an earlier run; never a page itself.
-void clearOutputPages(SiteWindow& window);
+// Deletes the output pages of an earlier run in the placement; never a page itself.
+void clearOutputPages(SiteWindow& window, const OutputPlacement& placement);
 
 } // namespace kestrim

@@ -220,7 +220,7 @@ void MainWindowModel::runAutoProcessing() {
     const bool passed = advanced.chklowsrc.checked || advanced.chkreplaceimage.checked;
     if (passed) {
         resolveSaveDir(window);
-        clearOutputPages(window);
+        clearOutputPages(window, outputPlacement(window));
     }
     if (advanced.chklowsrc.checked) {
         site().replaceOption = "lowsrc";

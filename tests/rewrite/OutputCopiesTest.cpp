@@ -52,7 +52,7 @@ TEST_F(OutputCopiesTest, MissingFilesAndClearedPagesLeaveNoFolderBehind) {
     useSaveTree();
     resolveSaveDir(window);
     EXPECT_FALSE(copyIntoSaveTree(window, at("site/tmp/x/a.gif")));
-    clearOutputPages(window);
+    clearOutputPages(window, outputPlacement(window));
     placeUntouchedFiles(window);
     EXPECT_FALSE(exists("site/SmallVersion"));
 }
@@ -116,11 +116,11 @@ TEST_F(OutputCopiesTest, ClearOutputPagesDeletesOnlyEarlierOutput) {
     addEntry("site/b.gif", "../b.gif", "site/sub/p.htm");
 
     useOverwrite();
-    clearOutputPages(window);
+    clearOutputPages(window, outputPlacement(window));
     EXPECT_EQ(read("site/index.htm"), "original");
 
     useSaveTree();
-    clearOutputPages(window);
+    clearOutputPages(window, outputPlacement(window));
     EXPECT_FALSE(exists("site/SmallVersion/index.htm"));
     EXPECT_FALSE(exists("site/SmallVersion/sub/p.htm"));
     EXPECT_TRUE(exists("site/SmallVersion/aKS.jpg"));
@@ -128,7 +128,7 @@ TEST_F(OutputCopiesTest, ClearOutputPagesDeletesOnlyEarlierOutput) {
 
     // A full path that names the index directory itself must not cost the user the pages.
     useDrivePath("site");
-    clearOutputPages(window);
+    clearOutputPages(window, outputPlacement(window));
     EXPECT_EQ(read("site/index.htm"), "original");
     EXPECT_EQ(read("site/sub/p.htm"), "original p");
 }
