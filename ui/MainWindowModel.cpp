@@ -85,6 +85,9 @@ void MainWindowModel::clearClick() {
     site().replaceOption = "replace";
     site().qualityText = "80";
     site().whatToBust = readSetting("General", "WhatToBust");
+    // Nothing is left to process until the next Open.
+    window.btnKestrim.enabled = false;
+    window.btnManual.enabled = false;
 }
 
 void MainWindowModel::openIndexFileClick() {

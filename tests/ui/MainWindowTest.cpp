@@ -187,7 +187,7 @@ TEST_F(ReplacementOptions, HandlersRunInsideEachOther) {
 
 using ClearButton = MainWindowFixture;
 
-TEST_F(ClearButton, EmptiesTheSiteButKeepsTheOptionsAndStartButtons) {
+TEST_F(ClearButton, EmptiesTheSiteKeepsTheOptionsAndDisablesTheStartButtons) {
     dir.write("site/index.htm", "<IMG SRC=a.gif><A HREF=p.htm>p</A>");
     dir.write("site/a.gif", std::string(40000, 'a'));
     desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
@@ -197,8 +197,12 @@ TEST_F(ClearButton, EmptiesTheSiteButKeepsTheOptionsAndStartButtons) {
     model.advanced.rbJpegClick(2);
     model.SSTab1.select(MainWindowModel::tabAdvanced);
     model.clearClick();
-    EXPECT_TRUE(model.window.btnKestrim.enabled);
-    EXPECT_TRUE(model.window.btnManual.enabled);
+    EXPECT_FALSE(model.window.btnKestrim.enabled);
+    EXPECT_FALSE(model.window.btnManual.enabled);
+    desktop.messages.clear();
+    EXPECT_FALSE(model.btnKestrimClick()); // no run on an empty site, and no report of one
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_FALSE(dir.exists("site/SmallVersion"));
     EXPECT_EQ(model.advanced.rbJpeg.selected, 2);
     EXPECT_EQ(model.site().qualityIndex, 2);
     EXPECT_EQ(model.site().qualityText, "80");
@@ -211,6 +215,11 @@ TEST_F(ClearButton, EmptiesTheSiteButKeepsTheOptionsAndStartButtons) {
     EXPECT_TRUE(model.SSTab1.tab(1).visible);
     EXPECT_FALSE(model.SSTab1.tab(2).visible);
     EXPECT_EQ(model.site().indexFile, dir.path("site\\index.htm"));
+
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    model.toolbarClick(1);
+    EXPECT_TRUE(model.window.btnKestrim.enabled);
+    EXPECT_TRUE(model.window.btnManual.enabled);
 }
 
 TEST_F(ClearButton, OpeningSelectsTheFirstCompressionOptions) {
