@@ -9,6 +9,7 @@ namespace kestrim::batch {
 inline constexpr int exitDone = 0;
 inline constexpr int exitStopped = 1;
 inline constexpr int exitUsage = 2;
+inline constexpr int exitFailures = 3; // the run went to its end, but something could not be written
 
 // What opening a site takes from the command line.
 struct OpenOptions {

@@ -43,7 +43,11 @@ int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err) {
     const bool ranToEnd = model.btnKestrimClick();
     if (auto report = desktop.lastMessage("Kestrim Site Busted!"))
         out << *report;
-    return ranToEnd ? exitDone : exitStopped;
+    if (!ranToEnd)
+        return exitStopped;
+    for (const RunFailure& failure : model.window.runFailures)
+        err << "kestrim-batch: failed: " << runFailureLine(failure) << '\n';
+    return model.window.runFailures.empty() ? exitDone : exitFailures;
 }
 
 } // namespace kestrim::batch

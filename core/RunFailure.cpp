@@ -4,13 +4,24 @@
 
 namespace kestrim {
 
-std::string runFailuresText(const std::vector<RunFailure>& failures) {
+void RunFailures::add(std::string path, std::string reason) {
+    if (seen_.emplace(path, reason).second)
+        list_.push_back({std::move(path), std::move(reason)});
+}
+
+void RunFailures::clear() {
+    list_.clear();
+    seen_.clear();
+}
+
+std::string runFailureLine(const RunFailure& failure) {
+    return failure.path.empty() ? failure.reason : platform::toHostPath(failure.path) + ": " + failure.reason;
+}
+
+std::string runFailuresText(const RunFailures& failures) {
     std::string text;
-    for (const RunFailure& failure : failures) {
-        if (!text.empty())
-            text += '\n';
-        text += platform::toHostPath(failure.path) + ": " + failure.reason;
-    }
+    for (const RunFailure& failure : failures)
+        text += (text.empty() ? "" : "\n") + runFailureLine(failure);
     return text;
 }
 

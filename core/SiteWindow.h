@@ -39,13 +39,13 @@ struct SiteWindow {
     Label lblsavename{.visible = false}; // tag: name of the converted file
 
     // What failed during the latest run, in the order it failed; shown when the run ends.
-    std::vector<RunFailure> runFailures;
+    RunFailures runFailures;
     // Pages (as platform::pathKey) whose backup could not be made in the latest run: overwrite mode leaves
     // them as they are.
     std::set<std::string> pagesWithoutBackup;
 
     void recordFailure(std::string path, std::string reason) {
-        runFailures.push_back({std::move(path), std::move(reason)});
+        runFailures.add(std::move(path), std::move(reason));
     }
 };
 

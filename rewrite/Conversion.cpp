@@ -62,8 +62,10 @@ std::optional<PlacedImage> placeConverted(Workbench& bench, const ConversionJob&
     if (!relativeBelow(dir, target))
         return std::nullopt; // a link of the new name would carry the write out of its directory
     const PlacedImage placed = writeConverted(bench, path, target, overwrite, factor);
-    if (placed.file.empty())
+    if (placed.file.empty()) {
+        bench.window.recordFailure(target, "the converted picture could not be written");
         return std::nullopt;
+    }
     const bool wroteNow = placed.createdNow || overwrite;
     if (wroteNow && heavierThanOriginal(placed.file, path)) {
         if (placed.createdNow)
@@ -96,6 +98,7 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job
     }
 
     if (bench.lead1.QueryFile(path, 0) == imaging::errorUnknownFormat || bench.lead1.LoadFile(path, 0, 0) != 0) {
+        window.recordFailure(path, "the picture could not be read");
         dropResource(window, job.index, path);
         return ConversionOutcome::Dropped;
     }

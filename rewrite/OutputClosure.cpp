@@ -38,8 +38,9 @@ bool holdsReferences(std::string_view path) {
 
 class Closure {
 public:
-    Closure(std::string saveDir, std::string indexDir)
-        : saveDir_(std::move(saveDir)), indexDir_(std::move(indexDir)), realIndexDir_(realPath(indexDir_)) {}
+    Closure(std::string saveDir, std::string indexDir, RunFailures& failures)
+        : saveDir_(std::move(saveDir)), indexDir_(std::move(indexDir)), realIndexDir_(realPath(indexDir_)),
+          failures_(failures) {}
 
     void seed(const std::string& page) {
         auto output = mirroredPath(saveDir_, indexDir_, page);
@@ -87,8 +88,10 @@ private:
         if (!fileExists(target)) {
             if (existsByListing(target) || !fileExists(source) || sameFile(source, target) || !realInsideSite(source))
                 return;
-            if (!makeParentDirectory(target) || !platform::copyFile(source, target))
+            if (!makeParentDirectory(target) || !platform::copyFile(source, target)) {
+                failures_.add(target, "the copy could not be made");
                 return;
+            }
         }
         read(target, source);
     }
@@ -119,6 +122,7 @@ private:
     std::unordered_set<std::string> visited_;
     std::unordered_set<std::string> readFiles_; // real paths of the site files whose output was read
     std::deque<std::string> queue_;
+    RunFailures& failures_;
 };
 
 } // namespace
@@ -128,7 +132,7 @@ void closeOutputReferences(SiteWindow& window) {
     if (mode != PlacementMode::SaveTree && mode != PlacementMode::DrivePath)
         return;
     const SiteState& site = window.site;
-    Closure closure(resolveSaveDir(window), site.indexDir);
+    Closure closure(resolveSaveDir(window), site.indexDir, window.runFailures);
     closure.seed(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
         closure.seed(std::string(site.pageList[i]));

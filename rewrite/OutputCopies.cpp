@@ -20,7 +20,10 @@ bool copyIntoSaveTree(SiteWindow& window, const std::string& source) {
         return false;
     if (sameFile(*target, source))
         return true;
-    return makeParentDirectory(*target) && platform::copyFile(source, *target);
+    if (makeParentDirectory(*target) && platform::copyFile(source, *target))
+        return true;
+    window.recordFailure(*target, "the copy could not be made");
+    return false;
 }
 
 void placeUntouchedFiles(SiteWindow& window) {

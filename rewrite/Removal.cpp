@@ -34,14 +34,17 @@ void removeFromPage(SiteWindow& window, const std::string& page) {
     const std::string output = outputPagePath(window, page);
     if (output.empty() || !fileExists(page))
         return;
-    if (!sameFile(output, page) && !(makeParentDirectory(output) && platform::copyFile(page, output)))
+    if (!sameFile(output, page) && !(makeParentDirectory(output) && platform::copyFile(page, output))) {
+        window.recordFailure(output, "the page could not be written");
         return;
+    }
     if (auto text = readPage(output))
         removeTagsContaining(*text, "img src", output);
     if (auto text = readPage(output))
         mapToLinkList(*text, output);
-    if (auto text = readPage(output))
-        removeApplets(*text, output);
+    // The last edit writes the page whatever it finds: a page that cannot be written fails here.
+    if (auto text = readPage(output); !text || !removeApplets(*text, output))
+        window.recordFailure(output, "the page could not be written");
 }
 
 } // namespace

@@ -54,8 +54,12 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
         dropResource(window, job.index, original);
         return RewriteOutcome::NoOutputPage;
     }
-    if (!fileExists(output) && makeParentDirectory(output))
-        platform::copyFile(entry.page, output);
+    if (!fileExists(output) && !(makeParentDirectory(output) && platform::copyFile(entry.page, output))) {
+        takeBack(placed);
+        dropResource(window, job.index, original);
+        window.recordFailure(output, "the page could not be written");
+        return RewriteOutcome::WriteFailed;
+    }
     std::string text = scan::stripComments(readWholeFile(output));
     const std::string unedited = text;
 
@@ -82,8 +86,10 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     if (edited.edited > 0)
         for (std::size_t write = 1; write < edited.occurrences; ++write)
             page += "\r\n";
-    if (!writePageText(window.desktop, page, output))
+    if (!writePageText(window.desktop, page, output)) {
+        window.recordFailure(output, "the page could not be written");
         return RewriteOutcome::WriteFailed;
+    }
     return RewriteOutcome::Rewritten;
 }
 

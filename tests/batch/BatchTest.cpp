@@ -104,6 +104,18 @@ TEST_F(BatchTest, HugeMarkSizesAndSpeedsAreReadSafely) {
             << number;
 }
 
+TEST_F(BatchTest, SlimThatCouldNotWriteEndsWithStatusThreeAndTheList) {
+    dir.write("site/SmallVersion", "a file where the save directory should be");
+    EXPECT_EQ(run({"slim", "--all", "--no-lowsrc", dir.hostPath("site/index.htm")}), exitFailures);
+    EXPECT_THAT(out.str(), StartsWith("Your Site has been compressed."));
+    EXPECT_THAT(err.str(), HasSubstr("\nKestrim Errors: " + dir.hostPath("site/SmallVersion") +
+                                     ": the save directory could not be made | "));
+    EXPECT_THAT(err.str(), HasSubstr("\nkestrim-batch: failed: " + dir.hostPath("site/SmallVersion") +
+                                     ": the save directory could not be made\n"));
+    EXPECT_THAT(err.str(), HasSubstr("\nkestrim-batch: failed: " + dir.hostPath("site/SmallVersion/more.htm") +
+                                     ": the copy could not be made\n"));
+}
+
 TEST(SingleLine, JoinsLineBreaks) {
     EXPECT_EQ(singleLine("a\r\nb\nc\rd"), "a | b | c\rd");
 }

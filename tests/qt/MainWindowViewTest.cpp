@@ -252,8 +252,11 @@ TEST(QtDesktopProgress, TheReportShowsUnderTheWindowsOwnTitle) {
     model.toolbarClick(1);
     model.btnKestrimClick();
     appPaths() = AppPaths{};
-    ASSERT_FALSE(desktop.titles.empty());
-    EXPECT_EQ(desktop.titles.back(), (std::pair<std::string, std::string>("Kestrim Site Busted!", "Kestrim")));
+    // a.jpg is no picture: the list of what failed follows the report, under the same title
+    ASSERT_GE(desktop.titles.size(), 2u);
+    EXPECT_EQ(desktop.titles[desktop.titles.size() - 2],
+              (std::pair<std::string, std::string>("Kestrim Site Busted!", "Kestrim")));
+    EXPECT_EQ(desktop.titles.back(), (std::pair<std::string, std::string>("Kestrim Errors", "Kestrim")));
 }
 
 TEST(QtDesktopBoxes, ATextTallerThanTheScreenScrollsAndKeepsEveryLine) {

@@ -297,6 +297,38 @@ TEST_F(AutoProcessing, TemporaryFilesOfAKilledRunAreTakenAway) {
     EXPECT_TRUE(dir.exists("site/notes.kestrim-draft.tmp"));
 }
 
+TEST_F(AutoProcessing, WhatCouldNotBeWrittenIsListedAfterTheReport) {
+    dir.write("site/SmallVersion", "a file where the save directory should be");
+    dir.makeDir("out/sub/page.htm"); // a directory where an output page should be
+    dir.write("site/images/broken.jpg", makeJpeg({.width = 400, .height = 300, .quality = 95}).substr(0, 4000));
+    std::string index = originals.at("index.htm");
+    index.insert(index.find("</BODY>"), "<IMG SRC=\"images/broken.jpg\">\n");
+    dir.write("site/index.htm", index);
+    openSite();
+    ASSERT_TRUE(model.btnKestrimClick());
+    ASSERT_GE(captions().size(), 2u);
+    EXPECT_EQ(captions()[captions().size() - 2], "Kestrim Site Busted!");
+    EXPECT_EQ(captions().back(), "Kestrim Errors");
+    const std::string errors = desktop.messages.back().text;
+    EXPECT_THAT(errors, HasSubstr(host("site/SmallVersion") + ": the save directory could not be made\n"));
+    EXPECT_THAT(errors, HasSubstr(host("site/images/broken.jpg") + ": the picture could not be read"));
+    EXPECT_THAT(errors, HasSubstr(host("site/SmallVersion/images/photoLS.jpg") +
+                                  ": the converted picture could not be written"));
+    EXPECT_THAT(errors, HasSubstr(host("site/SmallVersion/index.htm") + ": the copy could not be made"));
+    EXPECT_EQ(dir.read("site/SmallVersion"), "a file where the save directory should be");
+
+    desktop.openFileAnswers.push_back(host("site/index.htm")); // the failures dropped the pictures
+    openSite();
+    desktop.messages.clear();
+    model.advanced.saveDirChange(dir.hostPath("out"));
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_EQ(desktop.messages.back().caption, "Kestrim Errors");
+    EXPECT_THAT(desktop.messages.back().text,
+                ::testing::StartsWith(host("site/images/broken.jpg") + ": the picture could not be read\n" +
+                                      host("out/sub/page.htm") + ": the page could not be written"));
+    EXPECT_NE(dir.read("out/index.htm").find("photoKS.jpg"), std::string::npos);
+}
+
 TEST_F(AutoProcessing, DrivePathSaveDirectoryMirrorsTheSite) {
     openSite();
     model.advanced.saveDirChange(dir.hostPath("out"));
