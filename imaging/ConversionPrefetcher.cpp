@@ -76,7 +76,18 @@ void ConversionPrefetcher::work() {
         changed_.wait(lock, [&] { return stopping_ || (next = nextRunnable()); });
         if (stopping_)
             return;
-        run(jobs_[*next], lock);
+        Job& job = jobs_[*next];
+        try {
+            run(job, lock);
+        } catch (...) {
+            // Memory ran out, or the like: the engine's caller does this image itself (and meets
+            // the failure where it can say so).
+            if (!lock.owns_lock())
+                lock.lock();
+            job.decoded = job.finished = true;
+            release(job);
+            changed_.notify_all();
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/MainWindowModel.h"
 
 #include "core/Paths.h"
+#include "core/ScopeExit.h"
 #include "core/Text.h"
 #include "imaging/ConversionPrefetcher.h"
 #include "imaging/GifProbe.h"
@@ -18,6 +19,7 @@
 #include "rewrite/Placement.h"
 #include "rewrite/Removal.h"
 #include "rewrite/SaveDirCheck.h"
+#include "rewrite/TagRewrite.h"
 #include "rewrite/TreePaths.h"
 #include "rewrite/Workbench.h"
 #include "ui/SiteReport.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <vector>
@@ -125,6 +128,30 @@ bool untouchedFilesInPlace(const SiteWindow& window) {
     return true;
 }
 
+// Runs the step; an exception (memory running out among them) ends it instead of the program and
+// is recorded as a failure of `path` (of the run itself when empty). False when the step ended so.
+template <typename Step>
+bool guardedStep(SiteWindow& window, const std::string& path, const std::string& what, Step&& step) {
+    const auto record = [&](const std::string& cause) {
+        try {
+            if (!what.empty())
+                window.recordFailure(path, what + ": " + cause);
+        } catch (...) {
+        }
+    };
+    try {
+        step();
+        return true;
+    } catch (const std::bad_alloc&) {
+        record("not enough memory");
+    } catch (const std::exception& e) {
+        record(e.what());
+    } catch (...) {
+        record("an unexpected error");
+    }
+    return false;
+}
+
 // The save directory may take the output; otherwise says why, before anything is written.
 bool saveDirAccepted(MainWindowModel& model) {
     const auto refused = saveDirRefusal(model.window);
@@ -195,18 +222,26 @@ bool MainWindowModel::btnKestrimClick() {
     if (busy_ || !window.btnKestrim.enabled)
         return false;
     busy_ = true;
+    const ScopeExit idleAgain([this] {
+        busy_ = false;
+        guardedStep(window, "", "", [this] {
+            desktop().showProgress({});
+            restoreCursor(desktop());
+        });
+    });
     showHourglass(desktop());
     window.runFailures.clear();
     std::unique_ptr<platform::RunLock> lock;
-    const bool started = saveDirAccepted(*this) && siteLocked(*this, lock) && startRun();
-    if (started) {
-        markSaveDir(window);
-        runAutoProcessing();
-        showRunFailures(window);
-    }
-    desktop().showProgress({});
-    restoreCursor(desktop());
-    busy_ = false;
+    bool started = false;
+    const bool ranToEnd = guardedStep(window, "", "the run stopped", [&] {
+        started = saveDirAccepted(*this) && siteLocked(*this, lock) && startRun();
+        if (started) {
+            markSaveDir(window);
+            runAutoProcessing();
+        }
+    });
+    if (started || !ranToEnd)
+        guardedStep(window, "", "", [this] { showRunFailures(window); });
     return started;
 }
 
@@ -257,15 +292,17 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
     for (std::size_t i = 0; i < site().resourceTable.slotCount(); ++i) {
         if (!site().resourceTable[i].selected)
             continue;
-        desktop().showProgress({stage, ++done, total});
         const std::string path = site().resourceTable[i].path;
-        if (passedOver(path)) {
-            site().resourceTable[i].selected = false;
-            continue;
-        }
         window.lbliIndex.tag = std::to_string(i); // the current entry, for display
-        if (const auto job = conversionJob(window, placement, i))
-            convertCurrentImage(bench, *job);
+        const bool converted = guardedStep(window, path, "the picture could not be converted", [&] {
+            desktop().showProgress({stage, ++done, total});
+            if (passedOver(path))
+                site().resourceTable[i].selected = false;
+            else if (const auto job = conversionJob(window, placement, i))
+                convertCurrentImage(bench, *job);
+        });
+        if (!converted)
+            dropResource(window, i, path);
     }
     if (site().placedInSaveTree)
         placeUntouchedFiles(window);

@@ -1,8 +1,12 @@
 #include "tests/support/ScriptedDesktop.h"
 
+#include <new>
+
 namespace kestrim::test {
 
 void ScriptedDesktop::messageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
+    if (!outOfMemoryAtCaption.empty() && caption == outOfMemoryAtCaption)
+        throw std::bad_alloc();
     messages.push_back(RecordedMessage{std::string(text), std::string(caption), icon});
 }
 
@@ -19,6 +23,12 @@ std::optional<std::string> ScriptedDesktop::chooseOpenFile(const OpenFileRequest
     auto answer = openFileAnswers.front();
     openFileAnswers.pop_front();
     return answer;
+}
+
+void ScriptedDesktop::showProgress(const Progress& progress) {
+    progressShown.push_back(progress);
+    if (outOfMemoryAtProgress != 0 && progressShown.size() == outOfMemoryAtProgress)
+        throw std::bad_alloc();
 }
 
 std::vector<std::string> ScriptedDesktop::captions() const {

@@ -29,7 +29,7 @@ public:
     std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
     void showHelp(std::string_view helpFile) override { helpShown.emplace_back(helpFile); }
     void playSound(std::string_view waveFile) override { soundsPlayed.emplace_back(waveFile); }
-    void showProgress(const Progress& progress) override { progressShown.push_back(progress); }
+    void showProgress(const Progress& progress) override;
     void showWindow(WindowModel& window, WindowMode mode) override {
         windowsShown.push_back({std::string(window.formName()), mode});
     }
@@ -45,6 +45,10 @@ public:
     std::vector<Progress> progressShown;
     std::vector<ShownWindow> windowsShown;
     bool waitCursor = false;
+    // Memory runs out at the progress report with this number (counted from 1) or in the box with
+    // this caption; 0 and "" never.
+    std::size_t outOfMemoryAtProgress = 0;
+    std::string outOfMemoryAtCaption;
     int hourglassCount = 0;
 };
 

@@ -329,6 +329,32 @@ TEST_F(AutoProcessing, WhatCouldNotBeWrittenIsListedAfterTheReport) {
     EXPECT_NE(dir.read("out/index.htm").find("photoKS.jpg"), std::string::npos);
 }
 
+TEST_F(AutoProcessing, MemoryRunningOutEndsThePictureOrTheRunNeverTheProgram) {
+    openSite();
+    desktop.outOfMemoryAtProgress = 1; // at the first picture
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_EQ(captions().back(), "Kestrim Errors");
+    EXPECT_THAT(desktop.messages.back().text, HasSubstr(": the picture could not be converted: not enough memory"));
+    EXPECT_THAT(captions(), ::testing::Contains("Kestrim Site Busted!"));
+    EXPECT_FALSE(desktop.waitCursor);
+
+    desktop.outOfMemoryAtProgress = 0;
+    desktop.outOfMemoryAtCaption = "Kestrim Site Busted!";
+    desktop.messages.clear();
+    EXPECT_TRUE(model.btnKestrimClick());
+    EXPECT_EQ(captions().back(), "Kestrim Errors");
+    EXPECT_THAT(captions(), ::testing::Not(::testing::Contains("Kestrim Site Busted!")));
+    EXPECT_EQ(desktop.messages.back().text, "the run stopped: not enough memory");
+    EXPECT_FALSE(desktop.waitCursor);
+    EXPECT_FALSE(model.busy());
+    EXPECT_FALSE(dir.exists(std::string("site/") + platform::runLockName));
+
+    desktop.outOfMemoryAtCaption.clear();
+    desktop.messages.clear();
+    EXPECT_TRUE(model.btnKestrimClick());
+    EXPECT_EQ(captions().back(), "Kestrim Site Busted!");
+}
+
 TEST_F(AutoProcessing, DrivePathSaveDirectoryMirrorsTheSite) {
     openSite();
     model.advanced.saveDirChange(dir.hostPath("out"));
