@@ -35,13 +35,18 @@ std::string settingsTooLargeText(const std::string& settingsPath) {
            "The file is left as it is: settings changed now are not saved.";
 }
 
-StartupResult startUp(const std::string& programDirectory, const std::string& userDataDirectory) {
-    StartupResult result;
-    debugMode = false;
+void fixAppPaths(const std::string& programDirectory) {
     AppPaths& paths = appPaths();
     paths.appDir = withSeparator(platform::toSystemPath(programDirectory));
     paths.helpPath = paths.appDir + "Kestrim.hlp";
     paths.settingsPath = paths.appDir + "Kestrim.ini";
+}
+
+StartupResult startUp(const std::string& programDirectory, const std::string& userDataDirectory) {
+    StartupResult result;
+    debugMode = false;
+    fixAppPaths(programDirectory);
+    AppPaths& paths = appPaths();
     if (!platform::directoryWritable(programDirectory) && !userDataDirectory.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(userDataDirectory, ec);

@@ -14,6 +14,9 @@ struct StartupResult {
 // The message for a settings file too large to be read, naming it in host form.
 std::string settingsTooLargeText(const std::string& settingsPath);
 
+// Sets appDir, settingsPath and the help file path from the program's directory (host form).
+void fixAppPaths(const std::string& programDirectory);
+
 // Fixes appDir, settingsPath and the help file path from the program's directory (host form),
 // creates the settings file with its two animation switches when it is missing, and tells whether
 // the splash plays its animation. When the program's directory cannot be written (an installed

@@ -48,7 +48,7 @@ TEST_F(StartupTest, ASettingsFileTooLargeToReadIsLeftAsItIs) {
 }
 
 TEST_F(StartupTest, DriveRootGetsNoSecondBackslash) {
-    startUp("/", "");
+    fixAppPaths("/"); // startUp would create the settings file in the root
     EXPECT_EQ(appPaths().appDir, "C:\\");
     EXPECT_EQ(appPaths().settingsPath, "C:\\Kestrim.ini");
 }
