@@ -55,4 +55,18 @@ bool TempDir::exists(std::string_view relative) const { return fs::exists(hostPa
 
 void TempDir::makeDir(std::string_view relative) const { fs::create_directories(hostPath(relative)); }
 
+std::map<std::string, std::string> TempDir::tree(std::string_view relative) const {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    const fs::path root = hostPath(relative);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), root).generic_string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
 } // namespace kestrim::test

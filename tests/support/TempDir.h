@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ public:
     std::string read(std::string_view relative) const;
     bool exists(std::string_view relative) const;
     void makeDir(std::string_view relative) const;
+    // Every file below `relative` by its path below it (with "/"), with its bytes.
+    std::map<std::string, std::string> tree(std::string_view relative) const;
 
 private:
     std::string host_;

@@ -46,18 +46,7 @@ protected:
         return files;
     }
 
-    std::map<std::string, std::string> tree(const std::string& relative) const {
-        std::map<std::string, std::string> files;
-        const fs::path root = dir.hostPath(relative);
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (!entry.is_regular_file())
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[fs::relative(entry.path(), root).generic_string()] =
-                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        return files;
-    }
+    std::map<std::string, std::string> tree(const std::string& relative) const { return dir.tree(relative); }
 };
 
 TEST_F(RepeatRun, AGifAndAJpegOfOneNameGetNewFilesOfTheirOwn) {

@@ -73,17 +73,4 @@ void AutoSiteFixture::openSite() {
     model.toolbarClick(1);
 }
 
-std::map<std::string, std::string> AutoSiteFixture::tree(const std::string& relative) const {
-    std::map<std::string, std::string> files;
-    const fs::path root = dir.hostPath(relative);
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[fs::relative(entry.path(), root).string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
-}
-
 } // namespace kestrim::test

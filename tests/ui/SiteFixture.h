@@ -18,7 +18,7 @@ protected:
     // Opens site/index.htm with every page crawled and every file over the 1 Kb mark.
     void openSite();
     // The relative path of every file below `relative`, with its bytes.
-    std::map<std::string, std::string> tree(const std::string& relative) const;
+    std::map<std::string, std::string> tree(const std::string& relative) const { return dir.tree(relative); }
     std::string host(const std::string& relative) const { return dir.hostPath(relative); }
     std::vector<std::string> captions() const { return desktop.captions(); }
 
