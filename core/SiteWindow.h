@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Controls.h"
 #include "core/Desktop.h"
+#include "core/PictureResults.h"
 #include "core/RunFailure.h"
 #include "core/SiteState.h"
 
@@ -40,6 +41,8 @@ struct SiteWindow {
 
     // What failed during the latest run, in the order it failed; shown when the run ends.
     RunFailures runFailures;
+    // What the latest run did with each picture it visited, for the savings report.
+    PictureResults pictureResults;
     // Pages (as platform::pathKey) whose backup could not be made in the latest run: overwrite mode leaves
     // them as they are.
     std::set<std::string> pagesWithoutBackup;

@@ -70,6 +70,7 @@ std::optional<PlacedImage> placeConverted(Workbench& bench, const ConversionJob&
     if (wroteNow && heavierThanOriginal(placed.file, path)) {
         if (placed.createdNow)
             platform::deleteFile(placed.file);
+        bench.window.pictureResults.passedOver(path, PassOverReason::Larger);
         return std::nullopt;
     }
     return placed;
@@ -94,11 +95,13 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job
     const auto dir = imageDestinationDir(window, job.placement, job.entry, true);
     if (!dir) {
         recordOutsideImage(site, path);
+        window.pictureResults.passedOver(path, PassOverReason::OutsideSite);
         return ConversionOutcome::OutsideIndexDir;
     }
 
     if (bench.lead1.QueryFile(path, 0) == imaging::errorUnknownFormat || bench.lead1.LoadFile(path, 0, 0) != 0) {
         window.recordFailure(path, "the picture could not be read");
+        window.pictureResults.passedOver(path, PassOverReason::Unreadable);
         dropResource(window, job.index, path);
         return ConversionOutcome::Dropped;
     }
@@ -109,7 +112,11 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job
         return ConversionOutcome::Dropped;
     }
     indexRelativeName(window, job.entry, newName);
-    rewriteImageTags(bench, job, imageLinkDir(job.entry) + fileNamePart(newName), *placed);
+    const RewriteOutcome rewritten = rewriteImageTags(bench, job, imageLinkDir(job.entry) + fileNamePart(newName), *placed);
+    if (rewritten == RewriteOutcome::Rewritten)
+        window.pictureResults.converted(path, placed->file, job.replaceOption);
+    else if (rewritten == RewriteOutcome::ImageMap)
+        window.pictureResults.passedOver(path, PassOverReason::ImageMap);
     return ConversionOutcome::Converted;
 }
 

@@ -38,14 +38,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A JPEG cannot keep a transparent colour or an animation: such GIFs stay as they are.
-bool keepsItsFormat(const std::string& path) {
-    return !imaging::probeGifTransparency(path).empty() || imaging::isAnimatedGif(path);
+// The passes leave these as they are: the new files of an earlier run (converting logoKS.jpg
+// again would give logoKSKS.jpg), and GIFs a JPEG would spoil, as it cannot keep a transparent
+// colour or an animation.
+std::optional<PassOverReason> passOverReason(const std::string& path) {
+    if (isEarlierRunFile(path))
+        return PassOverReason::EarlierRun;
+    if (!imaging::probeGifTransparency(path).empty())
+        return PassOverReason::Transparent;
+    if (imaging::isAnimatedGif(path))
+        return PassOverReason::Animated;
+    return std::nullopt;
 }
-
-// The passes leave these as they are: GIFs a JPEG would spoil, and the new files of an earlier
-// run (converting logoKS.jpg again would give logoKSKS.jpg).
-bool passedOver(const std::string& path) { return isEarlierRunFile(path) || keepsItsFormat(path); }
 
 // The images a pass will load, in the order it will load them: selected images that keep no GIF
 // transparency or animation and have a destination. Each is to be encoded too unless its converted
@@ -61,7 +65,7 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window, const Out
     std::set<std::string> targets; // path keys
     for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i) {
         const ResourceEntry& row = site.resourceTable[i];
-        if (!row.selected || !equalsNoCase(row.kind, kindImage) || passedOver(row.path))
+        if (!row.selected || !equalsNoCase(row.kind, kindImage) || passOverReason(row.path))
             continue;
         const auto dir = imageDestinationDir(window, placement, row, false);
         if (!dir)
@@ -231,6 +235,7 @@ bool MainWindowModel::btnKestrimClick() {
     });
     showHourglass(desktop());
     window.runFailures.clear();
+    window.pictureResults.clear();
     std::unique_ptr<platform::RunLock> lock;
     bool started = false;
     const bool ranToEnd = guardedStep(window, "", "the run stopped", [&] {
@@ -296,9 +301,11 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
         window.lbliIndex.tag = std::to_string(i); // the current entry, for display
         const bool converted = guardedStep(window, path, "the picture could not be converted", [&] {
             desktop().showProgress({stage, ++done, total});
-            if (passedOver(path))
+            window.pictureResults.visited(path);
+            if (const auto reason = passOverReason(path)) {
                 site().resourceTable[i].selected = false;
-            else if (const auto job = conversionJob(window, placement, i))
+                window.pictureResults.passedOver(path, *reason);
+            } else if (const auto job = conversionJob(window, placement, i))
                 convertCurrentImage(bench, *job);
         });
         if (!converted)
