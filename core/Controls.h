@@ -39,6 +39,13 @@ struct Button {
     bool enabled = true;
 };
 
+// One option button of a group; the window that holds the group keeps one of them selected.
+struct OptionButton {
+    std::string caption;
+    bool selected = false;
+    bool enabled = true;
+};
+
 struct OptionGroup {
     std::vector<std::string> captions;
     int selected = 0;

@@ -54,6 +54,8 @@ public:
         (void)window;
         (void)mode;
     }
+    // Closes the window's view; one not shown stays as it is.
+    virtual void closeWindow(WindowModel& window) { (void)window; }
 };
 
 inline void showHourglass(Desktop& desktop) { desktop.setWaitCursor(true); }

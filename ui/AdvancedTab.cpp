@@ -5,7 +5,7 @@
 
 #include "core/Settings.h"
 #include "core/Text.h"
-#include "platform/PathCompare.h"
+#include "ui/DirectoryConflicts.h"
 
 namespace kestrim {
 
@@ -87,10 +87,8 @@ void AdvancedTab::txtOtherChange(const std::string& text) {
 
 void AdvancedTab::saveDirLostFocus() {
     const std::string htmlDir = readSetting("General", "HTMLDir");
-    if (platform::pathsEqual(main_.window.txtsavedir.text, htmlDir)) {
-        main_.desktop().messageBox("You cannot save to the same directory as you opened the\n"
-                             "Index HTML file from. Please choose another directory",
-                             "Choose Another Save Directory");
+    if (sameDirectoryIgnoringCase(main_.window.txtsavedir.text, htmlDir)) {
+        showConflict(main_.desktop(), DirectoryConflict::SaveBoxLeft);
         picGetdirClick();
     } else {
         writeSetting("General", "SaveDir", main_.window.txtsavedir.text);
@@ -114,7 +112,7 @@ bool AdvancedTab::otherQualityAccepted() {
 }
 
 void AdvancedTab::picGetdirClick() {
-    main_.chooser.open(main_.desktop(), "main");
+    main_.chooser.open("main");
 }
 
 } // namespace kestrim

@@ -33,7 +33,7 @@ void MainWindowModel::toolbarClick(int position) {
         openIndexFileClick();
         break;
     case 2:
-        desktop().showWindow(options, WindowMode::Modeless);
+        options.show();
         break;
     case 3:
         desktop().showHelp(platform::toHostPath(appPaths().helpPath));
@@ -55,7 +55,9 @@ void MainWindowModel::saveAndExit() {
 }
 
 void MainWindowModel::exitProgram() {
-    // The main window is the only window so far; the view closes when it sees the model closed.
+    // The view closes the main window when it sees the model closed.
+    options.close();
+    chooser.close();
     closed_ = true;
 }
 

@@ -55,8 +55,8 @@ public:
     ManualTab manual;
 
     // The secondary windows that this window opens.
-    OptionsWindowModel options;
-    DirectoryChooserModel chooser;
+    OptionsWindowModel options{*this};
+    DirectoryChooserModel chooser{*this};
     CreditsWindowModel credits;
 
     static constexpr std::size_t otherBoxMaxLength = 3;

@@ -33,6 +33,7 @@ public:
     void showWindow(WindowModel& window, WindowMode mode) override {
         windowsShown.push_back({std::string(window.formName()), mode});
     }
+    void closeWindow(WindowModel& window) override { windowsClosed.emplace_back(window.formName()); }
 
     // Captions of the recorded boxes, in order.
     std::vector<std::string> captions() const;
@@ -44,6 +45,7 @@ public:
     std::vector<std::string> soundsPlayed;
     std::vector<Progress> progressShown;
     std::vector<ShownWindow> windowsShown;
+    std::vector<std::string> windowsClosed;
     bool waitCursor = false;
     // Memory runs out at the progress report with this number (counted from 1) or in the box with
     // this caption; 0 and "" never.

@@ -1,7 +1,5 @@
 #include "tests/ui/MainWindowFixture.h"
 
-#include "platform/PathCompare.h"
-
 namespace kestrim::test {
 namespace {
 
@@ -65,10 +63,11 @@ TEST_F(SaveDirectoryBox, SameDirectoryAsTheOpenDirectoryIsRefused) {
         const char* box;
         bool conflict;
     };
-    const Case cases[] = {{"C:\\WEB", "c:\\WEB", true},
-                          {"", "", true},
-                          {"/web", "/web/small", false},
-                          {"/web", "/WEB", platform::pathCompareFolds()}};
+    const Case cases[] = {{"C:\\WEB", "c:\\web", true},
+                          {"/web", "/WEB", true}, // letter case ignored on every host
+                          {"/web", "/web/", true},
+                          {"", "", false}, // an empty text is no directory
+                          {"/web", "/web/small", false}};
     for (const auto& c : cases) {
         writeSetting("General", "SaveDir", "old");
         writeSetting("General", "HTMLDir", c.htmlDir);
