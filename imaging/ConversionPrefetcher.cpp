@@ -4,20 +4,39 @@
 #include "imaging/JpegCodec.h"
 
 #include <algorithm>
-#include <atomic>
+#include <functional>
+#include <map>
 
 namespace kestrim::imaging {
+namespace {
+
+// What a load is matched on instead of keeping every file's bytes until its request is taken: the
+// length and a 64-bit hash of the bytes decoded. A changed file that kept both would need a hash
+// collision, which no edit of a picture comes near.
+struct FileStamp {
+    std::size_t size = 0;
+    std::size_t hash = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(std::string_view bytes) { return {bytes.size(), std::hash<std::string_view>{}(bytes)}; }
+
+std::uint64_t sizeOf(const std::shared_ptr<const JpegBytes>& encoded) { return encoded ? encoded->view().size() : 0; }
+
+} // namespace
 
 struct ConversionPrefetcher::Job {
     PrefetchRequest request;
-    bool started = false;
-    bool decoded = false;  // status, fileBytes and image are final
+    bool started = false;  // taken up by a worker, by the caller, or by an earlier request of its path
+    bool decoded = false;  // status and stamp are final
     bool finished = false; // encoded is final too
     bool released = false; // given up or superseded: results dropped, none kept from now on
-    std::uint64_t charged = 0; // bytes counted against the look-ahead budget
-    std::optional<std::string> fileBytes;
+    bool keptAhead = false; // its encoding was made ahead by an earlier request and counts in kept_
+    std::optional<std::size_t> sharedFrom; // the earlier request whose decode serves this one
+    std::uint64_t charged = 0; // bytes of results counted against the budget
+    std::uint64_t inWork = 0;  // bytes of its decode counted against the budget while it runs
+    std::optional<FileStamp> stamp; // of the bytes decoded; nullopt when the file could not be read
     int status = 0;
-    std::shared_ptr<const DecodedImage> image;
     std::shared_ptr<const JpegBytes> encoded;
 };
 
@@ -49,7 +68,8 @@ std::uint64_t ConversionPrefetcher::peakHeldBytes() {
 
 // Starting reads the file before its cost is known, so nothing starts while the budget is full.
 std::optional<std::size_t> ConversionPrefetcher::nextRunnable() const {
-    if (held_ >= budget_ && held_ > 0)
+    const std::uint64_t ahead = held_ - kept_ + inWork_;
+    if (ahead >= budget_ && ahead > 0)
         return std::nullopt;
     for (std::size_t i = taken_; i < jobs_.size(); ++i)
         if (!jobs_[i].started && !jobs_[i].released)
@@ -59,13 +79,23 @@ std::optional<std::size_t> ConversionPrefetcher::nextRunnable() const {
 
 bool ConversionPrefetcher::mayStart(const Job& job, std::uint64_t cost) const {
     const bool awaited = current_ && &jobs_[*current_] == &job;
-    return stopping_ || job.released || awaited || held_ == 0 || held_ + cost <= budget_;
+    const std::uint64_t ahead = held_ - kept_ + inWork_;
+    return stopping_ || job.released || awaited || ahead == 0 || ahead + cost <= budget_;
 }
 
 void ConversionPrefetcher::charge(Job& job, std::uint64_t bytes) {
     held_ = held_ - job.charged + bytes;
+    if (job.keptAhead)
+        kept_ = kept_ - job.charged + bytes;
     job.charged = bytes;
-    peak_ = std::max(peak_, held_);
+    peak_ = std::max(peak_, held_ + inWork_);
+    changed_.notify_all();
+}
+
+void ConversionPrefetcher::setInWork(std::uint64_t bytes, std::uint64_t& mine) {
+    inWork_ = inWork_ - mine + bytes;
+    mine = bytes;
+    peak_ = std::max(peak_, held_ + inWork_);
     changed_.notify_all();
 }
 
@@ -76,26 +106,58 @@ void ConversionPrefetcher::work() {
         changed_.wait(lock, [&] { return stopping_ || (next = nextRunnable()); });
         if (stopping_)
             return;
-        Job& job = jobs_[*next];
-        try {
-            run(job, lock);
-        } catch (...) {
-            // Memory ran out, or the like: the engine's caller does this image itself (and meets
-            // the failure where it can say so).
-            if (!lock.owns_lock())
-                lock.lock();
-            job.decoded = job.finished = true;
-            release(job);
-            changed_.notify_all();
+        runGuarded(*next, lock);
+    }
+}
+
+// Memory running out, or the like, ends the request's work: the engine's caller does that image
+// itself (and meets the failure where it can say so), and the later requests of its path go back
+// to being done in their turn.
+bool ConversionPrefetcher::runGuarded(std::size_t index, std::unique_lock<std::mutex>& lock) {
+    try {
+        run(index, lock);
+        return true;
+    } catch (...) {
+        if (!lock.owns_lock())
+            lock.lock();
+        Job& job = jobs_[index];
+        setInWork(0, job.inWork);
+        job.decoded = job.finished = true;
+        release(job);
+        unclaimLaterRequests(index);
+        return false;
+    }
+}
+
+void ConversionPrefetcher::claimLaterRequests(std::size_t index) {
+    for (std::size_t i = index + 1; i < jobs_.size(); ++i) {
+        Job& later = jobs_[i];
+        if (!later.started && !later.released && later.request.path == jobs_[index].request.path) {
+            later.started = true;
+            later.sharedFrom = index;
         }
     }
 }
 
-// Reads, decodes and (when asked) encodes one request with the lock let go around the work.
-// The request's fields are only read or written under the lock; its path never changes.
-// The decode waits until its memory, read from the header, fits the look-ahead budget.
-void ConversionPrefetcher::run(Job& job, std::unique_lock<std::mutex>& lock) {
+void ConversionPrefetcher::unclaimLaterRequests(std::size_t index) {
+    for (std::size_t i = index + 1; i < jobs_.size(); ++i) {
+        Job& later = jobs_[i];
+        if (later.sharedFrom == index && !later.decoded) {
+            later.started = false;
+            later.sharedFrom.reset();
+        }
+    }
+    changed_.notify_all();
+}
+
+// Reads, decodes and (when asked) encodes one request, then encodes the later requests of its
+// path from the same pixels. The lock is let go around the work; the request's fields are only
+// read or written under the lock, and its path never changes. The decode waits until its memory,
+// read from the header, fits the look-ahead budget.
+void ConversionPrefetcher::run(std::size_t index, std::unique_lock<std::mutex>& lock) {
+    Job& job = jobs_[index];
     job.started = true;
+    claimLaterRequests(index);
     lock.unlock();
     auto bytes = readImageFile(job.request.path);
     const std::uint64_t cost = bytes ? bytes->size() + decodeMemoryOf(*bytes) : 0;
@@ -103,49 +165,96 @@ void ConversionPrefetcher::run(Job& job, std::unique_lock<std::mutex>& lock) {
     changed_.wait(lock, [&] { return mayStart(job, cost); });
     if (stopping_ || job.released) {
         job.decoded = job.finished = true;
-        changed_.notify_all();
+        unclaimLaterRequests(index);
         return;
     }
-    charge(job, cost);
+    setInWork(cost, job.inWork);
     lock.unlock();
-    auto image = std::make_shared<DecodedImage>();
+    auto image = std::make_unique<DecodedImage>();
     const int status = bytes ? decodeImageBytes(*bytes, *image) : errorFileNotFound;
-    const bool encode = status == 0 && job.request.qualityFactor;
+    const std::optional<FileStamp> stamp = bytes ? std::optional(stampOf(*bytes)) : std::nullopt;
+    bytes.reset();
     lock.lock();
+    setInWork(status == 0 ? image->rgb.size() : 0, job.inWork);
+    job.status = status;
+    job.stamp = stamp;
     job.decoded = true;
+    const bool encode = status == 0 && job.request.qualityFactor && !job.released && !stopping_;
     job.finished = !encode;
-    if (!job.released) {
-        job.fileBytes = std::move(bytes);
-        job.status = status;
-        if (status == 0)
-            job.image = image;
-        charge(job, (job.fileBytes ? job.fileBytes->size() : 0) + (job.image ? job.image->rgb.size() : 0));
-    }
     changed_.notify_all();
-    if (!encode || job.released)
-        return;
-    lock.unlock();
-    auto encoded = std::make_shared<JpegBytes>();
-    const bool ok = encodeJpeg(*image, jpegQualityForFactor(*job.request.qualityFactor), *encoded) == 0;
+    if (encode) {
+        lock.unlock();
+        auto encoded = std::make_shared<JpegBytes>();
+        const bool ok = encodeJpeg(*image, jpegQualityForFactor(*job.request.qualityFactor), *encoded) == 0;
+        lock.lock();
+        job.finished = true;
+        if (ok && !job.released) {
+            job.encoded = std::move(encoded);
+            charge(job, sizeOf(job.encoded));
+        }
+        changed_.notify_all();
+    }
+    encodeLaterRequests(index, *image, lock);
     image.reset();
-    lock.lock();
-    job.finished = true;
-    if (ok && !job.released) {
-        job.encoded = std::move(encoded);
-        charge(job, job.charged + job.encoded->view().size());
+    setInWork(0, job.inWork);
+}
+
+// The later requests of the path get the status and stamp of this decode and, when they are to be
+// saved, their encodings. One that cannot be kept within half the budget (or when the decode
+// failed to read the file) goes back to being done in its turn.
+void ConversionPrefetcher::encodeLaterRequests(std::size_t index, const DecodedImage& image,
+                                               std::unique_lock<std::mutex>& lock) {
+    std::map<int, std::shared_ptr<const JpegBytes>> made; // by factor
+    if (jobs_[index].encoded)
+        made[*jobs_[index].request.qualityFactor] = jobs_[index].encoded;
+    for (std::size_t i = index + 1; i < jobs_.size(); ++i) {
+        if (jobs_[i].sharedFrom != index || jobs_[i].decoded)
+            continue;
+        const Job& source = jobs_[index];
+        if (stopping_ || !source.stamp) {
+            unclaimLaterRequests(index);
+            return;
+        }
+        std::shared_ptr<const JpegBytes> encoded;
+        const std::optional<int> factor = jobs_[i].request.qualityFactor;
+        if (source.status == 0 && factor && !jobs_[i].released) {
+            encoded = made[*factor];
+            if (!encoded) {
+                lock.unlock();
+                auto fresh = std::make_shared<JpegBytes>();
+                const bool ok = encodeJpeg(image, jpegQualityForFactor(*factor), *fresh) == 0;
+                lock.lock();
+                encoded = made[*factor] = ok ? std::move(fresh) : nullptr;
+            }
+        }
+        Job& later = jobs_[i]; // the vector never grows, so the reference stays good
+        const bool awaited = current_ == i;
+        if (encoded && !later.released && !awaited && kept_ + sizeOf(encoded) > budget_ / 2) {
+            later.started = false;
+            later.sharedFrom.reset();
+            changed_.notify_all();
+            continue;
+        }
+        later.status = source.status;
+        later.stamp = source.stamp;
+        if (!later.released) {
+            later.keptAhead = !awaited && i >= taken_;
+            later.encoded = std::move(encoded);
+            charge(later, sizeOf(later.encoded));
+        }
+        later.decoded = later.finished = true;
+        changed_.notify_all();
     }
-    changed_.notify_all();
 }
 
 void ConversionPrefetcher::release(Job& job) {
     job.released = true;
-    job.fileBytes.reset();
-    job.image.reset();
     job.encoded.reset();
     charge(job, 0);
+    job.keptAhead = false;
 }
 
-std::optional<PrefetchedLoad> ConversionPrefetcher::takeLoad(const std::string& path, std::string_view fileBytes) {
+std::optional<int> ConversionPrefetcher::takeLoad(const std::string& path, std::string_view fileBytes) {
     std::unique_lock lock(mutex_);
     const auto match = std::find_if(jobs_.begin() + static_cast<std::ptrdiff_t>(taken_), jobs_.end(),
                                     [&](const Job& job) { return job.request.path == path; });
@@ -158,26 +267,33 @@ std::optional<PrefetchedLoad> ConversionPrefetcher::takeLoad(const std::string& 
         release(jobs_[i]);
     taken_ = index + 1;
     current_ = index;
-    changed_.notify_all(); // the lookahead window moved on
     Job& job = *match;
-    if (!job.started)
-        run(job, lock);
-    changed_.wait(lock, [&] { return job.decoded; });
-    if (!job.fileBytes || *job.fileBytes != fileBytes) {
+    if (job.keptAhead) {
+        kept_ -= job.charged;
+        job.keptAhead = false;
+    }
+    changed_.notify_all(); // the lookahead window moved on
+    while (!job.decoded) {
+        if (!job.started) {
+            if (!runGuarded(index, lock))
+                return std::nullopt;
+            continue;
+        }
+        changed_.wait(lock, [&] { return job.decoded || !job.started; });
+    }
+    if (!job.stamp || *job.stamp != stampOf(fileBytes)) {
         release(job); // the file changed since: the caller decodes what it read
         return std::nullopt;
     }
-    charge(job, job.charged - job.fileBytes->size());
-    job.fileBytes.reset();
-    return PrefetchedLoad{job.status, job.image};
+    return job.status;
 }
 
-std::shared_ptr<const JpegBytes> ConversionPrefetcher::encodedFor(const DecodedImage* image, int qualityFactor) {
+std::shared_ptr<const JpegBytes> ConversionPrefetcher::encodedForLastLoad(int qualityFactor) {
     std::unique_lock lock(mutex_);
-    if (!current_ || !image)
+    if (!current_)
         return nullptr;
     Job& job = jobs_[*current_];
-    if (job.image.get() != image || job.request.qualityFactor != qualityFactor)
+    if (job.released || job.status != 0 || job.request.qualityFactor != qualityFactor)
         return nullptr;
     changed_.wait(lock, [&] { return job.finished; });
     return job.encoded;

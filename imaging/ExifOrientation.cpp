@@ -96,7 +96,7 @@ void turnUpright(DecodedImage& image, int orientation) {
         return;
     const int w = image.width, h = image.height;
     const int outWidth = swapsSides(orientation) ? h : w, outHeight = swapsSides(orientation) ? w : h;
-    std::vector<std::uint8_t> out(image.rgb.size());
+    PixelBuffer out(image.rgb.size());
     // The mapping is affine, so each upright row walks the stored picture with a fixed stride.
     auto offset = [&](int x, int y) {
         int sx = 0, sy = 0;

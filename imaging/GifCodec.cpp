@@ -107,7 +107,12 @@ int decodeGif(std::string_view bytes, DecodedImage& image, const DecodeLimits& l
     DecodedImage out;
     out.width = canvas.width;
     out.height = canvas.height;
-    out.rgb.assign(rgbBytes(out.width, out.height), 255);
+    // White where the frame leaves the canvas uncovered; a frame over the whole canvas paints it all.
+    const bool covers = frame.Left == 0 && frame.Top == 0 && frame.Width >= canvas.width && frame.Height >= canvas.height;
+    if (covers)
+        out.rgb.resize(rgbBytes(out.width, out.height));
+    else
+        out.rgb.assign(rgbBytes(out.width, out.height), 255);
     paintFrame(out, frame, indices, paletteOf(*map, transparentIndex));
     image = std::move(out);
     return 0;

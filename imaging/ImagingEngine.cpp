@@ -86,35 +86,59 @@ void ImagingEngine::ClearFileFacts() {
 int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page) {
     if ((bitsPerPixel != 0 && bitsPerPixel != 24) || page != 0)
         return errorBadArgument;
-    const auto bytes = readImageFile(path);
+    auto bytes = readImageFile(path);
     if (!bytes)
         return errorFileNotFound;
-    std::shared_ptr<const DecodedImage> image;
-    int status = 0;
-    if (auto ready = prefetcher_ ? prefetcher_->takeLoad(path, *bytes) : std::nullopt) {
-        status = ready->status;
-        image = std::move(ready->image);
-    } else {
-        auto decoded = std::make_shared<DecodedImage>();
-        status = decodeImageBytes(*bytes, *decoded);
-        image = std::move(decoded);
+    if (const auto status = prefetcher_ ? prefetcher_->takeLoad(path, *bytes) : std::nullopt) {
+        // A failed load keeps the image held before, like every other failing step.
+        if (*status == 0) {
+            holdUndecoded(std::move(*bytes));
+            loadedThroughPrefetcher_ = true;
+        }
+        return *status;
     }
-    // A failed load keeps the image held before, like every other failing step.
+    auto decoded = std::make_shared<DecodedImage>();
+    const int status = decodeImageBytes(*bytes, *decoded);
     if (status == 0)
-        image_ = std::move(image);
+        SetImageHandle(std::move(decoded));
     return status;
+}
+
+void ImagingEngine::holdUndecoded(std::string fileBytes) {
+    image_.reset();
+    undecoded_ = std::make_shared<const std::string>(std::move(fileBytes));
+}
+
+std::shared_ptr<const DecodedImage> ImagingEngine::ImageHandle() const {
+    if (!image_ && undecoded_) {
+        auto decoded = std::make_shared<DecodedImage>();
+        if (decodeImageBytes(*undecoded_, *decoded) == 0)
+            image_ = std::move(decoded);
+        undecoded_.reset();
+    }
+    return image_;
+}
+
+void ImagingEngine::SetImageHandle(std::shared_ptr<const DecodedImage> image) {
+    image_ = std::move(image);
+    undecoded_.reset();
+    loadedThroughPrefetcher_ = false;
 }
 
 int ImagingEngine::SaveFile(const std::string& path, int format, int bitsPerPixel, int qualityFactor,
                             bool multiPage) const {
     if (format != formatJpeg || bitsPerPixel != 24 || multiPage || qualityFactor < 0 || qualityFactor > 257)
         return errorBadArgument;
-    if (!image_)
+    if (!holdsImage())
         return errorNoImage;
-    if (auto ready = prefetcher_ ? prefetcher_->encodedFor(image_.get(), qualityFactor) : nullptr)
-        return platform::writeFileAtomic(path, ready->view()) ? 0 : errorWriteFailed;
+    if (prefetcher_ && loadedThroughPrefetcher_)
+        if (auto ready = prefetcher_->encodedForLastLoad(qualityFactor))
+            return platform::writeFileAtomic(path, ready->view()) ? 0 : errorWriteFailed;
+    const auto image = ImageHandle();
+    if (!image)
+        return errorNoImage;
     JpegBytes encoded;
-    if (int status = encodeJpeg(*image_, jpegQualityForFactor(qualityFactor), encoded))
+    if (int status = encodeJpeg(*image, jpegQualityForFactor(qualityFactor), encoded))
         return status;
     return platform::writeFileAtomic(path, encoded.view()) ? 0 : errorWriteFailed;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The imaging engine: queries, decodes, shows and encodes GIF and JPEG files. The main window holds
@@ -25,11 +26,25 @@ int engineQualityFactor(double qualityPercent);
 // The libjpeg quality that a compression factor stands for (the inverse mapping).
 int jpegQualityForFactor(int factor);
 
+// Hands out memory without filling it: a decode writes every pixel, so a fill first would only
+// cost time (a tenth of a whole conversion on large pictures).
+template <class T> struct UnfilledAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelBuffer = std::vector<std::uint8_t, UnfilledAllocator<std::uint8_t>>;
+
 // Decoded pixels, upright, 8-bit RGB interleaved, rows `width * 3` bytes apart.
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgb;
+    PixelBuffer rgb;
     std::vector<std::uint8_t> iccProfile; // carried into a saved JPEG
 };
 
@@ -55,11 +70,16 @@ public:
 
     // Loads and saves take the prefetcher's results where they match (see ConversionPrefetcher);
     // nullptr goes back to doing all the work here. The prefetcher must outlive its use.
-    void UsePrefetcher(ConversionPrefetcher* prefetcher) { prefetcher_ = prefetcher; }
+    void UsePrefetcher(ConversionPrefetcher* prefetcher) {
+        prefetcher_ = prefetcher;
+        loadedThroughPrefetcher_ = false;
+    }
 
-    std::shared_ptr<const DecodedImage> ImageHandle() const { return image_; }
+    // The held image. One loaded through the prefetcher is held as its file until it is asked for
+    // here, and decoded then.
+    std::shared_ptr<const DecodedImage> ImageHandle() const;
     // Another engine's image (shared, never changed in place), or nullptr to empty this engine.
-    void SetImageHandle(std::shared_ptr<const DecodedImage> image) { image_ = std::move(image); }
+    void SetImageHandle(std::shared_ptr<const DecodedImage> image);
 
     void Redisplay() { ++redisplayCount_; }
     int redisplayCount() const { return redisplayCount_; }
@@ -75,7 +95,13 @@ private:
     std::int64_t fileSize_ = 0;
     int measureUnit_ = 0;
     int redisplayCount_ = 0;
-    std::shared_ptr<const DecodedImage> image_;
+    bool holdsImage() const { return image_ || undecoded_; }
+    void holdUndecoded(std::string fileBytes);
+
+    mutable std::shared_ptr<const DecodedImage> image_;
+    // A file whose decode is known to succeed (the prefetcher did it), held instead of its pixels.
+    mutable std::shared_ptr<const std::string> undecoded_;
+    bool loadedThroughPrefetcher_ = false; // the held image is the prefetcher's last load
     ConversionPrefetcher* prefetcher_ = nullptr;
 };
 

@@ -55,13 +55,13 @@ std::optional<PassOverReason> passOverReason(const std::string& path) {
 // transparency or animation and have a destination. Each is to be encoded too unless its converted
 // file is already there (the pass then keeps that file) or an earlier row writes the same file.
 // A guess that turns out wrong only wastes work: the engine checks every prefetched result.
-std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window, const OutputPlacement& placement) {
+void addPassRequests(SiteWindow& window, const OutputPlacement& placement, const std::string& replaceOption,
+                     double quality, std::vector<imaging::PrefetchRequest>& requests) {
     const PlacementMode mode = placement.mode;
     if (mode == PlacementMode::None)
-        return {};
+        return;
     const SiteState& site = window.site;
-    const int factor = imaging::engineQualityFactor(leadingNumber(site.qualityText));
-    std::vector<imaging::PrefetchRequest> requests;
+    const int factor = imaging::engineQualityFactor(quality);
     std::set<std::string> targets; // path keys
     for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i) {
         const ResourceEntry& row = site.resourceTable[i];
@@ -70,30 +70,31 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window, const Out
         const auto dir = imageDestinationDir(window, placement, row, false);
         if (!dir)
             continue;
-        const std::string name = convertedImageName(site.replaceOption, row.path);
+        const std::string name = convertedImageName(replaceOption, row.path);
         const std::string target = mode == PlacementMode::Overwrite ? name : joinPath(*dir, fileNamePart(name));
         const bool saved = mode == PlacementMode::Overwrite ||
                            (targets.insert(platform::pathKey(target)).second && !fileExists(target));
         requests.push_back({row.path, saved ? std::optional<int>(factor) : std::nullopt});
     }
-    return requests;
 }
 
-// Decoding and encoding of a pass's images on worker threads, attached to the engine for the
-// pass's duration. No workers are started when the run is to be done in turn.
-class PassPrefetch {
+// Decoding and encoding of a run's images on worker threads, attached to the engine for the run's
+// duration. Both passes are announced at once, so that one decode of a picture makes its
+// low-resolution and its replacement file. No workers are started when the run is to be done in
+// turn.
+class RunPrefetch {
 public:
-    PassPrefetch(SiteWindow& window, const OutputPlacement& placement, imaging::ImagingEngine& engine, unsigned workers)
+    RunPrefetch(std::vector<imaging::PrefetchRequest> requests, imaging::ImagingEngine& engine, unsigned workers)
         : engine_(engine) {
         if (workers == 0)
             return;
-        prefetcher_ = std::make_unique<imaging::ConversionPrefetcher>(passRequests(window, placement), workers,
-                                                                      imaging::runLookaheadBytes);
+        prefetcher_ =
+            std::make_unique<imaging::ConversionPrefetcher>(std::move(requests), workers, imaging::runLookaheadBytes);
         engine_.UsePrefetcher(prefetcher_.get());
     }
-    ~PassPrefetch() { engine_.UsePrefetcher(nullptr); }
-    PassPrefetch(const PassPrefetch&) = delete;
-    PassPrefetch& operator=(const PassPrefetch&) = delete;
+    ~RunPrefetch() { engine_.UsePrefetcher(nullptr); }
+    RunPrefetch(const RunPrefetch&) = delete;
+    RunPrefetch& operator=(const RunPrefetch&) = delete;
 
 private:
     imaging::ImagingEngine& engine_;
@@ -258,10 +259,17 @@ bool MainWindowModel::startRun() {
 
 void MainWindowModel::runAutoProcessing() {
     const bool passed = advanced.chklowsrc.checked || advanced.chkreplaceimage.checked;
+    std::vector<imaging::PrefetchRequest> requests;
     if (passed) {
         resolveSaveDir(window);
-        clearOutputPages(window, outputPlacement(window));
+        const OutputPlacement placement = outputPlacement(window);
+        clearOutputPages(window, placement);
+        if (conversionWorkers > 0 && advanced.chklowsrc.checked)
+            addPassRequests(window, placement, "lowsrc", leadingNumber(halfQualityText(site().qualityText)), requests);
+        if (conversionWorkers > 0 && advanced.chkreplaceimage.checked)
+            addPassRequests(window, placement, "replace", 80, requests);
     }
+    const RunPrefetch prefetch(std::move(requests), manual.Lead1, conversionWorkers);
     if (advanced.chklowsrc.checked) {
         site().replaceOption = "lowsrc";
         site().qualityText = halfQualityText(site().qualityText);
@@ -293,7 +301,6 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
     for (const ResourceEntry& row : site().resourceTable)
         total += row.selected ? 1 : 0;
     Workbench bench{window, manual.Lead1, manual.Lead2};
-    const PassPrefetch prefetch(window, placement, manual.Lead1, conversionWorkers);
     for (std::size_t i = 0; i < site().resourceTable.slotCount(); ++i) {
         if (!site().resourceTable[i].selected)
             continue;

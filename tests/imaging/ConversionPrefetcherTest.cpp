@@ -32,7 +32,7 @@ Outcome loadAndSave(ImagingEngine& engine, const TempDir& dir, const std::string
     Outcome outcome;
     outcome.loadStatus = engine.LoadFile(path);
     if (auto image = engine.ImageHandle())
-        outcome.pixels = image->rgb;
+        outcome.pixels.assign(image->rgb.begin(), image->rgb.end());
     outcome.saveStatus = engine.SaveFile(dir.path(target), imaging::formatJpeg, 24, factor, false);
     if (dir.exists(target))
         outcome.saved = dir.read(target);
@@ -52,12 +52,13 @@ protected:
     // The same loads and saves once by a plain engine and once by one fed by a prefetcher that
     // was told `requests`; each step's outcome must agree.
     void expectSameAsPlain(const std::vector<std::pair<std::string, int>>& steps,
-                           std::vector<PrefetchRequest> requests, unsigned workers) {
+                           std::vector<PrefetchRequest> requests, unsigned workers,
+                           std::uint64_t budget = imaging::runLookaheadBytes) {
         ImagingEngine plain;
         std::vector<Outcome> expected;
         for (std::size_t i = 0; i < steps.size(); ++i)
             expected.push_back(loadAndSave(plain, dir, steps[i].first, steps[i].second, "plain" + std::to_string(i)));
-        ConversionPrefetcher prefetcher(std::move(requests), workers, imaging::runLookaheadBytes);
+        ConversionPrefetcher prefetcher(std::move(requests), workers, budget);
         ImagingEngine fed;
         fed.UsePrefetcher(&prefetcher);
         for (std::size_t i = 0; i < steps.size(); ++i)
@@ -92,18 +93,54 @@ TEST_F(Prefetcher, GivesWhatTheEngineWouldCompute) {
 TEST_F(Prefetcher, LoadIsMatchedOnTheBytesReadAtLoadTime) {
     ConversionPrefetcher prefetcher({{photo, factor80}, {gif, factor80}}, 2, 2);
     const std::string photoBytes = dir.read("photo.jpg");
-    // takeLoad waits for the decode, so the file below has surely been read before it changes.
-    const auto loaded = prefetcher.takeLoad(photo, photoBytes);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->status, 0);
-    ASSERT_TRUE(loaded->image);
-    EXPECT_EQ(loaded->image->width, 320);
-    EXPECT_TRUE(prefetcher.encodedFor(loaded->image.get(), factor80));
-    EXPECT_FALSE(prefetcher.encodedFor(loaded->image.get(), factor40));
+    EXPECT_EQ(prefetcher.takeLoad(photo, photoBytes), 0);
+    EXPECT_TRUE(prefetcher.encodedForLastLoad(factor80));
+    EXPECT_FALSE(prefetcher.encodedForLastLoad(factor40));
 
     EXPECT_FALSE(prefetcher.takeLoad(gif, makeJpeg({.width = 50, .height = 40})));
-    EXPECT_FALSE(prefetcher.encodedFor(loaded->image.get(), factor80)); // no longer the request taken last
-    EXPECT_FALSE(prefetcher.takeLoad(photo, photoBytes));                // nothing for it lies ahead
+    EXPECT_FALSE(prefetcher.encodedForLastLoad(factor80)); // the last load was not matched
+    EXPECT_FALSE(prefetcher.takeLoad(photo, photoBytes));   // nothing for it lies ahead
+}
+
+TEST_F(Prefetcher, LaterRequestsOfAPathGiveWhatTheEngineWouldCompute) {
+    // Two passes over the same files, the second at another factor, some files saved only once:
+    // the first pass's decodes make the second pass's files, within the budget or past it.
+    const std::vector<std::pair<std::string, int>> steps = {
+        {photo, factor40}, {gif, factor40}, {broken, factor40}, {text, factor40}, {photo, factor40},
+        {photo, factor80}, {gif, factor80}, {broken, factor80}, {text, factor80}, {photo, factor80}};
+    std::vector<PrefetchRequest> requests;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        requests.push_back({steps[i].first, i % 5 == 4 ? std::nullopt : std::optional(steps[i].second)});
+    for (unsigned workers : {0u, 1u, 3u})
+        for (std::uint64_t budget : {imaging::runLookaheadBytes, std::uint64_t{1}}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, budget " << budget);
+            expectSameAsPlain(steps, requests, workers, budget);
+        }
+}
+
+TEST_F(Prefetcher, FileChangedBetweenItsRequestsIsDecodedAfresh) {
+    for (unsigned workers : {0u, 2u}) {
+        const std::string original = dir.read("photo.jpg");
+        ConversionPrefetcher prefetcher({{photo, factor40}, {photo, factor80}}, workers, imaging::runLookaheadBytes);
+        ImagingEngine fed, plain;
+        fed.UsePrefetcher(&prefetcher);
+        ASSERT_EQ(loadAndSave(fed, dir, photo, factor40, "fed40.jpg"), loadAndSave(plain, dir, photo, factor40, "plain40.jpg"));
+        writeJpeg(photo, {.width = 160, .height = 90, .quality = 70});
+        EXPECT_EQ(loadAndSave(fed, dir, photo, factor80, "fed80.jpg"), loadAndSave(plain, dir, photo, factor80, "plain80.jpg"))
+            << workers << " workers";
+        dir.write("photo.jpg", original);
+    }
+}
+
+TEST_F(Prefetcher, HeldImageIsDecodedWhenAskedFor) {
+    ConversionPrefetcher prefetcher({{photo, factor80}}, 1, imaging::runLookaheadBytes);
+    ImagingEngine fed, plain;
+    fed.UsePrefetcher(&prefetcher);
+    ASSERT_EQ(fed.LoadFile(photo), 0);
+    ASSERT_EQ(plain.LoadFile(photo), 0);
+    ASSERT_TRUE(fed.ImageHandle());
+    EXPECT_EQ(fed.ImageHandle()->rgb, plain.ImageHandle()->rgb);
+    EXPECT_EQ(fed.ImageHandle(), fed.ImageHandle()) << "decoded once, then held";
 }
 
 TEST_F(Prefetcher, ImageSetFromElsewhereIsEncodedByTheEngine) {

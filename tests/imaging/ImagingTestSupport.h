@@ -3,6 +3,7 @@
 #include "tests/support/ImageFixtures.h"
 
 #include <cstdlib>
+#include <span>
 #include <string>
 
 namespace kestrim::test {
@@ -21,7 +22,7 @@ inline bool looksRed(Rgb c) {
 }
 
 // Mean absolute difference over all channels of two pictures of the same size.
-inline double meanDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+inline double meanDifference(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
     double sum = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
         sum += std::abs(int(a[i]) - int(b[i]));

@@ -312,7 +312,7 @@ std::vector<std::uint8_t> testPicture(int width, int height, unsigned seed) {
     return rgb;
 }
 
-Rgb pixelAt(const std::vector<std::uint8_t>& rgb, int width, int x, int y) {
+Rgb pixelAt(std::span<const std::uint8_t> rgb, int width, int x, int y) {
     const std::size_t at =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return Rgb{rgb[at], rgb[at + 1], rgb[at + 2]};

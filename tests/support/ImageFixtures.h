@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ struct Rgb {
 // The default picture: interleaved RGB, width * 3 bytes a row. The top-left block, a quarter of
 // each side (at least 1 pixel), is pure red (255, 0, 0); the rest is a colour gradient with noise.
 std::vector<std::uint8_t> testPicture(int width, int height, unsigned seed = 1);
-Rgb pixelAt(const std::vector<std::uint8_t>& rgb, int width, int x, int y);
+Rgb pixelAt(std::span<const std::uint8_t> rgb, int width, int x, int y);
 
 enum class JpegColour {
     Rgb,  // ordinary YCbCr JPEG
