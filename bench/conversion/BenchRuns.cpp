@@ -25,6 +25,10 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+} // namespace
+
 // User and system time of this process and of its finished children.
 double cpuSeconds() {
     double total = 0;
@@ -50,10 +54,6 @@ Measured filesEndingIn(const fs::path& dir, const std::string& suffix) {
     }
     return m;
 }
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-} // namespace
 
 Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers) {
     std::ostringstream messages;
@@ -82,30 +82,6 @@ Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers) {
     }
     m.seconds = seconds;
     m.cpuSeconds = cpu;
-    return m;
-}
-
-Measured engineLoop(const PhotoSite& site, const fs::path& outDir, const int (&qualities)[2]) {
-    fs::create_directories(outDir);
-    imaging::ImagingEngine engine;
-    Measured m;
-    const double cpuStart = cpuSeconds();
-    const auto start = Clock::now();
-    for (int quality : qualities) {
-        const int factor = imaging::engineQualityFactor(quality);
-        for (std::size_t i = 0; i < site.images.size(); ++i) {
-            const fs::path source = fs::path(site.root) / site.images[i].relative;
-            const fs::path target = outDir / ("q" + std::to_string(quality) + "-" + std::to_string(i) + ".jpg");
-            if (engine.LoadFile(platform::toSystemPath(source.string())) != 0 ||
-                engine.SaveFile(platform::toSystemPath(target.string()), imaging::formatJpeg, 24, factor, false) != 0)
-                throw std::runtime_error("the engine failed on " + source.string());
-        }
-    }
-    m.seconds = secondsSince(start);
-    m.cpuSeconds = cpuSeconds() - cpuStart;
-    const Measured files = filesEndingIn(outDir, ".jpg");
-    m.outputBytes = files.outputBytes;
-    m.outputFiles = files.outputFiles;
     return m;
 }
 

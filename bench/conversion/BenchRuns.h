@@ -16,13 +16,16 @@ struct Measured {
     std::uint64_t fromJpegBytes = 0; // the part of outputBytes made from JPEG (not GIF) originals
 };
 
+// User and system time of this process and of its finished children.
+double cpuSeconds();
+
+// The size and number of the files below `dir` whose names end in `suffix`.
+Measured filesEndingIn(const std::filesystem::path& dir, const std::string& suffix);
+
 // The automatic run as a user starts it on the copy at `siteDir` (every image over 1 Kb listed,
 // save directory SmallVersion, 80%): LOW SRC and Replace, or with `lowsrc` false the replacement
 // pass alone. Only the run is timed, not the opening of the site. `workers` 0 converts in turn.
 Measured automaticRun(const std::filesystem::path& siteDir, bool lowsrc, unsigned workers);
-
-// Our engine's LoadFile and SaveFile for every image at each quality, in one plain loop.
-Measured engineLoop(const PhotoSite& site, const std::filesystem::path& outDir, const int (&qualities)[2]);
 
 // libjpeg-turbo's tools, one pipeline of processes per file, at quality 80 with optimised tables.
 Measured toolRun(const PhotoSite& site, const std::filesystem::path& outDir);
