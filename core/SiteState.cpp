@@ -51,6 +51,7 @@ void SiteState::clearResources() {
 void SiteState::clearPages() {
     pageList.clear();
     pageKeys_.clear();
+    pagesRead.clear();
 }
 
 } // namespace kestrim

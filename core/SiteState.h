@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kestrim {
@@ -43,6 +44,9 @@ public:
     bool compressionChosen = false;
     bool placedInSaveTree = false;
     bool imageSaved = false;
+    // The lengths of the pages that the scan read since the pages were last cleared, by the path
+    // as scanned: the opening's listing takes them instead of opening every page again.
+    std::unordered_map<std::string, std::uint64_t> pagesRead;
 
     // Appends a row with page = currentPage and selected = false.
     void appendResource(std::string path, std::string reference, std::string kind);

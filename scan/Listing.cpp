@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace kestrim::scan {
 namespace {
@@ -21,7 +22,7 @@ struct FileFacts {
 
 // For an ordinary path the one open of the existence test also gives the length; the paths
 // fileExists settles without opening are asked for their length apart.
-FileFacts lookUp(const std::string& path) {
+FileFacts lookUpOnDisk(const std::string& path) {
     FileFacts facts;
     facts.hostPath = platform::toHostPath(path);
     if (const std::optional<bool> known = existsWithoutOpening(path)) {
@@ -37,8 +38,12 @@ FileFacts lookUp(const std::string& path) {
 
 // What one listing learns about each distinct file. A file used on many pages has a row per page;
 // nothing changes the disk while the listing runs, so asking once per file gives the same answers.
+// A page that the scan of this opening read exists and has the length read, unless its path is one
+// that fileExists settles without opening.
 class FileFactsCache {
   public:
+    explicit FileFactsCache(const std::unordered_map<std::string, std::uint64_t>& pagesRead) : pagesRead_(pagesRead) {}
+
     const FileFacts& of(const std::string& path) {
         auto [it, inserted] = facts_.try_emplace(path);
         if (inserted)
@@ -47,6 +52,14 @@ class FileFactsCache {
     }
 
   private:
+    FileFacts lookUp(const std::string& path) const {
+        const auto read = pagesRead_.find(path);
+        if (read == pagesRead_.end() || existsWithoutOpening(path))
+            return lookUpOnDisk(path);
+        return FileFacts{true, read->second, platform::toHostPath(path)};
+    }
+
+    const std::unordered_map<std::string, std::uint64_t>& pagesRead_;
     std::unordered_map<std::string, FileFacts> facts_;
 };
 
@@ -80,7 +93,9 @@ void listResources(SiteWindow& window) {
         return;
     window.lstImages.clear();
     site.totalBytes = 0;
-    FileFactsCache files;
+    // Only the first listing after a scan: a later one (a new mark size) looks at the disk again.
+    const auto pagesRead = std::exchange(site.pagesRead, {});
+    FileFactsCache files(pagesRead);
     const std::optional<int> mark = markKilobytes(window.txtmarksize.text);
     for (ResourceEntry& row : site.resourceTable) {
         if (row.path.empty())
@@ -105,7 +120,7 @@ void listResources(SiteWindow& window) {
 }
 
 std::int64_t existingFilesBytes(const SiteState& site) {
-    FileFactsCache files;
+    FileFactsCache files(site.pagesRead);
     std::int64_t total = 0;
     auto add = [&](const std::string& path) {
         if (path.empty())

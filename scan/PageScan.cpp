@@ -130,6 +130,8 @@ namespace {
 void scanRead(SiteState& site, Desktop& desktop, std::string_view path, std::optional<std::string> read) {
     const bool wasRead = read.has_value();
     std::string text = read ? std::move(*read) : std::string();
+    if (wasRead)
+        site.pagesRead.insert_or_assign(std::string(path), text.size());
     if (findFileUrl(text, 0) != npos) {
         SlotList<std::string> references;
         if (!collectAbsoluteReferences(text, references))

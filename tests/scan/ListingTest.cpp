@@ -98,6 +98,21 @@ TEST_F(ListResources, CountsExistingPagesAndKeepsUnmappedDrivesAsWritten) {
     EXPECT_TRUE(desktop.messages.empty());
 }
 
+TEST_F(ListResources, OpeningCountsPagesAsReadAndLaterListingsMeasureThemAgain) {
+    const std::string page = "<HTML><A HREF=\"index.htm\">home</A><IMG SRC=\"big.gif\"></HTML>";
+    file("index.htm", "<HTML><A HREF=\"page.htm\">page</A></HTML>");
+    file("page.htm", page);
+    sizedFile("big.gif", 40 * 1024);
+    window.txtmarksize.text = "30";
+    site.whatToBust = "All";
+    ASSERT_TRUE(open("index.htm"));
+    const std::int64_t pages = static_cast<std::int64_t>(page.size() + std::filesystem::file_size(host("index.htm")));
+    EXPECT_EQ(site.totalBytes, 40 * 1024 + pages);
+    file("page.htm", page + std::string(1000, ' '));
+    listResources(window);
+    EXPECT_EQ(site.totalBytes, 40 * 1024 + pages + 1000);
+}
+
 TEST_F(ListResources, AddsSizesBeyondTwoGigabytesWithoutOverflow) {
     loadRows({sparseFile("huge.bin", 3ull << 30), sparseFile("huge2.bin", 3ull << 30)});
     listResources(window);
