@@ -5,6 +5,7 @@
 #include "ui/MainWindowModel.h"
 #include "ui/qt/MainWindowView.h"
 #include "ui/qt/QtDesktop.h"
+#include "ui/qt/WindowViews.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         kestrim::startUp(kestrim::platform::programDirectory(), kestrim::platform::userDataDirectory());
 
     kestrim::gui::QtDesktop desktop;
+    kestrim::gui::addWindowViews(desktop);
     if (started.settingsFileTooLarge)
         desktop.messageBox(kestrim::settingsTooLargeText(kestrim::appPaths().settingsPath), "Kestrim",
                            kestrim::MessageIcon::Exclamation);

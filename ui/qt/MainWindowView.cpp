@@ -1,6 +1,7 @@
 #include "ui/qt/MainWindowView.h"
 
 #include "ui/qt/ImageView.h"
+#include "ui/qt/ModelChanges.h"
 
 #include <algorithm>
 
@@ -171,6 +172,11 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
             selected[static_cast<std::size_t>(i)] = lstImages_->item(i)->isSelected();
     });
     connectFocusTracking();
+    // A handler of another window may change this one (the chooser fills the save box).
+    connect(&ModelChanges::instance(), &ModelChanges::changed, this, [this] {
+        if (!refreshing_ && !model_.closed())
+            refresh();
+    });
     new OptionArrows(rbJpeg_, 5, this);
     new OptionArrows(rbcompress_, 5, this);
     auto* enterPresses = new EnterPressesButton(this);
@@ -224,7 +230,7 @@ void MainWindowView::forward(const std::function<void()>& handler) {
         close();
         return;
     }
-    refresh();
+    ModelChanges::instance().announce();
 }
 
 void MainWindowView::refresh() {

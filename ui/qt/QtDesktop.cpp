@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,6 +38,22 @@ protected:
             return QObject::eventFilter(watched, event);
         }
     }
+};
+
+// Ends a local event loop when the watched window hides.
+class QuitOnHide : public QObject {
+public:
+    QuitOnHide(QWidget* window, QEventLoop& loop) : QObject(window), loop_(loop) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide)
+            loop_.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& loop_;
 };
 
 QString qs(std::string_view text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
@@ -162,6 +179,39 @@ void QtDesktop::showProgress(const Progress& progress) {
         delete inputBlocker_;
         inputBlocker_ = nullptr;
     }
+}
+
+void QtDesktop::addView(std::string formName, ViewFactory factory) {
+    factories_[std::move(formName)] = std::move(factory);
+}
+
+void QtDesktop::showWindow(WindowModel& window, WindowMode mode) {
+    QPointer<QWidget>& view = views_[&window];
+    if (!view) {
+        const auto factory = factories_.find(window.formName());
+        if (factory == factories_.end())
+            return;
+        view = factory->second(window, owner_);
+        if (!view)
+            return;
+    }
+    if (mode == WindowMode::Modal)
+        view->setWindowModality(Qt::ApplicationModal);
+    view->show();
+    view->raise();
+    view->activateWindow();
+    if (mode == WindowMode::Modal && view->isVisible()) {
+        QEventLoop loop;
+        auto* watch = new QuitOnHide(view, loop);
+        loop.exec();
+        delete watch;
+    }
+}
+
+void QtDesktop::closeWindow(WindowModel& window) {
+    const auto view = views_.find(&window);
+    if (view != views_.end() && view->second)
+        view->second->hide();
 }
 
 void QtDesktop::pumpWithoutInput() { QApplication::processEvents(QEventLoop::AllEvents, 50); }

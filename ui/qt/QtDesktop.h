@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 class QDialog;
 class QFileDialog;
@@ -21,12 +24,18 @@ std::unique_ptr<QDialog> makeMessageBox(QWidget* owner, const QString& text, con
 // request's filter name and matches its patterns.
 void prepareOpenDialog(QFileDialog& dialog, const OpenFileRequest& request);
 
-// The desktop on Qt: modal message boxes, the file dialog, the wait cursor, the help viewer and
-// wave playback.
+// The desktop on Qt: modal message boxes, the file dialog, the wait cursor, the help viewer,
+// wave playback and the secondary windows.
 class QtDesktop : public Desktop {
 public:
+    // Makes the view of a secondary window for its model, owned by `owner`; none for a model of
+    // another type.
+    using ViewFactory = std::function<QWidget*(WindowModel& model, QWidget* owner)>;
+
     explicit QtDesktop(QWidget* owner = nullptr) : owner_(owner) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
+    // The view that shows the windows of this form name.
+    void addView(std::string formName, ViewFactory factory);
 
     void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void setWaitCursor(bool wait) override;
@@ -34,6 +43,8 @@ public:
     void showHelp(std::string_view helpFile) override;
     void playSound(std::string_view waveFile) override;
     void showProgress(const Progress& progress) override;
+    void showWindow(WindowModel& window, WindowMode mode) override;
+    void closeWindow(WindowModel& window) override;
 
 private:
     // Repaints the window while a run goes on; the user's input meanwhile is dropped, so that
@@ -44,6 +55,8 @@ private:
     bool waiting_ = false;
     QObject* inputBlocker_ = nullptr;
     QSoundEffect* sound_ = nullptr;
+    std::map<std::string, ViewFactory, std::less<>> factories_;
+    std::map<const WindowModel*, QPointer<QWidget>> views_;
 };
 
 } // namespace kestrim::gui

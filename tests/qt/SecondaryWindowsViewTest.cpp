@@ -1,0 +1,184 @@
+#include "core/AppPaths.h"
+#include "core/Settings.h"
+#include "ui/qt/MainWindowView.h"
+#include "ui/qt/QtDesktop.h"
+#include "ui/qt/WindowViews.h"
+
+#include "tests/support/TempDir.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kestrim::gui {
+namespace {
+
+// The Qt desktop with its real windows, whose message boxes are recorded instead of shown.
+class RecordingDesktop : public QtDesktop {
+  public:
+    void messageBox(std::string_view text, std::string_view caption, MessageIcon) override {
+        messages.emplace_back(std::string(caption), std::string(text));
+    }
+    std::vector<std::pair<std::string, std::string>> messages;
+};
+
+class SecondaryWindowsView : public ::testing::Test {
+  protected:
+    SecondaryWindowsView() : startedIn(std::filesystem::current_path()) {
+        appPaths().settingsPath = dir.path("Kestrim.ini");
+        dir.makeDir("site/pages");
+        dir.makeDir("out");
+        // The chooser's lists start in the process's current directory.
+        std::filesystem::current_path(dir.host());
+        addWindowViews(desktop);
+        desktop.setOwner(&view);
+        model.load();
+        view.refresh();
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+    ~SecondaryWindowsView() override {
+        std::filesystem::current_path(startedIn);
+        appPaths() = AppPaths{};
+    }
+
+    template <typename W> W* find(QWidget* within, const char* name) {
+        W* widget = within->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QWidget* window(const char* formName) { return find<QWidget>(&view, formName); }
+    QWidget* openOptions() {
+        QTest::mouseClick(find<QToolButton>(&view, "Toolbar1_2"), Qt::LeftButton);
+        QWidget* options = window("frmOption");
+        EXPECT_TRUE(options && options->isVisible());
+        return options;
+    }
+    QWidget* openSaveChooser() {
+        find<QTabWidget>(&view, "SSTab1")->setCurrentIndex(MainWindowModel::tabAdvanced);
+        QTest::mouseClick(find<QToolButton>(&view, "picGetdir"), Qt::LeftButton);
+        QWidget* chooser = window("frmSelectdir");
+        EXPECT_TRUE(chooser && chooser->isVisible());
+        return chooser;
+    }
+    // Opens a directory shown in the chooser's tree as the user does: select it, press Enter.
+    void openDirectory(QWidget* chooser, const QString& name) {
+        auto* tree = find<QTreeWidget>(chooser, "Dir1");
+        const auto items = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        tree->setCurrentItem(items[0]);
+        QTest::keyClick(tree, Qt::Key_Return);
+    }
+    void expectNamed(QWidget* window) {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QLineEdit*>(widget) &&
+                !qobject_cast<QComboBox*>(widget) && !qobject_cast<QTreeWidget*>(widget))
+                continue;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
+        }
+    }
+
+    std::filesystem::path startedIn;
+    test::TempDir dir;
+    RecordingDesktop desktop;
+    MainWindowModel model{desktop};
+    MainWindowView view{model};
+};
+
+TEST_F(SecondaryWindowsView, OptionsOpensFromTheToolbarAndOkStoresTheWholeSite) {
+    QWidget* options = openOptions();
+    EXPECT_EQ(options->windowTitle(), "Options");
+    EXPECT_GE(options->width(), 370);
+    EXPECT_GE(options->height(), 233);
+    EXPECT_TRUE(find<QRadioButton>(options, "optSelectedOnly")->isChecked());
+    QTest::mouseClick(find<QRadioButton>(options, "optAll"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(options, "btnOkay"), Qt::LeftButton);
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_EQ(readSetting("General", "WhatToBust"), "All");
+    EXPECT_EQ(model.site().whatToBust, "All");
+    EXPECT_TRUE(view.isVisible());
+}
+
+TEST_F(SecondaryWindowsView, OptionsCancelStoresNothing) {
+    QWidget* options = openOptions();
+    QTest::mouseClick(find<QCheckBox>(options, "chkSplash"), Qt::LeftButton);
+    QTest::mouseClick(find<QRadioButton>(options, "optUseLastDir"), Qt::LeftButton);
+    EXPECT_FALSE(find<QLineEdit>(options, "txtDefaultdir")->isEnabled());
+    EXPECT_FALSE(find<QToolButton>(options, "picGetdir")->isEnabled());
+    QTest::mouseClick(find<QPushButton>(options, "btnCancel"), Qt::LeftButton);
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_FALSE(model.options.isOpen());
+    EXPECT_EQ(readSetting("Animations", "Splash"), "");
+    EXPECT_EQ(readSetting("General", "OpenOption"), "");
+}
+
+TEST_F(SecondaryWindowsView, TheSaveFolderButtonOpensTheChooserOnTop) {
+    QWidget* chooser = openSaveChooser();
+    EXPECT_EQ(chooser->windowTitle(), "Select Save Directory");
+    EXPECT_TRUE(chooser->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(chooser->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(find<QComboBox>(chooser, "Drive1")->currentText(), "/");
+    QTest::mouseClick(find<QPushButton>(chooser, "btnSelectdon"), Qt::LeftButton);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0],
+              (std::pair<std::string, std::string>("No Update", "No new path selected.  No update made")));
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_EQ(find<QLineEdit>(&view, "txtsavedir")->text(), "SmallVersion");
+}
+
+TEST_F(SecondaryWindowsView, AChosenSaveDirectoryReachesTheMainWindow) {
+    QWidget* chooser = openSaveChooser();
+    openDirectory(chooser, "out");
+    EXPECT_EQ(model.chooser.chosenPath, dir.hostPath("out"));
+    QTest::mouseClick(find<QPushButton>(chooser, "btnSelectdon"), Qt::LeftButton);
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_EQ(find<QLineEdit>(&view, "txtsavedir")->text().toStdString(), dir.hostPath("out"));
+    EXPECT_EQ(find<QTabWidget>(&view, "SSTab1")->currentIndex(), MainWindowModel::tabAdvanced);
+    EXPECT_EQ(readSetting("General", "SaveDir"), dir.hostPath("out"));
+
+    chooser = openSaveChooser();
+    QTest::mouseClick(find<QPushButton>(chooser, "btnCancel"), Qt::LeftButton);
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_FALSE(model.chooser.isOpen());
+}
+
+TEST_F(SecondaryWindowsView, TheOptionsFolderButtonFillsItsDefaultDirectory) {
+    QWidget* options = openOptions();
+    QTest::mouseClick(find<QToolButton>(options, "picGetdir"), Qt::LeftButton);
+    QWidget* chooser = window("frmSelectdir");
+    ASSERT_TRUE(chooser->isVisible());
+    EXPECT_EQ(chooser->windowTitle(), "Select Default HTML Directory");
+    openDirectory(chooser, "site");
+    QTest::mouseClick(find<QPushButton>(chooser, "btnSelectdon"), Qt::LeftButton);
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_EQ(find<QLineEdit>(options, "txtDefaultdir")->text().toStdString(), dir.hostPath("site"));
+    EXPECT_EQ(readSetting("General", "HTMLDir"), "");
+}
+
+TEST_F(SecondaryWindowsView, EveryControlOfBothWindowsHasAnAccessibleName) {
+    QWidget* options = openOptions();
+    expectNamed(options);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QPushButton>(options, "btnCancel"))
+                  ->text(QAccessible::Name),
+              "Cancel");
+    QTest::mouseClick(find<QToolButton>(options, "picGetdir"), Qt::LeftButton);
+    expectNamed(window("frmSelectdir"));
+}
+
+} // namespace
+} // namespace kestrim::gui

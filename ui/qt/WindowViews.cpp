@@ -1,0 +1,25 @@
+#include "ui/qt/WindowViews.h"
+
+#include "ui/qt/DirectoryChooserView.h"
+#include "ui/qt/OptionsWindowView.h"
+#include "ui/qt/QtDesktop.h"
+
+namespace kestrim::gui {
+namespace {
+
+// The view of a model of type M, or none when the model is of another type.
+template <typename View, typename M> QtDesktop::ViewFactory viewOf() {
+    return [](WindowModel& window, QWidget* owner) -> QWidget* {
+        auto* model = dynamic_cast<M*>(&window);
+        return model ? new View(*model, owner) : nullptr;
+    };
+}
+
+} // namespace
+
+void addWindowViews(QtDesktop& desktop) {
+    desktop.addView("frmOption", viewOf<OptionsWindowView, OptionsWindowModel>());
+    desktop.addView("frmSelectdir", viewOf<DirectoryChooserView, DirectoryChooserModel>());
+}
+
+} // namespace kestrim::gui
