@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/HostPath.h"
+#include "platform/MemoryWrites.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteLeftovers.h"
 
@@ -55,6 +56,19 @@ bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::stri
 
 std::string temporarySibling(const fs::path& target) { return temporaryNameFor(target.string()); }
 
+// A directory on the disk, or one a dry run made.
+bool hostDirectoryExists(const fs::path& dir) {
+    std::error_code ec;
+    return memory::madeDirectory(dir.string()) || fs::is_directory(dir.empty() ? fs::path(".") : dir, ec);
+}
+
+// The dry run's answer for the file, when it has one.
+std::optional<memory::File> inMemory(std::string_view systemPath) {
+    if (systemPath.empty() || !memory::active())
+        return std::nullopt;
+    return memory::file(toHostPath(systemPath));
+}
+
 // Copies the open file into a new file at `target` in pieces, so a large file is never held whole.
 bool copyContent(const RegularFile& in, const fs::path& target) {
     constexpr std::size_t pieceBytes = 1 << 20;
@@ -78,11 +92,24 @@ bool copyContent(const RegularFile& in, const fs::path& target) {
 
 bool canOpenFile(std::string_view path) { return RegularFile(path).isOpen(); }
 
-std::optional<std::uint64_t> fileLength(std::string_view path) {
+namespace {
+
+std::optional<std::uint64_t> hostFileLength(const std::string& host) {
     struct stat info {};
-    if (path.empty() || ::stat(toHostPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (host.empty() || ::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return static_cast<std::uint64_t>(info.st_size);
+}
+
+} // namespace
+
+std::optional<std::uint64_t> fileLength(std::string_view path) {
+    if (const auto file = inMemory(path)) {
+        if (file->deleted)
+            return std::nullopt;
+        return file->bytes ? std::optional<std::uint64_t>(file->bytes->size()) : hostFileLength(file->disk);
+    }
+    return path.empty() ? std::nullopt : hostFileLength(toHostPath(path));
 }
 
 std::optional<std::uint64_t> openableFileLength(std::string_view path) {
@@ -107,11 +134,14 @@ bool listingFindsName(std::string_view path) {
     std::error_code ec;
     std::string host = toHostPath(path);
     if (host.back() == '/')
-        return fs::is_directory(host, ec);
+        return hostDirectoryExists(host);
     fs::path p(host);
     std::string leaf = p.filename().string();
-    if (!hasWildcard(leaf))
-        return fs::exists(p, ec);
+    if (!hasWildcard(leaf)) {
+        if (const auto file = inMemory(path))
+            return !file->deleted || hostDirectoryExists(p);
+        return memory::madeDirectory(host) || fs::exists(p, ec);
+    }
     fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
     if (hasWildcard(dir.string()))
         return false;
@@ -122,10 +152,7 @@ bool listingFindsName(std::string_view path) {
     return false;
 }
 
-bool isDirectory(std::string_view path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(hostPath(path), ec);
-}
+bool isDirectory(std::string_view path) { return !path.empty() && hostDirectoryExists(hostPath(path)); }
 
 bool copyFile(std::string_view source, std::string_view target) {
     std::error_code ec;
@@ -135,6 +162,13 @@ bool copyFile(std::string_view source, std::string_view target) {
     const RegularFile in(source);
     if (!in.isOpen())
         return false;
+    if (memory::active()) {
+        if (!hostDirectoryExists(to.parent_path()) || hostDirectoryExists(to))
+            return false;
+        if (from.lexically_normal() != to.lexically_normal())
+            memory::copy(from.string(), to.string());
+        return true;
+    }
     if (fs::exists(to, ec) && fs::equivalent(from, to, ec))
         return true;
     fs::path temp = temporarySibling(to);
@@ -157,22 +191,35 @@ bool copyFile(std::string_view source, std::string_view target) {
 bool deleteFile(std::string_view path) {
     std::error_code ec;
     fs::path p = hostPath(path);
-    if (path.empty() || fs::is_directory(p, ec))
+    if (path.empty() || hostDirectoryExists(p))
         return false;
+    if (memory::active()) {
+        const auto file = inMemory(path);
+        if (file ? file->deleted : !fs::exists(fs::symlink_status(p, ec)))
+            return false;
+        memory::remove(p.string());
+        return true;
+    }
     return fs::remove(p, ec) && !ec;
 }
 
 bool holdsFileNamedLike(std::string_view directory, std::string_view name) {
     if (directory.empty() || name.empty())
         return false;
+    const auto sameName = [&](const std::string& entry) {
+        return entry.size() == name.size() && std::equal(entry.begin(), entry.end(), name.begin(),
+                                                         [](char a, char b) { return lower(a) == lower(b); });
+    };
+    std::vector<std::string> written, deleted;
+    memory::namesIn(hostPath(directory).string(), written, deleted);
+    if (std::any_of(written.begin(), written.end(), sameName))
+        return true;
     std::error_code ec;
     for (fs::directory_iterator it(hostPath(directory), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        const bool sameName = entry.size() == name.size() &&
-                              std::equal(entry.begin(), entry.end(), name.begin(),
-                                         [](char a, char b) { return lower(a) == lower(b); });
         std::error_code typeError;
-        if (sameName && it->is_regular_file(typeError))
+        if (sameName(entry) && it->is_regular_file(typeError) &&
+            std::find(deleted.begin(), deleted.end(), entry) == deleted.end())
             return true;
     }
     return false;
@@ -189,6 +236,13 @@ bool withinPathLimit(std::string_view path) {
 
 bool makeDirectory(std::string_view path) {
     std::error_code ec;
+    if (!path.empty() && memory::active()) {
+        const fs::path dir = hostPath(path);
+        if (listingFindsName(path) || !hostDirectoryExists(dir.lexically_normal().parent_path()))
+            return false;
+        memory::makeDirectory(dir.string());
+        return true;
+    }
     return !path.empty() && fs::create_directory(hostPath(path), ec) && !ec;
 }
 
@@ -262,8 +316,14 @@ bool writeFileAtomic(std::string_view path, std::string_view bytes) {
             return false;
         target = hostPath(*resolved);
     }
-    if (fs::is_directory(target, ec))
+    if (hostDirectoryExists(target))
         return false;
+    if (memory::active()) {
+        if (!hostDirectoryExists(target.lexically_normal().parent_path()))
+            return false;
+        memory::write(target.string(), std::string(bytes));
+        return true;
+    }
     fs::path temp = temporarySibling(target);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

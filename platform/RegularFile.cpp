@@ -1,6 +1,7 @@
 #include "platform/RegularFile.h"
 
 #include "platform/HostPath.h"
+#include "platform/MemoryWrites.h"
 
 #ifdef _WIN32
 #error "Windows file reads are not written yet"
@@ -16,8 +17,22 @@ namespace kestrim::platform {
 RegularFile::RegularFile(std::string_view systemPath) {
     if (systemPath.empty())
         return;
+    const std::string host = toHostPath(systemPath);
+    const auto written = memory::file(host);
+    if (!written) {
+        open(host);
+    } else if (written->bytes) {
+        memory_ = written->bytes;
+        size_ = memory_->size();
+        stamp_ = "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(memory_.get())) + ":" + std::to_string(size_);
+    } else if (!written->deleted) {
+        open(written->disk);
+    }
+}
+
+void RegularFile::open(const std::string& hostPath) {
     // O_NONBLOCK: opening a FIFO that no one writes to would otherwise wait for ever.
-    fd_ = ::open(toHostPath(systemPath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
         return;
     struct stat info {};
@@ -41,6 +56,8 @@ RegularFile::~RegularFile() {
 }
 
 std::optional<std::string> RegularFile::readAt(std::uint64_t offset, std::size_t n) const {
+    if (memory_)
+        return offset >= memory_->size() ? std::string() : memory_->substr(static_cast<std::size_t>(offset), n);
     if (fd_ < 0)
         return std::nullopt;
     std::string bytes(n, '\0');

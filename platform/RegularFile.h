@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ public:
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_ >= 0 || memory_; }
     // The length learnt by the open.
     std::uint64_t size() const { return size_; }
     // Size, device, inode and modification time: equal stamps mean the content has not changed
@@ -29,7 +30,10 @@ public:
     std::optional<std::string> readAll() const { return readAt(0, static_cast<std::size_t>(size_)); }
 
 private:
+    void open(const std::string& hostPath);
+
     int fd_ = -1;
+    std::shared_ptr<const std::string> memory_; // the bytes of a file that a dry run wrote
     std::uint64_t size_ = 0;
     std::string stamp_;
     std::int64_t modifiedNs_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/RunLock.h"
 
 #include "platform/HostPath.h"
+#include "platform/MemoryWrites.h"
 
 #ifdef _WIN32
 #error "The run lock is not written for Windows yet (LockFileEx)"
@@ -13,6 +14,19 @@
 #endif
 
 namespace kestrim::platform {
+namespace {
+
+// A dry run makes no lock file of its own; it only learns whether a run holds the lock now.
+bool heldByAnother(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+} // namespace
 
 RunLock::Outcome RunLock::take(std::string_view systemDirectory, std::unique_ptr<RunLock>& lock) {
     std::string path = toHostPath(systemDirectory);
@@ -21,6 +35,8 @@ RunLock::Outcome RunLock::take(std::string_view systemDirectory, std::unique_ptr
     if (path.back() != '/')
         path += '/';
     path += runLockName;
+    if (memory::active())
+        return heldByAnother(path) ? Outcome::Busy : Outcome::Unavailable;
     // The holder deletes the file before it lets go: a lock won on a file that has meanwhile left
     // its name locks nothing, so try again on the file that holds the name now.
     for (int attempt = 0; attempt < 16; ++attempt) {

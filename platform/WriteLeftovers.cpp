@@ -1,6 +1,7 @@
 #include "platform/WriteLeftovers.h"
 
 #include "platform/HostPath.h"
+#include "platform/MemoryWrites.h"
 
 #include <filesystem>
 #include <mutex>
@@ -37,8 +38,8 @@ bool isWriteLeftover(std::string_view fileName) {
 std::size_t removeWriteLeftovers(std::string_view systemDirectory) {
     std::error_code ec;
     const fs::path root(toHostPath(systemDirectory));
-    if (systemDirectory.empty() || !fs::is_directory(root, ec))
-        return 0;
+    if (systemDirectory.empty() || memory::active() || !fs::is_directory(root, ec))
+        return 0; // a dry run takes nothing away
     std::size_t removed = 0;
     for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
