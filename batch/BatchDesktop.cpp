@@ -1,5 +1,7 @@
 #include "batch/BatchDesktop.h"
 
+#include <algorithm>
+
 namespace kestrim::batch {
 
 std::string singleLine(std::string_view text) {
@@ -20,6 +22,8 @@ std::string singleLine(std::string_view text) {
 
 void BatchDesktop::messageBox(std::string_view text, std::string_view caption, MessageIcon) {
     shown_.emplace_back(std::string(caption), std::string(text));
+    if (std::find(heldBack_.begin(), heldBack_.end(), caption) != heldBack_.end())
+        return;
     messages_ << (caption.empty() ? std::string_view("kestrim") : caption) << ": " << singleLine(text) << '\n';
     messages_.flush();
 }

@@ -20,6 +20,9 @@ public:
     void setWaitCursor(bool) override {}
     std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
 
+    // Boxes with this caption are kept (for lastMessage) but not printed.
+    void holdBack(std::string caption) { heldBack_.push_back(std::move(caption)); }
+
     // The text of the latest box with this caption.
     std::optional<std::string> lastMessage(std::string_view caption) const;
 
@@ -27,6 +30,7 @@ private:
     std::ostream& messages_;
     std::string indexFile_;
     std::vector<std::pair<std::string, std::string>> shown_; // caption, text
+    std::vector<std::string> heldBack_;
 };
 
 // The one-line form of a message text.

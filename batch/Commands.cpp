@@ -83,6 +83,8 @@ bool slimOption(Parser& p, const std::string& arg, SlimOptions& slim) {
         slim.replace = arg == "--replace";
     } else if (arg == "--remove") {
         slim.remove = true;
+    } else if (arg == "--report") {
+        slim.report = true;
     } else if (arg == "--quality") {
         if (p.value(slim.quality, arg) && !isWholePercentage(slim.quality))
             p.error = "--quality takes a whole number from 1 to 100, not \"" + slim.quality + "\"";
@@ -114,13 +116,18 @@ std::string usageText() {
     return "usage: kestrim-batch list [--all] [--mark-size TEXT] [--speed TEXT] INDEX\n"
            "       kestrim-batch slim [--all] [--mark-size TEXT] [--save-dir TEXT | --overwrite]\n"
            "                          [--lowsrc | --no-lowsrc] [--replace | --no-replace] [--remove]\n"
-           "                          [--quality 80|70|60|50|N] INDEX\n"
+           "                          [--quality 80|70|60|50|N] [--report] INDEX\n"
+           "       kestrim-batch estimate FLAGS OF SLIM\n"
            "       kestrim-batch --help\n"
            "\n"
            "list  opens INDEX as the window's Open does and prints the resource list, a '*' marking the\n"
            "      resources over the mark size, then the size of the site and the download time.\n"
            "slim  opens INDEX, sets the processing options and runs the automatic processing.\n"
            "      --quality takes a whole number from 1 to 100 (80, 70, 60 and 50 are the preset buttons).\n"
+           "      --report writes kestrim-report.html into the output: the size and download time before\n"
+           "      and after, and each picture's thumbnails, sizes and saving, or why it was passed over.\n"
+           "estimate  runs slim without writing anything and prints the size of the site and the download\n"
+           "      time before and after, as the report would show them.\n"
            "Message boxes are printed to standard error as 'Caption: text'. No settings file is used.\n";
 }
 
@@ -136,10 +143,10 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (command == "list") {
         if (auto options = parseList(parser))
             return runList(*options, out, err);
-    } else if (command == "slim") {
+    } else if (command == "slim" || command == "estimate") {
         if (auto options = parseSlim(parser)) {
             options->conversionWorkers = conversionWorkers;
-            return runSlim(*options, out, err);
+            return command == "slim" ? runSlim(*options, out, err) : runEstimate(*options, out, err);
         }
     } else {
         parser.error = command.empty() ? "no command given" : "unknown command " + command;

@@ -27,6 +27,7 @@ struct SlimOptions {
     std::optional<bool> replace;
     bool remove = false;
     std::string quality = "80";
+    bool report = false; // write kestrim-report.html into the output
     unsigned conversionWorkers = 0; // decided by main(), not by the command line
 };
 
@@ -39,5 +40,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 int runList(const OpenOptions& options, std::ostream& out, std::ostream& err);
 int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err);
+// A dry run of slim: everything but the writing, then the savings report's figures.
+int runEstimate(const SlimOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace kestrim::batch

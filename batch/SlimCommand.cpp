@@ -1,7 +1,11 @@
 #include "batch/BatchDesktop.h"
 #include "batch/Commands.h"
 #include "batch/OpenSite.h"
+#include "platform/HostPath.h"
+#include "platform/MemoryWrites.h"
 #include "ui/MainWindowModel.h"
+#include "ui/SavingsReport.h"
+#include "ui/SiteReport.h"
 
 namespace kestrim::batch {
 namespace {
@@ -30,24 +34,42 @@ void setOptions(MainWindowModel& model, const SlimOptions& options) {
     model.advanced.txtOtherChange(options.quality);
 }
 
-} // namespace
+constexpr const char* siteReportCaption = "Kestrim Site Busted!";
 
-int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err) {
+// Runs the automatic processing as slim asks; a dry run prints the figures of the savings report
+// instead of the report of a site it did not compress.
+int runAutomatic(const SlimOptions& options, std::ostream& out, std::ostream& err, bool dryRun) {
     BatchDesktop desktop(err, absoluteHostPath(options.open.index));
+    if (dryRun)
+        desktop.holdBack(siteReportCaption);
     MainWindowModel model(desktop);
     model.conversionWorkers = options.conversionWorkers;
+    model.savingsReport = options.report && !dryRun;
     openSite(model, options.open);
     if (!model.window.btnKestrim.enabled)
         return exitStopped;
     setOptions(model, options);
     const bool ranToEnd = model.btnKestrimClick();
-    if (auto report = desktop.lastMessage("Kestrim Site Busted!"))
+    if (dryRun && desktop.lastMessage(siteReportCaption))
+        out << savingsFiguresText(savingsFigures(model.window, outputSiteBytes(model.window)));
+    if (auto report = desktop.lastMessage(siteReportCaption); report && !dryRun)
         out << *report;
     if (!ranToEnd)
         return exitStopped;
     for (const RunFailure& failure : model.window.runFailures)
         err << "kestrim-batch: failed: " << runFailureLine(failure) << '\n';
     return model.window.runFailures.empty() ? exitDone : exitFailures;
+}
+
+} // namespace
+
+int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err) {
+    return runAutomatic(options, out, err, false);
+}
+
+int runEstimate(const SlimOptions& options, std::ostream& out, std::ostream& err) {
+    const platform::MemoryWrites dryRun;
+    return runAutomatic(options, out, err, true);
 }
 
 } // namespace kestrim::batch

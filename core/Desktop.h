@@ -48,6 +48,8 @@ public:
     // Plays a wave file without waiting; a missing file plays nothing.
     virtual void playSound(std::string_view waveFile) { (void)waveFile; }
     virtual void showProgress(const Progress& progress) { (void)progress; }
+    // Opens a file (host form) in the desktop's web browser; a desktop without one does nothing.
+    virtual void openInBrowser(std::string_view hostFile) { (void)hostFile; }
     // Shows a secondary window; one already open comes to the front. A desktop without a view for
     // the window shows nothing.
     virtual void showWindow(WindowModel& window, WindowMode mode) {

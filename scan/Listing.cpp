@@ -136,14 +136,17 @@ std::int64_t existingFilesBytes(const SiteState& site) {
     return total;
 }
 
-void showDownloadEstimate(SiteWindow& window) {
-    const std::int64_t total = window.site.totalBytes;
+std::string downloadTimeText(std::int64_t bytes, std::string_view speedText) {
     double seconds = 0.0;
-    const std::optional<double> speed = readDecimal(window.cmbSpeed.text);
+    const std::optional<double> speed = readDecimal(speedText);
     if (speed && *speed != 0.0)
-        seconds = static_cast<double>(total) / 1024.0 / (*speed / 10.0);
-    window.lbldowntime.caption = formatSeconds(seconds) + " sec.";
-    window.lblSize.caption = formatSiteSize(total);
+        seconds = static_cast<double>(bytes) / 1024.0 / (*speed / 10.0);
+    return formatSeconds(seconds) + " sec.";
+}
+
+void showDownloadEstimate(SiteWindow& window) {
+    window.lbldowntime.caption = downloadTimeText(window.site.totalBytes, window.cmbSpeed.text);
+    window.lblSize.caption = formatSiteSize(window.site.totalBytes);
 }
 
 } // namespace kestrim::scan

@@ -2,6 +2,7 @@
 #include "core/SiteWindow.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kestrim::scan {
@@ -20,6 +21,10 @@ std::int64_t existingFilesBytes(const SiteState& site);
 // The file's size in Kb, rounded to a 16-bit whole number, is over the mark (the text of the mark
 // size box). A size or mark that cannot be converted counts as over.
 bool isOverMarkSize(std::string_view path, std::string_view markText);
+
+// The download time of so many bytes at the speed text (kilobits per second, ten bits to the byte),
+// as the estimate shows it ("34.7 sec."); a speed that is 0 or not a number gives "0.0 sec.".
+std::string downloadTimeText(std::int64_t bytes, std::string_view speedText);
 
 // Shows totalBytes as the site size and the download time at the speed in cmbSpeed (kilobits per
 // second, ten bits to the byte); a speed that is 0 or not a number shows 0.0 seconds.

@@ -22,6 +22,7 @@
 #include "rewrite/TagRewrite.h"
 #include "rewrite/TreePaths.h"
 #include "rewrite/Workbench.h"
+#include "ui/SavingsReport.h"
 #include "ui/SiteReport.h"
 
 #include <algorithm>
@@ -237,6 +238,8 @@ bool MainWindowModel::btnKestrimClick() {
     showHourglass(desktop());
     window.runFailures.clear();
     window.pictureResults.clear();
+    savingsReportFile_.clear();
+    btnReport.enabled = false;
     std::unique_ptr<platform::RunLock> lock;
     bool started = false;
     const bool ranToEnd = guardedStep(window, "", "the run stopped", [&] {
@@ -290,7 +293,17 @@ void MainWindowModel::runAutoProcessing() {
     if (!(passed && untouchedFilesInPlace(window)))
         placeUntouchedFiles(window);
     desktop().showProgress({}); // the passes are over: the report stands under the window's own title
-    reportSite(window);
+    const std::int64_t outputBytes = outputSiteBytes(window);
+    if (savingsReport) {
+        savingsReportFile_ = writeSavingsReport(window, outputBytes);
+        btnReport.enabled = !savingsReportFile_.empty();
+    }
+    reportSite(window, outputBytes);
+}
+
+void MainWindowModel::btnReportClick() {
+    if (btnReport.enabled && !savingsReportFile_.empty())
+        desktop().openInBrowser(platform::toHostPath(savingsReportFile_));
 }
 
 void MainWindowModel::runAutoPass(const std::string& stage) {

@@ -61,6 +61,12 @@ public:
 
     static constexpr std::size_t otherBoxMaxLength = 3;
 
+    // Write the savings report (kestrim-report.html) into the output at the end of every run.
+    bool savingsReport = false;
+    // Opens the latest run's savings report in the browser; enabled while there is one.
+    Button btnReport{.caption = "Open Savings Report", .enabled = false};
+    void btnReportClick();
+
     // Threads that decode and encode a run's images ahead of it; 0 does every image in turn.
     // The program's main() decides.
     unsigned conversionWorkers = 0;
@@ -96,6 +102,7 @@ private:
     void runAutoProcessing();
     void runAutoPass(const std::string& stage);
 
+    std::string savingsReportFile_; // system form; "" when the latest run wrote none
     std::string focus_;
     bool closed_ = false;
     bool busy_ = false;

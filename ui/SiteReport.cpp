@@ -50,9 +50,10 @@ std::string siteReportText(std::int64_t totalBytes, const SlotList<std::string>&
     return text;
 }
 
-void reportSite(SiteWindow& window) {
-    const std::int64_t total = outputSiteBytes(window);
-    window.desktop.messageBox(siteReportText(total, window.site.outsideImages), "Kestrim Site Busted!");
+void reportSite(SiteWindow& window) { reportSite(window, outputSiteBytes(window)); }
+
+void reportSite(SiteWindow& window, std::int64_t outputBytes) {
+    window.desktop.messageBox(siteReportText(outputBytes, window.site.outsideImages), "Kestrim Site Busted!");
 }
 
 void showRunFailures(SiteWindow& window) {

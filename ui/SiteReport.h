@@ -16,6 +16,8 @@ std::string siteReportText(std::int64_t totalBytes, const SlotList<std::string>&
 
 // Shows the report of the output site.
 void reportSite(SiteWindow& window);
+// The same with the output site counted already (outputSiteBytes).
+void reportSite(SiteWindow& window, std::int64_t outputBytes);
 
 // Shows what failed during the run, when anything did, in a box of its own ("Kestrim Errors").
 void showRunFailures(SiteWindow& window);

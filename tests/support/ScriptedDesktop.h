@@ -30,6 +30,7 @@ public:
     void showHelp(std::string_view helpFile) override { helpShown.emplace_back(helpFile); }
     void playSound(std::string_view waveFile) override { soundsPlayed.emplace_back(waveFile); }
     void showProgress(const Progress& progress) override;
+    void openInBrowser(std::string_view hostFile) override { filesOpened.emplace_back(hostFile); }
     void showWindow(WindowModel& window, WindowMode mode) override {
         windowsShown.push_back({std::string(window.formName()), mode});
     }
@@ -46,6 +47,7 @@ public:
     std::vector<Progress> progressShown;
     std::vector<ShownWindow> windowsShown;
     std::vector<std::string> windowsClosed;
+    std::vector<std::string> filesOpened; // in the browser
     bool waitCursor = false;
     // Memory runs out at the progress report with this number (counted from 1) or in the box with
     // this caption; 0 and "" never.

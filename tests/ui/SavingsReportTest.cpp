@@ -1,11 +1,15 @@
 #include "tests/ui/SiteFixture.h"
 
 #include "platform/HostPath.h"
+#include "scan/Figures.h"
+#include "ui/SavingsReport.h"
 
 #include <gmock/gmock.h>
 
 namespace kestrim::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class SavingsReport : public AutoSiteFixture {
 protected:
@@ -40,6 +44,88 @@ TEST_F(SavingsReport, TheRunRecordsWhatItDidWithEachPicture) {
     EXPECT_EQ(photo->passedOver, std::nullopt);
     EXPECT_EQ(photo->replacement, dir.path("site/SmallVersion/images/photoKS.jpg"));
     EXPECT_EQ(photo->lowsrc, dir.path("site/SmallVersion/images/photoLS.jpg"));
+}
+
+TEST_F(SavingsReport, FiguresAreTheListingsBeforeAndTheOutputsCountAfter) {
+    openSite();
+    model.savingsReport = true;
+    ASSERT_TRUE(model.btnKestrimClick());
+    const std::string report = dir.read("site/SmallVersion/kestrim-report.html");
+    std::int64_t after = 0;
+    const auto out = tree("site/SmallVersion");
+    for (const char* file : {"images/photoKS.jpg", "images/photoLS.jpg", "images/trans.gif", "images/anim.gif",
+                             "images/map.gif", "Clock.class", "images/frame.gif", "images/photoKS.jpg",
+                             "images/photoLS.jpg", "sub/localKS.jpg", "sub/localLS.jpg", "sub/page.htm", "index.htm",
+                             "images/stripes.gif"})
+        after += static_cast<std::int64_t>(out.at(file).size());
+    const std::string afterTime = scan::formatSeconds(static_cast<double>(after) / 1024.0 / 2.88) + " sec.";
+    EXPECT_THAT(report, HasSubstr("<tr><th>Before</th><td class=\"n\">" + model.window.lblSize.caption +
+                                  "</td><td class=\"n\">" + model.window.lbldowntime.caption + "</td></tr>"));
+    EXPECT_THAT(report, HasSubstr("<tr><th>After</th><td class=\"n\">" + scan::formatSiteSize(after) +
+                                  "</td><td class=\"n\">" + afterTime + "</td></tr>"));
+    // The replaced photo: both thumbnails inline, both sizes, the saving.
+    const std::string photo = out.at("images/photoKS.jpg");
+    const std::string before = originals.at("images/photo.jpg");
+    EXPECT_THAT(report, HasSubstr("<tr><td>images/photo.jpg</td><td><img src=\"data:image/jpeg;base64,"));
+    EXPECT_THAT(report, HasSubstr("<td class=\"n\">" + scan::formatSiteSize(static_cast<std::int64_t>(before.size())) +
+                                  "</td><td class=\"n\">" + scan::formatSiteSize(static_cast<std::int64_t>(photo.size())) +
+                                  "</td>"));
+    for (const char* reason : {"transparent", "animated", "larger", "outside the site", "image map"})
+        EXPECT_THAT(report, HasSubstr("<td>" + std::string(reason) + "</td></tr>")) << reason;
+    EXPECT_EQ(report.find("<script"), std::string::npos);
+    EXPECT_EQ(report.find("http:"), std::string::npos);
+    // The run says what it always says, and the button opens the report in the browser.
+    EXPECT_EQ(captions().back(), "Kestrim Site Busted!");
+    ASSERT_TRUE(model.btnReport.enabled);
+    model.btnReportClick();
+    EXPECT_THAT(desktop.filesOpened, ::testing::ElementsAre(host("site/SmallVersion/kestrim-report.html")));
+}
+
+TEST_F(SavingsReport, IsWrittenOnlyWhenChosen) {
+    openSite();
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_FALSE(dir.exists("site/SmallVersion/kestrim-report.html"));
+    EXPECT_FALSE(model.btnReport.enabled);
+}
+
+TEST_F(SavingsReport, AUsersFileOfTheNameIsKept) {
+    openSite();
+    dir.write("site/kestrim-report.html", "my own page");
+    model.savingsReport = true;
+    model.advanced.setOverwriteHtmlChecked(true);
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_EQ(dir.read("site/kestrim-report.html"), "my own page");
+    EXPECT_EQ(captions().back(), "Kestrim Errors");
+    EXPECT_THAT(desktop.messages.back().text, HasSubstr("kestrim-report.html: the savings report was not written"));
+    EXPECT_FALSE(model.btnReport.enabled);
+    // A report of its own is replaced by the next run's.
+    dir.write("site/kestrim-report.html", savingsReportHtml({}, {}));
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_THAT(dir.read("site/kestrim-report.html"), HasSubstr("images/photo.jpg"));
+}
+
+// Every reason, and names from the site that would be markup, reach the page as text.
+TEST(SavingsReportPage, ShowsEveryReasonAndEscapesEveryName) {
+    TempDir dir;
+    ScriptedDesktop desktop;
+    SiteWindow window(desktop);
+    window.site.indexDir = dir.path("site") + "\\";
+    const std::vector<PassOverReason> reasons{
+        PassOverReason::Transparent, PassOverReason::Animated,  PassOverReason::Larger,
+        PassOverReason::NotVisiblyEqual, PassOverReason::OutsideSite, PassOverReason::Unreadable,
+        PassOverReason::EarlierRun, PassOverReason::ImageMap};
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        const std::string path = dir.write("site/<b>&\"q'" + std::to_string(i) + ".gif", "GIF89a");
+        window.site.resourceTable.append(ResourceEntry{path, "x", true, "", kindImage});
+        window.pictureResults.passedOver(path, reasons[i]);
+    }
+    const std::string html = savingsReportHtml(savingsFigures(window, 0), pictureRows(window),
+                                               [](const std::string&) { return std::string(); });
+    for (const PassOverReason reason : reasons)
+        EXPECT_THAT(html, HasSubstr("<td>" + std::string(passOverText(reason)) + "</td></tr>"));
+    EXPECT_THAT(html, HasSubstr("<td>&lt;b&gt;&amp;&quot;q&#39;0.gif</td>"));
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_EQ(html.find("&\""), std::string::npos);
 }
 
 TEST(PassOverText, NamesEveryReason) {

@@ -69,6 +69,8 @@ QWidget* MainWindowView::buildStandardTab() {
     auto* starts = new QHBoxLayout;
     starts->addWidget(btnKestrim_);
     starts->addWidget(btnManual_);
+    btnReport_ = named(new QPushButton(qs(model_.btnReport.caption)), "btnReport");
+    starts->addWidget(btnReport_);
     layout->addLayout(starts);
 
     auto* frame = new QGroupBox(QStringLiteral("Download Time"));
@@ -92,6 +94,7 @@ QWidget* MainWindowView::buildStandardTab() {
 
     connect(btnClear_, &QPushButton::clicked, this, [this] { forward([&] { model_.clearClick(); }); });
     connect(btnKestrim_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnKestrimClick(); }); });
+    connect(btnReport_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnReportClick(); }); });
     connect(txtmarksize_, &QLineEdit::textEdited, this,
             [this](const QString& t) { forward([&] { model_.standard.markSizeChange(t.toLocal8Bit().toStdString()); }); });
     connect(txtmarksize_, &QLineEdit::returnPressed, this,

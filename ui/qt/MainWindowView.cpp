@@ -263,6 +263,7 @@ void MainWindowView::refresh() {
     lblSize_->setText(qs(w.lblSize.caption));
     btnKestrim_->setEnabled(w.btnKestrim.enabled);
     btnManual_->setEnabled(w.btnManual.enabled);
+    btnReport_->setEnabled(model_.btnReport.enabled);
 
     chklowsrc_->setChecked(model_.advanced.chklowsrc.checked);
     chkreplaceimage_->setChecked(model_.advanced.chkreplaceimage.checked);

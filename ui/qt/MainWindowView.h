@@ -52,6 +52,7 @@ private:
     QPushButton* btnClear_ = nullptr;
     QPushButton* btnKestrim_ = nullptr;
     QPushButton* btnManual_ = nullptr;
+    QPushButton* btnReport_ = nullptr;
     QComboBox* cmbSpeed_ = nullptr;
     QLabel* lbldowntime_ = nullptr;
     QLabel* lblSize_ = nullptr;

@@ -149,6 +149,12 @@ void QtDesktop::showHelp(std::string_view helpFile) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void QtDesktop::openInBrowser(std::string_view hostFile) {
+    const QString path = qs(hostFile);
+    if (QFileInfo::exists(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 void QtDesktop::playSound(std::string_view waveFile) {
     const QString path = qs(waveFile);
     if (!QFileInfo::exists(path))

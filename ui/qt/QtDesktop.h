@@ -45,6 +45,7 @@ public:
     void showProgress(const Progress& progress) override;
     void showWindow(WindowModel& window, WindowMode mode) override;
     void closeWindow(WindowModel& window) override;
+    void openInBrowser(std::string_view hostFile) override;
 
 private:
     // Repaints the window while a run goes on; the user's input meanwhile is dropped, so that

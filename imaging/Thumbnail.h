@@ -1,0 +1,11 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace kestrim::imaging {
+
+// A small JPEG of the picture in the file (a GIF's first frame), its longer side at most
+// `longestSide` pixels, for showing beside others; nullopt when the file cannot be read or decoded.
+std::optional<std::string> thumbnailJpeg(const std::string& path, int longestSide);
+
+} // namespace kestrim::imaging
