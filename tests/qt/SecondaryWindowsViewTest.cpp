@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -178,6 +179,33 @@ TEST_F(SecondaryWindowsView, EveryControlOfBothWindowsHasAnAccessibleName) {
               "Cancel");
     QTest::mouseClick(find<QToolButton>(options, "picGetdir"), Qt::LeftButton);
     expectNamed(window("frmSelectdir"));
+}
+
+struct PlainWindow : WindowModel {
+    std::string_view formName() const override { return "frmPlain"; }
+};
+
+TEST(QtDesktopWindows, OneViewPerModelAModalOneReturnsWhenClosed) {
+    QtDesktop desktop;
+    PlainWindow plain, unknown;
+    std::vector<QWidget*> made;
+    desktop.addView("frmPlain", [&](WindowModel&, QWidget*) {
+        made.push_back(new QWidget);
+        return made.back();
+    });
+    desktop.showWindow(plain, WindowMode::Modeless);
+    desktop.showWindow(plain, WindowMode::Modeless);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0]->isVisible());
+    desktop.closeWindow(plain);
+    EXPECT_FALSE(made[0]->isVisible());
+    desktop.closeWindow(unknown); // never shown: nothing happens
+
+    QTimer::singleShot(0, made[0], [&] { made[0]->close(); });
+    desktop.showWindow(plain, WindowMode::Modal);
+    EXPECT_FALSE(made[0]->isVisible());
+    EXPECT_EQ(made[0]->windowModality(), Qt::ApplicationModal);
+    delete made[0];
 }
 
 } // namespace
