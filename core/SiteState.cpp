@@ -3,45 +3,46 @@
 #include "platform/PathCompare.h"
 
 namespace kestrim {
-namespace {
 
-std::string resourceKey(std::string_view path, std::string_view page) {
-    std::string key = platform::pathKey(path);
-    key += '\n';
-    key += platform::pathKey(page);
-    return key;
+std::string_view SiteState::resourceKey(std::string_view path, std::string_view page) const {
+    keyBuffer_.clear();
+    platform::appendPathKey(keyBuffer_, path);
+    keyBuffer_ += '\n';
+    platform::appendPathKey(keyBuffer_, page);
+    return keyBuffer_;
 }
 
-} // namespace
+std::string_view SiteState::pageKey(std::string_view path) const {
+    keyBuffer_.clear();
+    platform::appendPathKey(keyBuffer_, path);
+    return keyBuffer_;
+}
 
 void SiteState::appendResource(std::string path, std::string reference, std::string kind) {
-    resourceKeys_.insert(resourceKey(path, currentPage));
+    resourceKeys_.emplace(resourceKey(path, currentPage));
     resourceTable.append(ResourceEntry{std::move(path), std::move(reference), false, currentPage, std::move(kind)});
 }
 
 bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
                                     std::string_view kind) {
-    std::string key = resourceKey(path, page);
-    if (resourceKeys_.count(key) > 0)
+    if (resourceKeys_.find(resourceKey(path, page)) != resourceKeys_.end())
         return false;
-    if (page != currentPage)
-        key = resourceKey(path, currentPage);
-    resourceKeys_.insert(std::move(key));
+    resourceKeys_.emplace(page == currentPage ? std::string_view(keyBuffer_) : resourceKey(path, currentPage));
     resourceTable.append(
         ResourceEntry{std::move(path), std::string(reference), false, currentPage, std::string(kind)});
     return true;
 }
 
 bool SiteState::hasResource(std::string_view path, std::string_view page) const {
-    return resourceKeys_.count(resourceKey(path, page)) > 0;
+    return resourceKeys_.find(resourceKey(path, page)) != resourceKeys_.end();
 }
 
 void SiteState::appendPage(std::string path) {
-    pageKeys_.insert(platform::pathKey(path));
+    pageKeys_.emplace(pageKey(path));
     pageList.append(std::move(path));
 }
 
-bool SiteState::hasPage(std::string_view path) const { return pageKeys_.count(platform::pathKey(path)) > 0; }
+bool SiteState::hasPage(std::string_view path) const { return pageKeys_.find(pageKey(path)) != pageKeys_.end(); }
 
 void SiteState::clearResources() {
     resourceTable.clear();

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/SlotList.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,8 +63,18 @@ public:
     void clearPages();
 
 private:
-    std::unordered_set<std::string> resourceKeys_;
-    std::unordered_set<std::string> pageKeys_;
+    // Looked up by views of one reused buffer: a lookup allocates nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+    std::string_view resourceKey(std::string_view path, std::string_view page) const;
+    std::string_view pageKey(std::string_view path) const;
+
+    KeySet resourceKeys_;
+    KeySet pageKeys_;
+    mutable std::string keyBuffer_;
 };
 
 } // namespace kestrim

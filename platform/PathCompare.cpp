@@ -32,6 +32,13 @@ std::string pathKey(std::string_view systemPath) {
     return key;
 }
 
+void appendPathKey(std::string& key, std::string_view systemPath) {
+    const std::size_t at = key.size();
+    key.resize(at + systemPath.size());
+    for (std::size_t i = 0; i < systemPath.size(); ++i)
+        key[at + i] = keyChar(systemPath, i);
+}
+
 bool pathsEqual(std::string_view a, std::string_view b) {
     return a.size() == b.size() && pathStartsWith(a, b);
 }

@@ -16,6 +16,8 @@ bool pathCompareFolds();
 // letter lowered, and the rest folded to lower case only where the host folds. Two paths name the
 // same place, as far as their spelling tells, when their keys are equal.
 std::string pathKey(std::string_view systemPath);
+// Appends pathKey(systemPath) to `key`, so that a caller can reuse one buffer for its lookups.
+void appendPathKey(std::string& key, std::string_view systemPath);
 
 bool pathsEqual(std::string_view a, std::string_view b);
 

@@ -8,6 +8,7 @@
 #include "scan/Extract.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestrim::scan {
 namespace {
@@ -49,26 +50,37 @@ void extractAll(SiteState& site, std::string_view path, std::string_view pageTex
 bool holdsFileUrl(std::string_view pageText) { return findFileUrl(pageText, 0) != npos; }
 
 std::string stripComments(std::string_view pageText) {
-    std::string out;
-    std::size_t copied = 0;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t open = pageText.find("!--", from);
+    std::string text(pageText);
+    stripCommentsInPlace(text);
+    return text;
+}
+
+// What is kept moves towards the front, never past what is still to be searched.
+void stripCommentsInPlace(std::string& text) {
+    std::size_t kept = 0;   // length of the text kept so far, at the front
+    std::size_t copied = 0; // where the part not yet moved begins
+    const auto keepUpTo = [&](std::size_t end) {
+        if (kept != copied)
+            std::memmove(text.data() + kept, text.data() + copied, end - copied);
+        kept += end - copied;
+    };
+    for (std::size_t from = 0;;) {
+        const std::size_t open = text.find("!--", from);
         if (open == npos)
             break;
-        const std::size_t close = pageText.find("-->", open + 3);
+        const std::size_t close = text.find("-->", open + 3);
         if (close == npos)
             break;
-        if (holdsMarkup(pageText.substr(open, close + 2 - open))) {
-            out.append(pageText, copied, open - copied);
-            if (!out.empty())
-                out.pop_back(); // the "<" that opens the comment, or whatever stands before "!--"
+        if (holdsMarkup(std::string_view(text).substr(open, close + 2 - open))) {
+            keepUpTo(open);
+            if (kept > 0)
+                --kept; // the "<" that opens the comment, or whatever stands before "!--"
             copied = close + 3;
         }
         from = close + 3;
     }
-    out.append(pageText, copied, npos);
-    return out;
+    keepUpTo(text.size());
+    text.resize(kept);
 }
 
 bool collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references) {
@@ -143,8 +155,10 @@ void scanRead(SiteState& site, Desktop& desktop, std::string_view path, std::opt
         return;
     }
     site.currentPage = std::string(path);
-    if (pageExists(path, wasRead))
-        extractAll(site, path, stripComments(text), wasRead);
+    if (pageExists(path, wasRead)) {
+        stripCommentsInPlace(text);
+        extractAll(site, path, text, wasRead);
+    }
     else
         desktop.messageBox("Cannot Open" + platform::toHostPath(path), "Open File Error");
 }

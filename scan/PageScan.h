@@ -24,6 +24,7 @@ bool holdsFileUrl(std::string_view pageText);
 // The text without the comments that hold markup ("<" and ">"); comments of plain text stay, and
 // an unclosed comment leaves the rest of the page as it is.
 std::string stripComments(std::string_view pageText);
+void stripCommentsInPlace(std::string& pageText);
 
 // Appends every "file://" reference of the page, in page order, as a path with backslashes (a
 // drive written "C|" becomes "C:"). False when a reference has no closing double quote: the page
