@@ -41,8 +41,8 @@ struct ConversionPrefetcher::Job {
 };
 
 ConversionPrefetcher::ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers,
-                                           std::uint64_t lookaheadBytes)
-    : budget_(lookaheadBytes) {
+                                           std::uint64_t lookaheadBytes, std::uint64_t stripBytes)
+    : budget_(lookaheadBytes), stripBytes_(stripBytes) {
     jobs_.reserve(requests.size());
     for (auto& request : requests)
         jobs_.push_back(Job{std::move(request)});
@@ -157,11 +157,13 @@ void ConversionPrefetcher::unclaimLaterRequests(std::size_t index) {
 void ConversionPrefetcher::run(std::size_t index, std::unique_lock<std::mutex>& lock) {
     Job& job = jobs_[index];
     job.started = true;
-    claimLaterRequests(index);
     lock.unlock();
     auto bytes = readImageFile(job.request.path);
     const std::uint64_t cost = bytes ? bytes->size() + decodeMemoryOf(*bytes) : 0;
+    const bool inStrips = bytes && convertsInStrips(*bytes, stripBytes_);
     lock.lock();
+    if (!inStrips)
+        claimLaterRequests(index);
     changed_.wait(lock, [&] { return mayStart(job, cost); });
     if (stopping_ || job.released) {
         job.decoded = job.finished = true;
@@ -170,6 +172,10 @@ void ConversionPrefetcher::run(std::size_t index, std::unique_lock<std::mutex>& 
     }
     setInWork(cost, job.inWork);
     lock.unlock();
+    if (inStrips) {
+        runInStrips(job, *bytes, lock);
+        return;
+    }
     auto image = std::make_unique<DecodedImage>();
     const int status = bytes ? decodeImageBytes(*bytes, *image) : errorFileNotFound;
     const std::optional<FileStamp> stamp = bytes ? std::optional(stampOf(*bytes)) : std::nullopt;
@@ -196,6 +202,26 @@ void ConversionPrefetcher::run(std::size_t index, std::unique_lock<std::mutex>& 
     }
     encodeLaterRequests(index, *image, lock);
     image.reset();
+    setInWork(0, job.inWork);
+}
+
+// A picture too large to hold whole: decoded strip by strip for its own request alone, each strip
+// encoded as it comes.
+void ConversionPrefetcher::runInStrips(Job& job, std::string_view bytes, std::unique_lock<std::mutex>& lock) {
+    const std::optional<int> factor = job.request.qualityFactor;
+    auto encoded = std::make_shared<JpegBytes>();
+    bool made = false;
+    const int status = transcodeJpeg(bytes, factor ? std::optional(jpegQualityForFactor(*factor)) : std::nullopt,
+                                     *encoded, made);
+    const FileStamp stamp = stampOf(bytes);
+    lock.lock();
+    job.status = status;
+    job.stamp = stamp;
+    job.decoded = job.finished = true;
+    if (made && !job.released) {
+        job.encoded = std::move(encoded);
+        charge(job, sizeOf(job.encoded));
+    }
     setInWork(0, job.inWork);
 }
 

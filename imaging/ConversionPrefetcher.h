@@ -34,7 +34,7 @@ struct PrefetchRequest {
 // factor. Anything unmatched falls back to the engine's own work, so a wasted or stale prefetch
 // costs time and never changes a result.
 //
-// A picture is decoded once for all its requests: the decode of a request also makes the
+// A picture is decoded once for all its requests (unless it is converted strip by strip): the decode of a request also makes the
 // encodings of the later requests of the same path (the later pass of a run), which are kept
 // until asked for, within half the budget; past that a later request is decoded again in its turn.
 // The pixels are let go as soon as the encodings are made: the engine holds the file and decodes
@@ -48,7 +48,10 @@ struct PrefetchRequest {
 // caller's thread does each request's work when it asks, and later requests still share it.
 class ConversionPrefetcher {
 public:
-    ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers, std::uint64_t lookaheadBytes);
+    // JPEG pictures whose pixels take more than `stripBytes` are converted strip by strip for each
+    // request (see stripConversionBytes) instead of decoded once for all the requests of the path.
+    ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers, std::uint64_t lookaheadBytes,
+                         std::uint64_t stripBytes = stripConversionBytes);
     // Stops the workers (the ones busy finish their image first) and drops every result.
     ~ConversionPrefetcher();
     ConversionPrefetcher(const ConversionPrefetcher&) = delete;
@@ -72,6 +75,7 @@ private:
     std::optional<std::size_t> nextRunnable() const;
     bool runGuarded(std::size_t index, std::unique_lock<std::mutex>& lock);
     void run(std::size_t index, std::unique_lock<std::mutex>& lock);
+    void runInStrips(Job& job, std::string_view bytes, std::unique_lock<std::mutex>& lock);
     void claimLaterRequests(std::size_t index);
     void unclaimLaterRequests(std::size_t index);
     void encodeLaterRequests(std::size_t index, const DecodedImage& image, std::unique_lock<std::mutex>& lock);
@@ -84,6 +88,7 @@ private:
     std::size_t taken_ = 0; // requests before this index are given up or handed out
     std::optional<std::size_t> current_; // the request handed out last
     std::uint64_t budget_;
+    std::uint64_t stripBytes_;
     std::uint64_t held_ = 0;   // results of requests: encodings
     std::uint64_t kept_ = 0;   // the part of held_ made for requests of a later pass
     std::uint64_t inWork_ = 0; // files and decode memory of the pictures being worked on

@@ -16,4 +16,11 @@ struct DecodeLimits {
     int maxScans = 500;
 };
 
+// Pictures whose pixels take more than this are converted strip by strip (transcodeJpeg), decoded
+// again for each of their new files, instead of decoded whole once for all of them: decoding once
+// holds the pixels beside the encoder's coefficients (which optimised Huffman tables need for the
+// whole picture), twice the memory of a strip-by-strip conversion. 64 MiB is a picture of about
+// 22 megapixels: every web picture is decoded once, and a camera's full frame is streamed.
+inline constexpr std::uint64_t stripConversionBytes = 64ull << 20;
+
 } // namespace kestrim::imaging

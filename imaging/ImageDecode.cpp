@@ -26,6 +26,10 @@ int decodeImageBytes(std::string_view bytes, DecodedImage& image, const DecodeLi
     }
 }
 
+bool convertsInStrips(std::string_view bytes, std::uint64_t threshold) {
+    return sniffFormat(bytes) == ImageFormat::Jpeg && jpegPixelBytes(bytes) > threshold;
+}
+
 std::uint64_t decodeMemoryOf(std::string_view bytes) {
     switch (sniffFormat(bytes)) {
     case ImageFormat::Gif:

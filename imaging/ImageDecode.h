@@ -17,6 +17,9 @@ std::optional<std::string> readImageFile(const std::string& path);
 // errorTooLarge (over the limits). `image` is only written on success.
 int decodeImageBytes(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits = {});
 
+// The bytes are a JPEG whose pixels take more than `threshold` bytes.
+bool convertsInStrips(std::string_view bytes, std::uint64_t threshold);
+
 // The memory decoding the bytes would hold (as DecodeLimits::maxPictureBytes counts it), read from
 // the header alone; 0 when the header cannot be read.
 std::uint64_t decodeMemoryOf(std::string_view bytes);

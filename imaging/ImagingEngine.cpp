@@ -97,6 +97,17 @@ int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page)
         }
         return *status;
     }
+    if (convertsInStrips(*bytes, stripBytes_)) {
+        // Decoded strip by strip only to know that it can be; its pixels come when asked for.
+        JpegBytes unused;
+        bool encoded = false;
+        const int status = transcodeJpeg(*bytes, std::nullopt, unused, encoded);
+        if (status == 0) {
+            holdUndecoded(std::move(*bytes));
+            loadedThroughPrefetcher_ = false;
+        }
+        return status;
+    }
     auto decoded = std::make_shared<DecodedImage>();
     const int status = decodeImageBytes(*bytes, *decoded);
     if (status == 0)
@@ -134,6 +145,13 @@ int ImagingEngine::SaveFile(const std::string& path, int format, int bitsPerPixe
     if (prefetcher_ && loadedThroughPrefetcher_)
         if (auto ready = prefetcher_->encodedForLastLoad(qualityFactor))
             return platform::writeFileAtomic(path, ready->view()) ? 0 : errorWriteFailed;
+    if (!image_ && convertsInStrips(*undecoded_, stripBytes_)) {
+        JpegBytes streamed;
+        bool encoded = false;
+        transcodeJpeg(*undecoded_, jpegQualityForFactor(qualityFactor), streamed, encoded);
+        if (encoded) // otherwise the whole picture is decoded below and meets the failure there
+            return platform::writeFileAtomic(path, streamed.view()) ? 0 : errorWriteFailed;
+    }
     const auto image = ImageHandle();
     if (!image)
         return errorNoImage;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/DecodeLimits.h"
+
 // The imaging engine: queries, decodes, shows and encodes GIF and JPEG files. The main window holds
 // two instances (the original view and the compressed view). Members keep the names the window
 // uses. Paths are in the system form; statuses are values (0 success, else an error number).
@@ -70,6 +72,10 @@ public:
 
     // Loads and saves take the prefetcher's results where they match (see ConversionPrefetcher);
     // nullptr goes back to doing all the work here. The prefetcher must outlive its use.
+    // JPEG pictures whose pixels take more than this are held as their file and converted strip by
+    // strip when saved (see stripConversionBytes, the default).
+    void setStripConversionBytes(std::uint64_t pixelBytes) { stripBytes_ = pixelBytes; }
+
     void UsePrefetcher(ConversionPrefetcher* prefetcher) {
         prefetcher_ = prefetcher;
         loadedThroughPrefetcher_ = false;
@@ -102,6 +108,7 @@ private:
     // A file whose decode is known to succeed (the prefetcher did it), held instead of its pixels.
     mutable std::shared_ptr<const std::string> undecoded_;
     bool loadedThroughPrefetcher_ = false; // the held image is the prefetcher's last load
+    std::uint64_t stripBytes_ = stripConversionBytes;
     ConversionPrefetcher* prefetcher_ = nullptr;
 };
 

@@ -121,6 +121,114 @@ int readCmykRows(JpegDecompressor& d, DecodedImage& image) {
     return 0;
 }
 
+// What a decode set up by startDecode turns out to need.
+struct DecodeSetup {
+    int orientation = 1;
+    bool cmyk = false;
+};
+
+// Reads the header, checks the limits, keeps the ICC profile and starts the decode, up to the
+// first row.
+int startDecode(JpegDecompressor& d, std::string_view bytes, const DecodeLimits& limits,
+                std::vector<std::uint8_t>& iccProfile, DecodeSetup& setup) {
+    if (d.status())
+        return d.status();
+    if (int status = readHeader(d, bytes, true))
+        return status;
+    // Read from the header's markers only, as the query does: libjpeg keeps saving markers that
+    // come between later scans, and one of those must not turn the picture another way.
+    setup.orientation = orientationOf(d);
+    const std::uint64_t pixels = rgbBytes(d->image_width, d->image_height);
+    if (!decodableSize(d->image_width, d->image_height) || memoryOf(d) > limits.maxPictureBytes)
+        return errorTooLarge;
+    // libjpeg's own buffers share the budget with the pixels: past it, it stops with an error.
+    d->mem->max_memory_to_use = static_cast<long>(limits.maxPictureBytes - pixels + jpegWorkingBytes);
+    if (int status = readIccProfile(d, iccProfile))
+        return status;
+    setup.cmyk = d->jpeg_color_space == JCS_CMYK || d->jpeg_color_space == JCS_YCCK;
+    // libjpeg converts YCbCr and grey straight to RGB in its fast paths; CMYK is ours to convert.
+    d->out_color_space = setup.cmyk ? JCS_CMYK : JCS_RGB;
+    d->dct_method = JDCT_ISLOW;
+    d.limitScans(scanLimitOf(d, limits));
+    return d.run([&] { jpeg_start_decompress(d.get()); });
+}
+
+// The compressor's settings for a picture of this size, up to its first row: baseline, accurate
+// integer DCT, optimised Huffman tables, 4:2:0 chroma and the ICC profile.
+void startCompress(JpegCompressor& c, int width, int height, int quality, const std::vector<std::uint8_t>& iccProfile,
+                   unsigned char** result, unsigned long* capacity) {
+    jpeg_mem_dest(c.get(), result, capacity);
+    c->image_width = static_cast<JDIMENSION>(width);
+    c->image_height = static_cast<JDIMENSION>(height);
+    c->input_components = 3;
+    c->in_color_space = JCS_RGB;
+    jpeg_set_defaults(c.get());
+    jpeg_set_quality(c.get(), quality, TRUE);
+    c->dct_method = JDCT_ISLOW;
+    c->optimize_coding = TRUE;
+    c->comp_info[0].h_samp_factor = c->comp_info[0].v_samp_factor = 2;
+    for (int i = 1; i < 3; ++i)
+        c->comp_info[i].h_samp_factor = c->comp_info[i].v_samp_factor = 1;
+    jpeg_start_compress(c.get(), TRUE);
+    if (!iccProfile.empty())
+        jpeg_write_icc_profile(c.get(), iccProfile.data(), static_cast<unsigned>(iccProfile.size()));
+}
+
+// Encodes a picture whose rows `writeRows(c)` hands to the compressor; its status ends the encode.
+template <class WriteRows>
+int encodeWith(int width, int height, int quality, const std::vector<std::uint8_t>& iccProfile, JpegBytes& out,
+               WriteRows&& writeRows) {
+    JpegCompressor c;
+    if (c.status())
+        return c.status();
+    // A buffer big enough for most pictures, so libjpeg rarely has to grow it (grow = copy). When
+    // it does, it hands back a buffer of its own and leaves ours to free; a buffer it grew and
+    // then lost to an error is not reachable and leaks, which only out-of-memory can cause here.
+    unsigned long capacity = static_cast<unsigned long>(static_cast<std::size_t>(width) * 3 *
+                                                            static_cast<std::size_t>(height) / 6 +
+                                                        iccProfile.size() + 16384);
+    auto* own = static_cast<unsigned char*>(std::malloc(capacity));
+    if (!own)
+        return errorTooLarge;
+    unsigned char* result = own;
+    int status = c.run([&] { startCompress(c, width, height, quality, iccProfile, &result, &capacity); });
+    if (status == 0)
+        status = writeRows(c);
+    if (status == 0)
+        status = c.run([&] { jpeg_finish_compress(c.get()); });
+    if (status != 0 || result != own)
+        std::free(own);
+    if (status)
+        return status;
+    out.adopt(result, capacity);
+    return 0;
+}
+
+// Hands the rest of the decode to `take(rows, count)` a strip at a time, CMYK turned into RGB;
+// after a failing `take` the decode runs on to its end, so its own status is still known.
+template <class Take> int streamRows(JpegDecompressor& d, bool cmyk, Take&& take, int& takeStatus) {
+    const std::size_t width = d->output_width;
+    std::vector<std::uint8_t> strip(width * (cmyk ? 4 : 3) * cmykStripRows), rgb(cmyk ? width * 3 * cmykStripRows : 0);
+    JSAMPROW rows[cmykStripRows], rgbRows[cmykStripRows];
+    for (std::size_t i = 0; i < cmykStripRows; ++i) {
+        rows[i] = strip.data() + i * width * (cmyk ? 4 : 3);
+        rgbRows[i] = cmyk ? rgb.data() + i * width * 3 : rows[i];
+    }
+    const bool inverted = d->saw_Adobe_marker;
+    while (d->output_scanline < d->output_height) {
+        JDIMENSION got = 0;
+        if (int status = d.run([&] { got = jpeg_read_scanlines(d.get(), rows, cmykStripRows); }))
+            return status;
+        if (got == 0)
+            break;
+        if (cmyk)
+            cmykToRgb(strip.data(), rgb.data(), static_cast<int>(got * width), inverted);
+        if (takeStatus == 0)
+            takeStatus = take(rgbRows, got);
+    }
+    return d->output_scanline < d->output_height ? errorCorruptImage : 0;
+}
+
 } // namespace
 
 int readJpegInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData) {
@@ -139,40 +247,29 @@ int readJpegInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData) {
 
 int decodeJpeg(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits) {
     JpegDecompressor d;
-    if (d.status())
-        return d.status();
-    if (int status = readHeader(d, bytes, true))
-        return status;
-    // Read from the header's markers only, as the query does: libjpeg keeps saving markers that
-    // come between later scans, and one of those must not turn the picture another way.
-    const int orientation = orientationOf(d);
-    const std::uint64_t pixels = rgbBytes(d->image_width, d->image_height);
-    if (!decodableSize(d->image_width, d->image_height) || memoryOf(d) > limits.maxPictureBytes)
-        return errorTooLarge;
-    // libjpeg's own buffers share the budget with the pixels: past it, it stops with an error.
-    d->mem->max_memory_to_use = static_cast<long>(limits.maxPictureBytes - pixels + jpegWorkingBytes);
     DecodedImage out;
-    if (int status = readIccProfile(d, out.iccProfile))
-        return status;
-    const bool cmyk = d->jpeg_color_space == JCS_CMYK || d->jpeg_color_space == JCS_YCCK;
-    // libjpeg converts YCbCr and grey straight to RGB in its fast paths; CMYK is ours to convert.
-    d->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    d->dct_method = JDCT_ISLOW;
-    d.limitScans(scanLimitOf(d, limits));
-    if (int status = d.run([&] { jpeg_start_decompress(d.get()); }))
+    DecodeSetup setup;
+    if (int status = startDecode(d, bytes, limits, out.iccProfile, setup))
         return status;
     out.width = static_cast<int>(d->output_width);
     out.height = static_cast<int>(d->output_height);
     out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
-    if (int status = cmyk ? readCmykRows(d, out) : readRgbRows(d, out))
+    if (int status = setup.cmyk ? readCmykRows(d, out) : readRgbRows(d, out))
         return status;
     if (d->output_scanline < d->output_height)
         return errorCorruptImage;
     // jpeg_finish_decompress is left out: every row is in hand, and whatever follows the last
     // scan cannot change them.
-    turnUpright(out, orientation);
+    turnUpright(out, setup.orientation);
     image = std::move(out);
     return 0;
+}
+
+std::uint64_t jpegPixelBytes(std::string_view bytes) {
+    JpegDecompressor d;
+    if (d.status() || readHeader(d, bytes, false))
+        return 0;
+    return rgbBytes(d->image_width, d->image_height);
 }
 
 std::uint64_t jpegDecodeMemory(std::string_view bytes) {
@@ -190,49 +287,52 @@ int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
         return errorNoImage;
-    JpegCompressor c;
-    if (c.status())
-        return c.status();
     const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.height));
     for (std::size_t y = 0; y < rows.size(); ++y)
         rows[y] = const_cast<JSAMPROW>(image.rgb.data() + y * stride);
-    // A buffer big enough for most pictures, so libjpeg rarely has to grow it (grow = copy). When
-    // it does, it hands back a buffer of its own and leaves ours to free; a buffer it grew and
-    // then lost to an error is not reachable and leaks, which only out-of-memory can cause here.
-    unsigned long capacity =
-        static_cast<unsigned long>(stride * rows.size() / 6 + image.iccProfile.size() + 16384);
-    auto* own = static_cast<unsigned char*>(std::malloc(capacity));
-    if (!own)
-        return errorTooLarge;
-    unsigned char* result = own;
-    const int status = c.run([&] {
-        jpeg_mem_dest(c.get(), &result, &capacity);
-        c->image_width = static_cast<JDIMENSION>(image.width);
-        c->image_height = static_cast<JDIMENSION>(image.height);
-        c->input_components = 3;
-        c->in_color_space = JCS_RGB;
-        jpeg_set_defaults(c.get());
-        jpeg_set_quality(c.get(), quality, TRUE);
-        c->dct_method = JDCT_ISLOW;
-        c->optimize_coding = TRUE;
-        c->comp_info[0].h_samp_factor = c->comp_info[0].v_samp_factor = 2;
-        for (int i = 1; i < 3; ++i)
-            c->comp_info[i].h_samp_factor = c->comp_info[i].v_samp_factor = 1;
-        jpeg_start_compress(c.get(), TRUE);
-        if (!image.iccProfile.empty())
-            jpeg_write_icc_profile(c.get(), image.iccProfile.data(),
-                                   static_cast<unsigned>(image.iccProfile.size()));
-        jpeg_write_scanlines(c.get(), rows.data(), c->image_height);
-        jpeg_finish_compress(c.get());
+    return encodeWith(image.width, image.height, quality, image.iccProfile, out, [&](JpegCompressor& c) {
+        return c.run([&] { jpeg_write_scanlines(c.get(), rows.data(), c->image_height); });
     });
-    if (status != 0 || result != own)
-        std::free(own);
-    if (status)
+}
+
+int transcodeJpeg(std::string_view bytes, std::optional<int> quality, JpegBytes& out, bool& encoded,
+                  const DecodeLimits& limits) {
+    encoded = false;
+    JpegDecompressor d;
+    std::vector<std::uint8_t> iccProfile;
+    DecodeSetup setup;
+    if (int status = startDecode(d, bytes, limits, iccProfile, setup))
         return status;
-    out.data_ = result;
-    out.size_ = capacity;
-    return 0;
+    if (quality && setup.orientation != 1) {
+        // Turning the picture upright needs all of it.
+        DecodedImage image;
+        const int status = decodeJpeg(bytes, image, limits);
+        encoded = status == 0 && encodeJpeg(image, *quality, out) == 0;
+        return status;
+    }
+    std::optional<int> decodeStatus;
+    if (quality) {
+        const int encodeStatus = encodeWith(
+            static_cast<int>(d->output_width), static_cast<int>(d->output_height), *quality, iccProfile, out,
+            [&](JpegCompressor& c) {
+                int written = 0;
+                decodeStatus = streamRows(
+                    d, setup.cmyk,
+                    [&](JSAMPARRAY rows, JDIMENSION count) {
+                        return c.run([&] { jpeg_write_scanlines(c.get(), rows, count); });
+                    },
+                    written);
+                return *decodeStatus != 0 ? *decodeStatus : written;
+            });
+        encoded = encodeStatus == 0;
+    }
+    if (!decodeStatus) { // nothing to encode, or the encoder failed before the first row
+        int unused = 0;
+        decodeStatus = streamRows(
+            d, setup.cmyk, [](JSAMPARRAY, JDIMENSION) { return 0; }, unused);
+    }
+    return *decodeStatus;
 }
 
 } // namespace kestrim::imaging

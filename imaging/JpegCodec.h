@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "imaging/DecodeLimits.h"
@@ -30,8 +31,13 @@ class JpegBytes {
     JpegBytes& operator=(const JpegBytes&) = delete;
     std::string_view view() const { return {reinterpret_cast<const char*>(data_), size_}; }
 
+    // Takes over a buffer from malloc (as libjpeg's memory destination makes).
+    void adopt(unsigned char* data, unsigned long size) {
+        data_ = data;
+        size_ = size;
+    }
+
   private:
-    friend int encodeJpeg(const DecodedImage&, int, JpegBytes&);
     unsigned char* data_ = nullptr;
     unsigned long size_ = 0;
 };
@@ -39,5 +45,16 @@ class JpegBytes {
 // Baseline JPEG at a libjpeg quality (1..100): accurate integer DCT, optimised Huffman tables,
 // 4:2:0 chroma, and no metadata but the ICC profile.
 int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out);
+
+// Decodes the bytes strip by strip and, with a quality, encodes the strips as they come, so the
+// whole picture's pixels are never held: for pictures too large to hold beside the encoder's own
+// buffers. Returns decodeJpeg's status for the bytes; `encoded` tells that `out` holds what
+// encodeJpeg would make of decodeJpeg's picture. A picture that must be turned upright is decoded
+// whole.
+int transcodeJpeg(std::string_view bytes, std::optional<int> quality, JpegBytes& out, bool& encoded,
+                  const DecodeLimits& limits = {});
+
+// Bytes of the RGB pixels of the picture, from the header alone; 0 when it cannot be read.
+std::uint64_t jpegPixelBytes(std::string_view bytes);
 
 } // namespace kestrim::imaging
