@@ -35,6 +35,7 @@ struct ConversionPrefetcher::Job {
     std::optional<std::size_t> sharedFrom; // the earlier request whose decode serves this one
     std::uint64_t charged = 0; // bytes of results counted against the budget
     std::uint64_t inWork = 0;  // bytes of its decode counted against the budget while it runs
+    bool costKnown = false;    // its file has been read and its decode's cost worked out
     std::optional<FileStamp> stamp; // of the bytes decoded; nullopt when the file could not be read
     int status = 0;
     std::shared_ptr<const JpegBytes> encoded;
@@ -77,10 +78,18 @@ std::optional<std::size_t> ConversionPrefetcher::nextRunnable() const {
     return std::nullopt;
 }
 
+// A request ahead also waits while an earlier one has been started and is still reading its file:
+// that one may be the awaited picture, let through whatever its size, and the two together would
+// hold more than the budget allows.
 bool ConversionPrefetcher::mayStart(const Job& job, std::uint64_t cost) const {
     const bool awaited = current_ && &jobs_[*current_] == &job;
+    if (stopping_ || job.released || awaited)
+        return true;
+    for (std::size_t i = std::min(taken_, current_.value_or(taken_)); i < jobs_.size() && &jobs_[i] != &job; ++i)
+        if (jobs_[i].started && !jobs_[i].sharedFrom && !jobs_[i].costKnown && !jobs_[i].released)
+            return false;
     const std::uint64_t ahead = held_ - kept_ + inWork_;
-    return stopping_ || job.released || awaited || ahead == 0 || ahead + cost <= budget_;
+    return ahead == 0 || ahead + cost <= budget_;
 }
 
 void ConversionPrefetcher::charge(Job& job, std::uint64_t bytes) {
@@ -162,6 +171,8 @@ void ConversionPrefetcher::run(std::size_t index, std::unique_lock<std::mutex>& 
     const std::uint64_t cost = bytes ? bytes->size() + decodeMemoryOf(*bytes) : 0;
     const bool inStrips = bytes && convertsInStrips(*bytes, stripBytes_);
     lock.lock();
+    job.costKnown = true;
+    changed_.notify_all();
     if (!inStrips)
         claimLaterRequests(index);
     changed_.wait(lock, [&] { return mayStart(job, cost); });
