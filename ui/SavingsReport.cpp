@@ -25,6 +25,15 @@ std::int64_t lengthOf(const std::string& path) {
     return static_cast<std::int64_t>(platform::fileLength(path).value_or(0));
 }
 
+// Digits grouped by thousands ("71", "61,777").
+std::string groupedBytes(std::int64_t bytes) {
+    std::string text = scan::formatSiteSize(bytes);
+    const std::size_t sign = text[0] == '-' ? 1 : 0;
+    const std::size_t first = text.find_first_not_of("0,", sign);
+    text.erase(sign, (first == npos ? text.size() - 1 : first) - sign);
+    return text;
+}
+
 std::string base64(std::string_view bytes) {
     static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
@@ -53,13 +62,13 @@ std::string noteFor(const PictureResult* result, const std::string& newFile) {
     if (!result)
         return "not selected";
     if (result->passedOver)
-        return std::string(passOverText(*result->passedOver));
+        return "passed over: " + std::string(passOverText(*result->passedOver));
     if (newFile.empty())
         return "left as it is";
     if (!result->lowsrc.empty() && newFile == result->lowsrc)
         return "low-resolution copy beside the original";
     if (!result->lowsrc.empty())
-        return "low-resolution copy: " + scan::formatSiteSize(lengthOf(result->lowsrc)) + " bytes";
+        return "low-resolution copy: " + groupedBytes(lengthOf(result->lowsrc)) + " bytes";
     return "";
 }
 
@@ -91,7 +100,7 @@ std::string percentOf(std::int64_t part, std::int64_t whole) {
 }
 
 std::string savingText(std::int64_t before, std::int64_t after) {
-    return scan::formatSiteSize(before - after) + percentOf(before - after, before);
+    return groupedBytes(before - after) + percentOf(before - after, before);
 }
 
 const char* const pageStyle = R"(<style>
@@ -129,8 +138,8 @@ std::string pictureLine(const PictureRow& row, const ThumbnailMaker& thumbnail) 
     html += "<td>" + htmlEscaped(row.name) + "</td>";
     html += thumbnailCell(thumbnail, row.original, row.name);
     html += thumbnailCell(thumbnail, row.newFile, row.name);
-    html += "<td class=\"n\">" + scan::formatSiteSize(row.bytesBefore) + "</td>";
-    html += "<td class=\"n\">" + (kept ? std::string("&ndash;") : scan::formatSiteSize(*row.bytesAfter)) + "</td>";
+    html += "<td class=\"n\">" + groupedBytes(row.bytesBefore) + "</td>";
+    html += "<td class=\"n\">" + (kept ? std::string("&ndash;") : groupedBytes(*row.bytesAfter)) + "</td>";
     html += "<td class=\"n\">" + (kept ? std::string("&ndash;") : savingText(row.bytesBefore, *row.bytesAfter)) + "</td>";
     return html + "<td>" + htmlEscaped(row.note) + "</td></tr>\n";
 }
@@ -140,8 +149,8 @@ std::string pictureLine(const PictureRow& row, const ThumbnailMaker& thumbnail) 
 SavingsFigures savingsFigures(const SiteWindow& window, std::int64_t outputBytes) {
     const std::int64_t before = window.site.totalBytes;
     const std::string& speed = window.cmbSpeed.text;
-    return SavingsFigures{before, outputBytes, speed, scan::downloadTimeText(before, speed),
-                          scan::downloadTimeText(outputBytes, speed)};
+    return SavingsFigures{platform::toHostPath(window.site.indexFile), before, outputBytes, speed,
+                          scan::downloadTimeText(before, speed), scan::downloadTimeText(outputBytes, speed)};
 }
 
 std::string savingsFiguresText(const SavingsFigures& figures) {
@@ -174,9 +183,9 @@ std::string savingsReportHtml(const SavingsFigures& figures, const std::vector<P
     html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
             "style-src 'unsafe-inline'\">\n";
     html += std::string(generatorMark) + "\n<title>Kestrim savings report</title>\n" + pageStyle + "</head>\n<body>\n";
-    html += "<h1>Kestrim savings report</h1>\n" + figuresTable(figures);
+    html += "<h1>Kestrim savings report</h1>\n<p>" + htmlEscaped(figures.site) + "</p>\n" + figuresTable(figures);
     html += "<table class=\"pictures\">\n<tr><th>Picture</th><th>Original</th><th>New</th><th>Bytes before</th>"
-            "<th>Bytes after</th><th>Saving</th><th>Passed over because</th></tr>\n";
+            "<th>Bytes after</th><th>Saving</th><th>Note</th></tr>\n";
     for (const PictureRow& row : rows)
         html += pictureLine(row, thumbnail);
     return html + "</table>\n</body>\n</html>\n";

@@ -16,6 +16,7 @@ inline constexpr const char* savingsReportName = "kestrim-report.html";
 
 // The size of the site and its download time at the speed in cmbSpeed, before and after a run.
 struct SavingsFigures {
+    std::string site;             // the index file, host form
     std::int64_t bytesBefore = 0; // the listing's size of the site
     std::int64_t bytesAfter = 0;  // the output site, counted as the "Site Busted!" report counts it
     std::string speed;            // the speed text, kilobits per second

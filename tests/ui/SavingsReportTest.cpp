@@ -11,6 +11,18 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// Digits grouped by thousands, without the site size's leading zeros.
+std::string grouped(std::size_t bytes) {
+    const std::string digits = std::to_string(bytes);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
 class SavingsReport : public AutoSiteFixture {
 protected:
     SavingsReport() {
@@ -67,11 +79,10 @@ TEST_F(SavingsReport, FiguresAreTheListingsBeforeAndTheOutputsCountAfter) {
     const std::string photo = out.at("images/photoKS.jpg");
     const std::string before = originals.at("images/photo.jpg");
     EXPECT_THAT(report, HasSubstr("<tr><td>images/photo.jpg</td><td><img src=\"data:image/jpeg;base64,"));
-    EXPECT_THAT(report, HasSubstr("<td class=\"n\">" + scan::formatSiteSize(static_cast<std::int64_t>(before.size())) +
-                                  "</td><td class=\"n\">" + scan::formatSiteSize(static_cast<std::int64_t>(photo.size())) +
-                                  "</td>"));
+    EXPECT_THAT(report, HasSubstr("<td class=\"n\">" + grouped(before.size()) + "</td><td class=\"n\">" +
+                                  grouped(photo.size()) + "</td>"));
     for (const char* reason : {"transparent", "animated", "larger", "outside the site", "image map"})
-        EXPECT_THAT(report, HasSubstr("<td>" + std::string(reason) + "</td></tr>")) << reason;
+        EXPECT_THAT(report, HasSubstr("<td>passed over: " + std::string(reason) + "</td></tr>")) << reason;
     EXPECT_EQ(report.find("<script"), std::string::npos);
     EXPECT_EQ(report.find("http:"), std::string::npos);
     // The run says what it always says, and the button opens the report in the browser.
@@ -122,7 +133,7 @@ TEST(SavingsReportPage, ShowsEveryReasonAndEscapesEveryName) {
     const std::string html = savingsReportHtml(savingsFigures(window, 0), pictureRows(window),
                                                [](const std::string&) { return std::string(); });
     for (const PassOverReason reason : reasons)
-        EXPECT_THAT(html, HasSubstr("<td>" + std::string(passOverText(reason)) + "</td></tr>"));
+        EXPECT_THAT(html, HasSubstr("<td>passed over: " + std::string(passOverText(reason)) + "</td></tr>"));
     EXPECT_THAT(html, HasSubstr("<td>&lt;b&gt;&amp;&quot;q&#39;0.gif</td>"));
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_EQ(html.find("&\""), std::string::npos);
