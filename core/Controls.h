@@ -51,6 +51,23 @@ struct OptionGroup {
     int selected = 0;
 };
 
+// A picture box or panel: its place and size in pixels within its container, and whether it shows.
+struct Picture {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool visible = true;
+    int right() const { return left + width; }
+};
+
+// A repeating timer on the user-interface thread: the view runs it while it is enabled and calls
+// the model's tick handler at every interval.
+struct Timer {
+    int intervalMs = 0;
+    bool enabled = false;
+};
+
 struct ComboBox {
     std::vector<std::string> items;
     std::string text;

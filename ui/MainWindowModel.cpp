@@ -10,7 +10,7 @@ namespace kestrim {
 MainWindowModel::MainWindowModel(Desktop& desktop)
     : window(desktop),
       SSTab1({"Standard Processing", "Advanced Processing", "Manual Processing"}, [this] { tabClick(); }),
-      standard(window), advanced(*this), manual(*this) {}
+      standard(window), advanced(*this), manual(*this), credits(desktop) {}
 
 void MainWindowModel::load() {
     const std::string saveDir = readSetting("General", "SaveDir");
@@ -25,6 +25,7 @@ void MainWindowModel::load() {
     site().whatToBust = readSetting("General", "WhatToBust");
     window.cmbSpeed.items = {"14.4", "28.8", "33.6", "57.6", "128", "256"};
     standard.speedClick("28.8");
+    animation.Timer1.enabled = true;
 }
 
 void MainWindowModel::toolbarClick(int position) {

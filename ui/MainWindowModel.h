@@ -6,6 +6,7 @@
 #include "ui/DirectoryChooserModel.h"
 #include "ui/ManualTab.h"
 #include "ui/OptionsWindowModel.h"
+#include "ui/PipeAnimation.h"
 #include "ui/StandardTab.h"
 #include "ui/TabControl.h"
 
@@ -58,6 +59,8 @@ public:
     OptionsWindowModel options{*this};
     DirectoryChooserModel chooser{*this};
     CreditsWindowModel credits;
+
+    PipeAnimation animation; // the strip picPipemain and its timer Timer1
 
     static constexpr std::size_t otherBoxMaxLength = 3;
 
