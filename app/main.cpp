@@ -3,7 +3,10 @@
 #include "platform/FileSystem.h"
 #include "platform/ProcessPolicy.h"
 #include "ui/MainWindowModel.h"
+#include "ui/SplashModel.h"
+#include "ui/qt/CreditsView.h"
 #include "ui/qt/MainWindowView.h"
+#include "ui/qt/SplashView.h"
 #include "ui/qt/QtDesktop.h"
 #include "ui/qt/WindowViews.h"
 
@@ -26,8 +29,12 @@ int main(int argc, char** argv) {
     model.conversionWorkers = kestrim::platform::hardwareWorkers();
     kestrim::gui::MainWindowView view(model);
     desktop.setOwner(&view);
-    model.load();
-    view.refresh();
-    view.show();
+    // The splash shows the main window when its time is up, and closes.
+    kestrim::SplashModel splash(desktop, started.showSplashAnimation, [&] {
+        model.load();
+        view.refresh();
+        view.show();
+    });
+    (new kestrim::gui::SplashView(splash))->show();
     return app.exec();
 }

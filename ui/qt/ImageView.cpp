@@ -1,7 +1,6 @@
 #include "ui/qt/ImageView.h"
 
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace kestrim::gui {
@@ -25,20 +24,5 @@ void ImageView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, view);
 }
-
-LogoStrip::LogoStrip(QWidget* parent) : QWidget(parent) { setFixedSize(377, 40); }
-
-void LogoStrip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QFont font = painter.font();
-    font.setPointSize(18);
-    font.setBold(true);
-    font.setItalic(true);
-    painter.setFont(font);
-    painter.setPen(QColor(240, 240, 240));
-    painter.drawText(rect().adjusted(5, 5, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kestrim"));
-}
-
-void LogoStrip::mouseReleaseEvent(QMouseEvent* event) { emit released(event->button(), event->modifiers()); }
 
 } // namespace kestrim::gui

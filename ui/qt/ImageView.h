@@ -17,19 +17,4 @@ private:
     const imaging::ImagingEngine& engine_;
 };
 
-// The logo strip at the bottom of the main window: light lettering on the window's grey, and the
-// right-button release that the model watches for.
-class LogoStrip : public QWidget {
-    Q_OBJECT
-public:
-    explicit LogoStrip(QWidget* parent = nullptr);
-
-signals:
-    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
 } // namespace kestrim::gui

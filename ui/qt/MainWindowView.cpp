@@ -2,6 +2,8 @@
 
 #include "ui/qt/ImageView.h"
 #include "ui/qt/ModelChanges.h"
+#include "ui/qt/LogoStrip.h"
+#include "ui/qt/PipeStrip.h"
 
 #include <algorithm>
 
@@ -131,10 +133,8 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
     auto* top = new QHBoxLayout;
     top->addWidget(buildToolbar());
     top->addStretch();
-    auto* pipe = new QLabel;
-    pipe->setObjectName(QStringLiteral("picPipemain"));
-    pipe->setFixedSize(216, 43);
-    top->addWidget(pipe);
+    pipe_ = new PipeStrip(model_.animation);
+    top->addWidget(pipe_, 0, Qt::AlignTop);
     layout->addLayout(top);
 
     tabs_ = new QTabWidget;
@@ -289,6 +289,8 @@ void MainWindowView::refresh() {
     }
     lead1_->update();
     lead2_->update();
+    pipe_->refresh();
+    piclogo_->update();
 
     if (QWidget* target = findChild<QWidget*>(qs(model_.focus())); target && !target->hasFocus())
         target->setFocus();
@@ -306,6 +308,10 @@ void MainWindowView::showEvent(QShowEvent* event) {
 void MainWindowView::closeEvent(QCloseEvent* event) {
     model_.saveAndExit();
     event->accept();
+    // The program ends with its main window: the secondary windows close with it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->close();
 }
 
 } // namespace kestrim::gui

@@ -19,6 +19,7 @@ namespace kestrim::gui {
 
 class ImageView;
 class LogoStrip;
+class PipeStrip;
 
 // Shows a MainWindowModel and forwards the user's actions to it. All behaviour lives in the model;
 // after every forwarded action the view shows the model's state again.
@@ -76,6 +77,7 @@ private:
     QPushButton* btnnext_ = nullptr;
     QPushButton* btnSaveImage_ = nullptr;
     LogoStrip* piclogo_ = nullptr;
+    PipeStrip* pipe_ = nullptr;
 };
 
 } // namespace kestrim::gui

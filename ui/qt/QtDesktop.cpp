@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -111,6 +113,8 @@ void prepareOpenDialog(QFileDialog& dialog, const OpenFileRequest& request) {
     dialog.setNameFilter(qs(request.filterName) + " (" + patterns.simplified() + ")");
 }
 
+QtDesktop::~QtDesktop() = default;
+
 void QtDesktop::messageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
     const std::unique_ptr<QDialog> box = makeMessageBox(owner_, qs(text), qs(caption), icon);
     // A box must be answerable while the wait cursor is up.
@@ -157,12 +161,15 @@ void QtDesktop::openInBrowser(std::string_view hostFile) {
 
 void QtDesktop::playSound(std::string_view waveFile) {
     const QString path = qs(waveFile);
-    if (!QFileInfo::exists(path))
+    // No file or no audio device (a headless machine): nothing plays, and nothing waits.
+    if (!QFileInfo::exists(path) || QMediaDevices::defaultAudioOutput().isNull())
         return;
-    if (!sound_)
-        sound_ = new QSoundEffect(owner_);
-    sound_->setSource(QUrl::fromLocalFile(path));
-    sound_->play();
+    std::unique_ptr<QSoundEffect>& sound = sounds_[path];
+    if (!sound) {
+        sound = std::make_unique<QSoundEffect>();
+        sound->setSource(QUrl::fromLocalFile(path));
+    }
+    sound->play();
 }
 
 void QtDesktop::showProgress(const Progress& progress) {

@@ -2,6 +2,7 @@
 #include "core/Desktop.h"
 
 #include <QPointer>
+#include <QSoundEffect>
 #include <QWidget>
 
 #include <functional>
@@ -11,7 +12,6 @@
 
 class QDialog;
 class QFileDialog;
-class QSoundEffect;
 
 namespace kestrim::gui {
 
@@ -33,6 +33,7 @@ public:
     using ViewFactory = std::function<QWidget*(WindowModel& model, QWidget* owner)>;
 
     explicit QtDesktop(QWidget* owner = nullptr) : owner_(owner) {}
+    ~QtDesktop() override;
     void setOwner(QWidget* owner) { owner_ = owner; }
     // The view that shows the windows of this form name.
     void addView(std::string formName, ViewFactory factory);
@@ -55,7 +56,7 @@ private:
     QPointer<QWidget> owner_;
     bool waiting_ = false;
     QObject* inputBlocker_ = nullptr;
-    QSoundEffect* sound_ = nullptr;
+    std::map<QString, std::unique_ptr<QSoundEffect>> sounds_;
     std::map<std::string, ViewFactory, std::less<>> factories_;
     std::map<const WindowModel*, QPointer<QWidget>> views_;
 };

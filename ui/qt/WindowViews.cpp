@@ -1,5 +1,6 @@
 #include "ui/qt/WindowViews.h"
 
+#include "ui/qt/CreditsView.h"
 #include "ui/qt/DirectoryChooserView.h"
 #include "ui/qt/OptionsWindowView.h"
 #include "ui/qt/QtDesktop.h"
@@ -20,6 +21,7 @@ template <typename View, typename M> QtDesktop::ViewFactory viewOf() {
 void addWindowViews(QtDesktop& desktop) {
     desktop.addView("frmOption", viewOf<OptionsWindowView, OptionsWindowModel>());
     desktop.addView("frmSelectdir", viewOf<DirectoryChooserView, DirectoryChooserModel>());
+    desktop.addView("frmEgg", viewOf<CreditsView, CreditsWindowModel>());
 }
 
 } // namespace kestrim::gui
