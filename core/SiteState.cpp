@@ -19,30 +19,30 @@ std::string_view SiteState::pageKey(std::string_view path) const {
 }
 
 void SiteState::appendResource(std::string path, std::string reference, std::string kind) {
-    resourceKeys_.emplace(resourceKey(path, currentPage));
+    resourceKeys_.insert(resourceKey(path, currentPage));
     resourceTable.append(ResourceEntry{std::move(path), std::move(reference), false, currentPage, std::move(kind)});
 }
 
 bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
                                     std::string_view kind) {
-    if (resourceKeys_.find(resourceKey(path, page)) != resourceKeys_.end())
+    if (resourceKeys_.contains(resourceKey(path, page)))
         return false;
-    resourceKeys_.emplace(page == currentPage ? std::string_view(keyBuffer_) : resourceKey(path, currentPage));
+    resourceKeys_.insert(page == currentPage ? std::string_view(keyBuffer_) : resourceKey(path, currentPage));
     resourceTable.append(
         ResourceEntry{std::move(path), std::string(reference), false, currentPage, std::string(kind)});
     return true;
 }
 
 bool SiteState::hasResource(std::string_view path, std::string_view page) const {
-    return resourceKeys_.find(resourceKey(path, page)) != resourceKeys_.end();
+    return resourceKeys_.contains(resourceKey(path, page));
 }
 
 void SiteState::appendPage(std::string path) {
-    pageKeys_.emplace(pageKey(path));
+    pageKeys_.insert(pageKey(path));
     pageList.append(std::move(path));
 }
 
-bool SiteState::hasPage(std::string_view path) const { return pageKeys_.find(pageKey(path)) != pageKeys_.end(); }
+bool SiteState::hasPage(std::string_view path) const { return pageKeys_.contains(pageKey(path)); }
 
 void SiteState::clearResources() {
     resourceTable.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/KeyIndex.h"
 #include "core/SlotList.h"
 
 #include <cstddef>
@@ -7,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace kestrim {
 
@@ -64,16 +64,11 @@ public:
 
 private:
     // Looked up by views of one reused buffer: a lookup allocates nothing.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
     std::string_view resourceKey(std::string_view path, std::string_view page) const;
     std::string_view pageKey(std::string_view path) const;
 
-    KeySet resourceKeys_;
-    KeySet pageKeys_;
+    KeyIndex resourceKeys_;
+    KeyIndex pageKeys_;
     mutable std::string keyBuffer_;
 };
 

@@ -1,7 +1,11 @@
+#include "core/KeyIndex.h"
 #include "core/SiteState.h"
 #include "platform/PathCompare.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace kestrim {
 namespace {
@@ -22,6 +26,33 @@ TEST(SlotList, KeepsSlotZeroAndOneTrailingSlotEmpty) {
     EXPECT_TRUE(list[2].empty());
     list.clear();
     EXPECT_EQ(list.slotCount(), 2u);
+}
+
+// Keys that share beginnings or differ in one letter stay apart through every growth of the table,
+// and a cleared index holds none of them.
+TEST(KeyIndex, FindsEveryKeyAddedThroughGrowthAndNoneAfterClear) {
+    KeyIndex index;
+    EXPECT_FALSE(index.contains(""));
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3000; ++i)
+        keys.push_back("C:\\site\\a" + std::to_string(i));
+    for (const std::string& key : keys)
+        EXPECT_TRUE(index.insert(key));
+    EXPECT_TRUE(index.insert(""));
+    EXPECT_FALSE(index.insert(""));
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(index.contains(key));
+        EXPECT_FALSE(index.insert(key));
+        EXPECT_FALSE(index.contains(key + "x"));
+    }
+    EXPECT_FALSE(index.contains("C:\\site\\a"));
+    EXPECT_EQ(index.size(), keys.size() + 1);
+    index.clear();
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_FALSE(index.contains(keys[5]));
+    EXPECT_FALSE(index.contains(""));
+    EXPECT_TRUE(index.insert(keys[5]));
+    EXPECT_TRUE(index.contains(keys[5]));
 }
 
 TEST(SiteState, AppendResourceTakesTheCurrentPage) {

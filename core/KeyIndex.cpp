@@ -1,0 +1,61 @@
+#include "core/KeyIndex.h"
+
+#include <functional>
+
+namespace kestrim {
+namespace {
+
+std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+} // namespace
+
+std::size_t KeyIndex::slotOf(std::string_view key, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.at == empty)
+            return i;
+        if (slot.hash == hash && std::string_view(keys_).substr(slot.at, slot.length) == key)
+            return i;
+    }
+}
+
+bool KeyIndex::contains(std::string_view key) const {
+    return count_ != 0 && slots_[slotOf(key, hashOf(key))].at != empty;
+}
+
+bool KeyIndex::insert(std::string_view key) {
+    if (2 * (count_ + 1) > slots_.size())
+        grow();
+    const std::uint64_t hash = hashOf(key);
+    Slot& slot = slots_[slotOf(key, hash)];
+    if (slot.at != empty)
+        return false;
+    slot = Slot{hash, keys_.size(), key.size()};
+    keys_.append(key);
+    ++count_;
+    return true;
+}
+
+void KeyIndex::clear() {
+    for (Slot& slot : slots_)
+        slot = Slot{};
+    keys_.clear();
+    count_ = 0;
+}
+
+void KeyIndex::grow() {
+    std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.at == empty)
+            continue;
+        std::size_t i = static_cast<std::size_t>(slot.hash) & mask;
+        while (slots_[i].at != empty)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+} // namespace kestrim
