@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ public:
     virtual void showProgress(const Progress& progress) { (void)progress; }
     // Opens a file (host form) in the desktop's web browser; a desktop without one does nothing.
     virtual void openInBrowser(std::string_view hostFile) { (void)hostFile; }
+    // Runs work that takes a while (decoding and encoding one large picture) and returns when it is
+    // done; a window meanwhile keeps painting and takes no input. The work must not touch what a
+    // window shows. An exception of the work comes out of this call.
+    virtual void runLongWork(const std::function<void()>& work) { work(); }
     // Shows a secondary window; one already open comes to the front. A desktop without a view for
     // the window shows nothing.
     virtual void showWindow(WindowModel& window, WindowMode mode) {

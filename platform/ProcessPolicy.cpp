@@ -4,6 +4,8 @@
 #include <clocale>
 #include <thread>
 
+#include <unistd.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -20,5 +22,7 @@ void keepImageBuffers() {
 }
 
 unsigned hardwareWorkers() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
 
 } // namespace kestrim::platform

@@ -13,4 +13,7 @@ void keepImageBuffers();
 // Worker threads for decoding and encoding ahead of a run: the hardware's thread count, at least 1.
 unsigned hardwareWorkers();
 
+// The running process's number, which no other running process has.
+unsigned long processId();
+
 } // namespace kestrim::platform

@@ -98,15 +98,15 @@ void AdvancedTab::saveDirLostFocus() {
 
 void AdvancedTab::saveDirChange(const std::string& text) { main_.window.txtsavedir.text = text; }
 
-bool AdvancedTab::otherQualityAccepted() {
-    if (rbJpeg.selected != MainWindowModel::otherOption)
-        return true;
-    const std::string& text = txtOther.text;
+bool isWholeQuality(const std::string& text) {
     const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-    if (digitsOnly && text.size() <= 3 && std::stoi(text) >= 1 && std::stoi(text) <= 100)
+    return digitsOnly && text.size() <= 3 && std::stoi(text) >= 1 && std::stoi(text) <= 100;
+}
+
+bool AdvancedTab::otherQualityAccepted() {
+    if (rbJpeg.selected != MainWindowModel::otherOption || isWholeQuality(txtOther.text))
         return true;
-    main_.desktop().messageBox("The compression factor must be a whole number from 1 to 100.",
-                               "Kestrim Compression Level", MessageIcon::Exclamation);
+    main_.desktop().messageBox(wholeQualityText, "Kestrim Compression Level", MessageIcon::Exclamation);
     main_.setFocus("txtOther");
     return false;
 }

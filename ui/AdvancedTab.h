@@ -7,6 +7,10 @@ namespace kestrim {
 
 class MainWindowModel;
 
+// A compression factor typed into an "Other" box: a whole number from 1 to 100.
+bool isWholeQuality(const std::string& text);
+inline constexpr const char* wholeQualityText = "The compression factor must be a whole number from 1 to 100.";
+
 // The "Advanced Processing" tab: the image replacement options, the compression factor and the
 // save directory. The save-directory box and "Overwrite Original HTML" live in the SiteWindow
 // because the output placement reads them.

@@ -10,7 +10,6 @@
 #include "platform/HostPath.h"
 #include "platform/PathCompare.h"
 #include "platform/RunLock.h"
-#include "platform/WriteLeftovers.h"
 #include "rewrite/Backups.h"
 #include "rewrite/Conversion.h"
 #include "rewrite/ConversionJob.h"
@@ -22,6 +21,7 @@
 #include "rewrite/TagRewrite.h"
 #include "rewrite/TreePaths.h"
 #include "rewrite/Workbench.h"
+#include "ui/RunGuards.h"
 #include "ui/SavingsReport.h"
 #include "ui/SiteReport.h"
 
@@ -38,19 +38,6 @@ namespace kestrim {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The passes leave these as they are: the new files of an earlier run (converting logoKS.jpg
-// again would give logoKSKS.jpg), and GIFs a JPEG would spoil, as it cannot keep a transparent
-// colour or an animation.
-std::optional<PassOverReason> passOverReason(const std::string& path) {
-    if (isEarlierRunFile(path))
-        return PassOverReason::EarlierRun;
-    if (!imaging::probeGifTransparency(path).empty())
-        return PassOverReason::Transparent;
-    if (imaging::isAnimatedGif(path))
-        return PassOverReason::Animated;
-    return std::nullopt;
-}
 
 // The images a pass will load, in the order it will load them: selected images that keep no GIF
 // transparency or animation and have a destination. Each is to be encoded too unless its converted
@@ -134,60 +121,6 @@ bool untouchedFilesInPlace(const SiteWindow& window) {
     return true;
 }
 
-// Runs the step; an exception (memory running out among them) ends it instead of the program and
-// is recorded as a failure of `path` (of the run itself when empty). False when the step ended so.
-template <typename Step>
-bool guardedStep(SiteWindow& window, const std::string& path, const std::string& what, Step&& step) {
-    const auto record = [&](const std::string& cause) {
-        try {
-            if (!what.empty())
-                window.recordFailure(path, what + ": " + cause);
-        } catch (...) {
-        }
-    };
-    try {
-        step();
-        return true;
-    } catch (const std::bad_alloc&) {
-        record("not enough memory");
-    } catch (const std::exception& e) {
-        record(e.what());
-    } catch (...) {
-        record("an unexpected error");
-    }
-    return false;
-}
-
-// The save directory may take the output; otherwise says why, before anything is written.
-bool saveDirAccepted(MainWindowModel& model) {
-    const auto refused = saveDirRefusal(model.window);
-    if (!refused)
-        return true;
-    model.desktop().messageBox(*refused, "Kestrim Save Directory", MessageIcon::Exclamation);
-    model.setFocus("txtsavedir");
-    return false;
-}
-
-// No other run works on the site; otherwise says so. A site where no lock file can be made (a
-// read-only directory) cannot be written by another run either.
-bool siteLocked(MainWindowModel& model, std::unique_ptr<platform::RunLock>& lock) {
-    if (platform::RunLock::take(model.site().indexDir, lock) != platform::RunLock::Outcome::Busy)
-        return true;
-    model.desktop().messageBox("Another Kestrim run is working on this site.\n"
-                               "Please wait until it has finished, then start again.",
-                               "Kestrim Site Busy", MessageIcon::Exclamation);
-    return false;
-}
-
-// Temporary files of writes that a killed run left behind, in the site and in its output.
-void removeLeftovers(const SiteWindow& window) {
-    const std::string indexDir = window.site.indexDir;
-    platform::removeWriteLeftovers(indexDir);
-    const std::string saveDir = outputDirectory(window);
-    if (!saveDir.empty() && !relativeBelow(indexDir, saveDir))
-        platform::removeWriteLeftovers(saveDir);
-}
-
 } // namespace
 
 std::string halfQualityText(const std::string& qualityText) {
@@ -205,28 +138,13 @@ bool MainWindowModel::startChecksPass() {
         desktop().messageBox("Please Select an Image Replacement Option", "Kestrim Image Replacement");
         return false;
     }
-    const TextBox& box = window.txtsavedir;
-    if (box.text.empty() && !window.chkoverwritehtml.checked) {
-        desktop().messageBox("Please enter a directory to save the altered HTML in", "Kestrim Save Directory");
-        setFocus("txtsavedir");
-        return false;
-    }
-    const std::string saveDir = platform::toSystemPath(box.text);
-    if (auto colon = saveDir.find(':'); colon != std::string::npos) {
-        if (driveTypeName(saveDir.substr(0, colon + 1)) != "fixed") {
-            desktop().messageBox("The drive you have entered does not exist, or is not capable of saving and "
-                                 "entire site onto it.",
-                                 "Kestrim Invalid Save Drive", MessageIcon::Exclamation);
-            setFocus("txtsavedir");
-            return false;
-        }
-    }
-    return true;
+    return saveDirGiven(*this);
 }
 
 bool MainWindowModel::btnKestrimClick() {
     if (busy_ || !window.btnKestrim.enabled)
         return false;
+    manual.endWalk(); // the run takes the site's lock and the save directory for itself
     busy_ = true;
     const ScopeExit idleAgain([this] {
         busy_ = false;

@@ -50,6 +50,7 @@ void MainWindowModel::toolbarClick(int position) {
 void MainWindowModel::saveAndExit() {
     if (closed_)
         return;
+    manual.endWalk();
     if (!window.txtsavedir.text.empty())
         writeSetting("General", "SaveDir", window.txtsavedir.text);
     exitProgram();
@@ -75,6 +76,7 @@ void MainWindowModel::fillEmptySaveDir() {
 void MainWindowModel::clearClick() {
     if (busy_)
         return;
+    manual.endWalk();
     window.txtmarksize.selectAll();
     SSTab1.setVisible(tabAdvanced, false);
     SSTab1.setVisible(tabManual, false);
@@ -96,6 +98,7 @@ void MainWindowModel::clearClick() {
 void MainWindowModel::openIndexFileClick() {
     if (busy_)
         return;
+    manual.endWalk();
     if (!scan::openIndexFile(window))
         return;
     advanced.rbJpegClick(0);

@@ -1,27 +1,228 @@
+// The two previews of the "Manual Processing" tab: the original, its compressed copy, their facts.
 #include "ui/ManualTab.h"
 
+#include "core/AppPaths.h"
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "platform/FileSystem.h"
+#include "platform/HostPath.h"
+#include "platform/ProcessPolicy.h"
+#include "rewrite/TagRewrite.h"
 #include "ui/MainWindowModel.h"
 
+#include <cctype>
+#include <cmath>
+
 namespace kestrim {
+namespace {
+
+// A number as the labels write it: a blank where a plus sign would stand (120 gives " 120").
+std::string signedText(double value) {
+    const long long whole = std::llround(value);
+    return (whole < 0 ? "" : " ") + std::to_string(whole);
+}
+
+// The extension of the image's file name, letters and digits only, for the preview file's name.
+std::string previewExtension(const std::string& path) {
+    std::string extension;
+    for (const char c : extensionPart(fileNamePart(path)))
+        if (std::isalnum(static_cast<unsigned char>(c)) && extension.size() < 8)
+            extension += c;
+    return extension;
+}
+
+// The preview lies beside the settings file: the program's own directory, or the user's data
+// directory when the program's cannot be written. The process number keeps two running copies
+// of the program off each other's preview.
+std::string previewDirectory() {
+    const AppPaths& paths = appPaths();
+    return paths.settingsPath.empty() ? paths.appDir : parentDirectory(paths.settingsPath);
+}
+
+void setFacts(Label& width, Label& height, Label& size, const std::string& sizeCaption,
+              const imaging::ImagingEngine& view) {
+    width.caption = "Width :" + signedText(view.FileWidth());
+    height.caption = "Height :" + signedText(view.FileHeight());
+    size.caption = sizeCaption + signedText(static_cast<double>(view.FileSizeOnDisk()));
+}
+
+} // namespace
 
 void ManualTab::rbcompressClick(int option) {
     if (option < 0 || option > MainWindowModel::otherOption)
         return;
     rbcompress.selected = option;
-    if (rbcompress.captions[static_cast<std::size_t>(option)] == "Other") {
-        txtother2.enabled = true;
-        txtother2.text = main_.advanced.txtOther.text;
-        main_.setFocus("txtother2");
-        return;
-    }
-    txtother2.enabled = false;
-    // The compressed preview is made here once manual processing exists.
+    compressPreview(option);
 }
 
 void ManualTab::txtother2Change(const std::string& text) {
     txtother2.text = text.substr(0, MainWindowModel::otherBoxMaxLength);
     rbcompress.captions[MainWindowModel::otherOption] = txtother2.text + "%";
     main_.site().qualityText = rbcompress.captions[MainWindowModel::otherOption];
+}
+
+void ManualTab::compressPreview(int option) {
+    const std::string caption = rbcompress.captions[static_cast<std::size_t>(option)];
+    if (caption == "Other") {
+        txtother2.enabled = true;
+        txtother2Change(main_.advanced.txtOther.text);
+        main_.setFocus("txtother2");
+        return;
+    }
+    txtother2.enabled = false;
+    if (option == MainWindowModel::otherOption && !isWholeQuality(txtother2.text)) {
+        txtother2.enabled = true;
+        main_.desktop().messageBox(wholeQualityText, "Kestrim Compression Level", MessageIcon::Exclamation);
+        main_.setFocus("txtother2");
+        return;
+    }
+    const auto original = Lead1.ImageHandle();
+    if (!walking() || !original)
+        return;
+    const int factor = imaging::engineQualityFactor(leadingNumber(caption));
+    const std::string target = lblcompressed.tag;
+    int status = imaging::errorNoImage;
+    std::shared_ptr<const imaging::DecodedImage> compressed;
+    showHourglass(main_.desktop());
+    main_.desktop().runLongWork([&] {
+        imaging::ImagingEngine scratch;
+        scratch.SetImageHandle(original);
+        status = scratch.SaveFile(target, imaging::formatJpeg, 24, factor, false);
+        if (status == 0)
+            status = scratch.LoadFile(target);
+        compressed = scratch.ImageHandle();
+    });
+    previewCompressed_ = status == 0;
+    if (!previewCompressed_) {
+        main_.window.recordFailure(target, "the compressed preview could not be made");
+        clearCompressedSide();
+        restoreCursor(main_.desktop());
+        return;
+    }
+    Lead2.SetImageHandle(compressed);
+    Lead2.PlaceImage(0, 0, compressed->width, compressed->height);
+    showPreviewFacts("jpg");
+    restoreCursor(main_.desktop());
+    alignCompressedView();
+}
+
+void ManualTab::showPreviewFacts(const std::string& side) {
+    if (side == "gif") {
+        Lead1.QueryFile(lbloriginal.tag);
+        setFacts(lblorigwidth, lblorigheight, lblorigsize, "Bytes : ", Lead1);
+    } else {
+        Lead2.QueryFile(lblcompressed.tag);
+        setFacts(lblnewwidth, lblnewheight, lblnewsize, "Bytes :", Lead2);
+    }
+}
+
+void ManualTab::alignCompressedView() {
+    Lead2.PlaceImage(Lead1.ViewLeft, Lead1.ViewTop, Lead2.ViewWidth, Lead2.ViewHeight);
+    Lead2.ClipImage(Lead1.ViewLeft, Lead1.ViewTop, Lead2.ViewWidth, Lead2.ViewHeight);
+    Lead2.Redisplay();
+}
+
+void ManualTab::previewScrolled(double left, double top) {
+    Lead1.PlaceImage(-left, -top, Lead1.ViewWidth, Lead1.ViewHeight);
+    Lead1.Redisplay();
+    alignCompressedView();
+}
+
+void ManualTab::showManualImage(std::string path) {
+    deletePreviewFile();
+    makePreviewCopy(path);
+    // A file of a format the engine does not know leaves the walk without a word.
+    while (Lead1.QueryFile(path) == imaging::errorUnknownFormat) {
+        main_.window.pictureResults.passedOver(path, PassOverReason::Unreadable);
+        dropResource(main_.window, currentIndex(), path);
+        path = findNextManualImage();
+        if (path.empty()) {
+            restoreCursor(main_.desktop());
+            return;
+        }
+        deletePreviewFile();
+        makePreviewCopy(path);
+        main_.window.lblsavename.tag = path;
+    }
+    if (!loadOriginal(path))
+        return;
+    Lead1.Redisplay();
+    clearCompressedSide();
+    // Each image starts at the quality of tab "Advanced Processing", and shows it as chosen.
+    const int option = main_.site().qualityIndex;
+    rbcompress.selected = option;
+    compressPreview(option);
+    if (!previewCompressed_ && option == MainWindowModel::otherOption && isWholeQuality(txtother2.text))
+        compressPreview(option); // "Other" has just taken the value of tab "Advanced Processing"
+    showPreviewFacts("gif");
+    restoreCursor(main_.desktop());
+}
+
+bool ManualTab::loadOriginal(const std::string& path) {
+    int status = imaging::errorNoImage;
+    std::shared_ptr<const imaging::DecodedImage> image;
+    main_.desktop().runLongWork([&] {
+        imaging::ImagingEngine scratch;
+        status = scratch.LoadFile(path);
+        image = scratch.ImageHandle();
+    });
+    if (status != 0 || !image) {
+        // Nothing of this image is on show, so there is nothing to save: the user goes on with Next.
+        btnSaveImage.enabled = false;
+        main_.window.recordFailure(path, "the picture could not be read");
+        main_.window.pictureResults.passedOver(path, PassOverReason::Unreadable);
+        main_.desktop().messageBox("An error occurred while loading " + platform::toHostPath(path) +
+                                       ".  Please check the file format is GIF or JPG before trying again.",
+                                   "Error " + std::to_string(status), MessageIcon::Information);
+        restoreCursor(main_.desktop());
+        return false;
+    }
+    Lead1.SetImageHandle(image);
+    Lead1.PlaceImage(0, 0, image->width, image->height);
+    return true;
+}
+
+void ManualTab::clearCompressedSide() {
+    previewCompressed_ = false;
+    Lead2.SetImageHandle(nullptr);
+    Lead2.ClearFileFacts();
+    Lead2.PlaceImage(0, 0, 0, 0);
+    lblnewwidth.caption = "Width : ";
+    lblnewheight.caption = "Height : ";
+    lblnewsize.caption = "Bytes : ";
+}
+
+void ManualTab::clearPreview() {
+    lblorigwidth.caption = "Width : ";
+    lblorigheight.caption = "Height : ";
+    lblorigsize.caption = "Bytes : ";
+    clearCompressedSide();
+    // Facts left in the views would be taken for the next run's image facts.
+    Lead1.SetImageHandle(nullptr);
+    Lead1.ClearFileFacts();
+    Lead1.PlaceImage(0, 0, 0, 0);
+}
+
+std::string ManualTab::makePreviewCopy(const std::string& path) {
+    const std::string extension = previewExtension(path);
+    previewTempPath_ = joinPath(previewDirectory(), "KSTemp-" + std::to_string(platform::processId()) +
+                                                        (extension.empty() ? "" : "." + extension));
+    platform::copyFile(path, previewTempPath_);
+    lbloriginal.tag = path;
+    lblcompressed.tag = previewTempPath_;
+    return previewTempPath_;
+}
+
+void ManualTab::deletePreviewFile() {
+    if (!previewTempPath_.empty() && fileExists(previewTempPath_))
+        platform::deleteFile(previewTempPath_);
+}
+
+std::size_t ManualTab::currentIndex() const {
+    const std::string& tag = main_.window.lbliIndex.tag;
+    if (tag.empty() || tag.find_first_not_of("0123456789") != std::string::npos || tag.size() > 9)
+        return 0;
+    return static_cast<std::size_t>(std::stoul(tag));
 }
 
 } // namespace kestrim

@@ -1,0 +1,479 @@
+#include "tests/support/ImageFixtures.h"
+#include "tests/ui/MainWindowFixture.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "platform/HostPath.h"
+#include "platform/RunLock.h"
+#include "rewrite/SaveDirCheck.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace kestrim::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+GifOptions transparentGif() {
+    GifOptions gif;
+    gif.width = 120;
+    gif.height = 90;
+    gif.frames[0].control = true;
+    gif.frames[0].transparent = true;
+    return gif;
+}
+
+// A site whose selected images, in table order, are: a transparent GIF, a photo, another
+// transparent GIF, a file of no known picture format and a last photo.
+class ManualProcessing : public MainWindowFixture {
+protected:
+    ManualProcessing() {
+        dir.makeDir("site/images");
+        dir.write("site/index.htm", "<HTML><BODY>\n"
+                                    "<IMG SRC=\"images/before.gif\">\n"
+                                    "<IMG SRC=\"images/photo.jpg\" BORDER=0>\n"
+                                    "<IMG SRC=\"images/after.gif\">\n"
+                                    "<IMG SRC=\"images/notes.gif\">\n"
+                                    "<IMG SRC=last.jpg>\n"
+                                    "</BODY></HTML>\n");
+        writeGif(dir.hostPath("site/images/before.gif"), transparentGif());
+        writeJpeg(dir.hostPath("site/images/photo.jpg"), {.width = 200, .height = 150, .quality = 95});
+        writeGif(dir.hostPath("site/images/after.gif"), transparentGif());
+        dir.write("site/images/notes.gif", std::string(3000, 'n'));
+        writeJpeg(dir.hostPath("site/last.jpg"), {.width = 160, .height = 120, .quality = 95});
+        desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    }
+
+    void openSite() {
+        model.load();
+        model.standard.markSizeChange("1");
+        model.toolbarClick(1);
+        ASSERT_TRUE(model.window.btnManual.enabled);
+        desktop.messages.clear();
+    }
+    std::string bytes(const std::string& relative) const { return std::to_string(dir.read(relative).size()); }
+    std::string host(const std::string& relative) const { return dir.hostPath(relative); }
+    std::string shown() const { return model.manual.lbloriginal.tag; }
+    std::string original(const std::string& relative) const { return originals_.at(relative); }
+    void keepOriginals() { originals_ = dir.tree("site"); }
+
+    std::map<std::string, std::string> originals_;
+};
+
+TEST_F(ManualProcessing, WalksThroughTheSelectedImagesToTheReport) {
+    keepOriginals();
+    openSite();
+    model.manual.btnManualClick();
+
+    // The transparent GIF before the photo is passed over; the photo is on show at 80%.
+    EXPECT_EQ(shown(), dir.path("site/images/photo.jpg"));
+    EXPECT_EQ(model.window.lbliIndex.tag, "2");
+    EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabManual);
+    EXPECT_TRUE(model.SSTab1.tab(MainWindowModel::tabManual).visible);
+    EXPECT_FALSE(model.site().resourceTable[1].selected);
+    EXPECT_FALSE(model.window.lstImages.selected[0]);
+    const ManualTab& tab = model.manual;
+    EXPECT_EQ(tab.lblorigwidth.caption, "Width : 200");
+    EXPECT_EQ(tab.lblorigheight.caption, "Height : 150");
+    EXPECT_EQ(tab.lblorigsize.caption, "Bytes :  " + bytes("site/images/photo.jpg"));
+    const std::string preview = tab.previewTempPath();
+    EXPECT_EQ(tab.lblcompressed.tag, preview);
+    EXPECT_EQ(directoryPart(preview), directoryPart(appPaths().settingsPath));
+    EXPECT_EQ(readJpegFacts(platform::toHostPath(preview)).estimatedQuality, 80);
+    EXPECT_EQ(tab.lblnewwidth.caption, "Width : 200");
+    EXPECT_EQ(tab.lblnewheight.caption, "Height : 150");
+    const auto previewBytes = [&] {
+        return std::to_string(std::filesystem::file_size(platform::toHostPath(preview)));
+    };
+    EXPECT_EQ(tab.lblnewsize.caption, "Bytes : " + previewBytes());
+    EXPECT_TRUE(tab.btnSaveImage.enabled && tab.btnnext.enabled);
+    ASSERT_NE(tab.Lead1.ImageHandle(), nullptr);
+    ASSERT_NE(tab.Lead2.ImageHandle(), nullptr);
+
+    // A quality change recompresses the preview from the original at once.
+    const std::string at80 = tab.lblnewsize.caption;
+    model.manual.rbcompressClick(3);
+    EXPECT_EQ(readJpegFacts(platform::toHostPath(preview)).estimatedQuality, 50);
+    EXPECT_EQ(tab.lblnewsize.caption, "Bytes : " + previewBytes());
+    EXPECT_NE(tab.lblnewsize.caption, at80);
+
+    model.manual.btnSaveImageClick();
+    EXPECT_EQ(readJpegFacts(host("site/SmallVersion/images/photoKS.jpg")).estimatedQuality, 50);
+    EXPECT_TRUE(model.site().imageSaved);
+    EXPECT_FALSE(tab.btnSaveImage.enabled);
+    EXPECT_TRUE(tab.btnnext.enabled);
+    const std::string savedKb = std::to_string(
+        roundHalfEven(static_cast<double>(dir.read("site/SmallVersion/images/photoKS.jpg").size()) / 1024.0));
+    EXPECT_THAT(dir.read("site/SmallVersion/index.htm"),
+                HasSubstr("<IMG SRC=\"images/photoKS.jpg\" BORDER=0 HEIGHT=150 WIDTH=200 ALT=\"photoKS.jpg " +
+                          savedKb + "k\">"));
+
+    // Next shows the transparent GIF after the photo: its search does not probe.
+    model.manual.btnnextClick();
+    EXPECT_EQ(shown(), dir.path("site/images/after.gif"));
+    EXPECT_EQ(model.manual.rbcompress.selected, 0);
+    EXPECT_FALSE(model.site().imageSaved);
+
+    // Passed with Next: copied unchanged; the file of no known format is dropped without a word.
+    model.manual.btnnextClick();
+    EXPECT_EQ(dir.read("site/SmallVersion/images/after.gif"), original("images/after.gif"));
+    EXPECT_EQ(shown(), dir.path("site/last.jpg"));
+    EXPECT_EQ(model.window.lbliIndex.tag, "5");
+    EXPECT_FALSE(model.site().resourceTable[4].selected);
+    EXPECT_TRUE(desktop.messages.empty());
+
+    model.manual.btnnextClick();
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
+    EXPECT_EQ(desktop.messages[0].text, "No images left to bust!");
+    EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabStandard);
+    EXPECT_TRUE(model.SSTab1.tab(MainWindowModel::tabManual).visible);
+    EXPECT_FALSE(model.manual.walking());
+    EXPECT_EQ(tab.lblorigwidth.caption, "Width : ");
+    EXPECT_EQ(tab.lblnewsize.caption, "Bytes : ");
+    EXPECT_EQ(tab.Lead1.ImageHandle(), nullptr);
+    EXPECT_EQ(tab.Lead2.FileWidth(), 0);
+    EXPECT_FALSE(std::filesystem::exists(platform::toHostPath(preview)));
+
+    const auto out = dir.tree("site/SmallVersion");
+    for (const char* same : {"images/before.gif", "images/after.gif", "images/notes.gif", "last.jpg"})
+        EXPECT_EQ(out.at(same), original(same)) << same;
+    EXPECT_EQ(out.count("images/photo.jpg"), 0u);
+    EXPECT_EQ(out.count("lastKS.jpg"), 0u);
+    EXPECT_EQ(out.count(outputMarkName), 1u);
+    EXPECT_EQ(out.size(), 7u);
+    EXPECT_THAT(out.at("index.htm"), HasSubstr("<IMG SRC=last.jpg>"));
+    EXPECT_EQ(dir.read("site/index.bak"), original("index.htm"));
+    auto site = dir.tree("site");
+    for (const auto& [name, content] : originals_)
+        EXPECT_EQ(site.at(name), content) << name;
+    EXPECT_FALSE(dir.exists(std::string("site/") + platform::runLockName));
+}
+
+struct StartCase {
+    const char* name;
+    bool lowsrc, replace, remove;
+    const char* qualityText;
+    const char* caption; // the refusal's, or "" for none
+    bool backups;        // the ".bak" copies are made
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ManualStart : public ManualProcessing, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(ManualStart, RefusesOrStopsBeforeAnyImage) {
+    const StartCase& c = GetParam();
+    openSite();
+    model.advanced.setRemoveImagesChecked(c.remove);
+    model.advanced.setLowSrcChecked(c.lowsrc);
+    model.advanced.setReplaceImageChecked(c.replace);
+    model.site().qualityText = c.qualityText;
+    model.manual.btnManualClick();
+    EXPECT_FALSE(model.manual.walking());
+    EXPECT_FALSE(model.SSTab1.tab(MainWindowModel::tabManual).visible);
+    EXPECT_EQ(dir.exists("site/index.bak"), c.backups);
+    EXPECT_FALSE(dir.exists("site/SmallVersion"));
+    EXPECT_FALSE(dir.exists(std::string("site/") + platform::runLockName));
+    if (std::string(c.caption).empty()) {
+        EXPECT_TRUE(desktop.messages.empty());
+        return;
+    }
+    ASSERT_THAT(desktop.captions(), ElementsAre(c.caption));
+    EXPECT_EQ(desktop.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabAdvanced);
+    EXPECT_FALSE(model.SSTab1.tab(MainWindowModel::tabManual).enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ManualStart,
+                         ::testing::Values(StartCase{"OnlyRemove", false, false, true, "80",
+                                                     "Kestrim Missing Image Option", false},
+                                           StartCase{"NoQuality", true, true, false, "",
+                                                     "Kestrim Compression Level", false},
+                                           StartCase{"RemoveWithReplace", false, true, true, "80", "", true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ManualProcessing, RefusalTextsAreTheStartsOwn) {
+    openSite();
+    model.advanced.setLowSrcChecked(false);
+    model.advanced.setReplaceImageChecked(false);
+    model.manual.btnManualClick();
+    model.advanced.setReplaceImageChecked(true);
+    model.site().qualityText.clear();
+    model.manual.btnManualClick();
+    ASSERT_EQ(desktop.messages.size(), 2u);
+    EXPECT_EQ(desktop.messages[0].text, "Please Select an Image replacement option");
+    EXPECT_EQ(desktop.messages[1].text, "Please Select a level of compression");
+
+    // A start that passes shows the tab again, enabled.
+    model.site().qualityText = "80";
+    model.manual.btnManualClick();
+    EXPECT_TRUE(model.SSTab1.tab(MainWindowModel::tabManual).enabled);
+    EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabManual);
+}
+
+TEST_F(ManualProcessing, OtherTakesTheAdvancedValueAndWholeNumbersOnly) {
+    openSite();
+    model.manual.btnManualClick();
+    const std::string preview = platform::toHostPath(model.manual.previewTempPath());
+    const auto quality = [&] { return readJpegFacts(preview).estimatedQuality; };
+    ASSERT_EQ(quality(), 80);
+
+    // "Other" compresses nothing: its box takes tab 1's value and the focus.
+    model.advanced.txtOther.text = "65";
+    model.manual.rbcompressClick(MainWindowModel::otherOption);
+    EXPECT_EQ(quality(), 80);
+    EXPECT_TRUE(model.manual.txtother2.enabled);
+    EXPECT_EQ(model.manual.txtother2.text, "65");
+    EXPECT_EQ(model.focus(), "txtother2");
+    model.manual.rbcompressClick(MainWindowModel::otherOption); // now "65%"
+    EXPECT_EQ(quality(), 65);
+
+    for (const char* typed : {"0", "abc", "", "150"}) {
+        desktop.messages.clear();
+        model.manual.txtother2Change(typed);
+        model.manual.rbcompressClick(MainWindowModel::otherOption);
+        EXPECT_EQ(quality(), 65) << typed;
+        ASSERT_THAT(desktop.captions(), ElementsAre("Kestrim Compression Level")) << typed;
+        EXPECT_EQ(desktop.messages[0].text, "The compression factor must be a whole number from 1 to 100.");
+        EXPECT_EQ(model.focus(), "txtother2");
+    }
+    model.manual.txtother2Change("5");
+    model.manual.rbcompressClick(MainWindowModel::otherOption);
+    EXPECT_EQ(quality(), 5);
+}
+
+TEST_F(ManualProcessing, EachImageStartsAtTheAdvancedQualityAndShowsItChosen) {
+    openSite();
+    model.advanced.rbJpegClick(2); // 60%
+    model.manual.btnManualClick();
+    EXPECT_EQ(model.manual.rbcompress.selected, 2);
+    EXPECT_EQ(readJpegFacts(platform::toHostPath(model.manual.previewTempPath())).estimatedQuality, 60);
+    model.manual.rbcompressClick(0);
+    model.manual.btnnextClick(); // the GIF after the photo
+    EXPECT_EQ(model.manual.rbcompress.selected, 2);
+    EXPECT_EQ(readJpegFacts(platform::toHostPath(model.manual.previewTempPath())).estimatedQuality, 60);
+}
+
+// A site of the given page with the given pictures, opened with every file over the mark.
+class ManualMends : public MainWindowFixture {
+protected:
+    ManualMends() {
+        dir.makeDir("site/images");
+        dir.makeDir("outside");
+    }
+    void openPage(const std::string& page) {
+        dir.write("site/index.htm", page);
+        desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+        model.load();
+        model.site().whatToBust = "All";
+        model.standard.markSizeChange("1");
+        model.toolbarClick(1);
+        desktop.messages.clear();
+    }
+    void photo(const std::string& relative, int quality = 95, int width = 200) {
+        writeJpeg(dir.hostPath(relative), {.width = width, .height = width * 3 / 4, .quality = quality});
+    }
+    // Next until the walk ends; the paths shown, in order.
+    std::vector<std::string> walkToTheEnd() {
+        std::vector<std::string> shown;
+        for (int guard = 0; model.manual.walking() && guard < 20; ++guard) {
+            shown.push_back(model.manual.lbloriginal.tag);
+            model.manual.btnnextClick();
+        }
+        return shown;
+    }
+};
+
+TEST_F(ManualMends, AnimatedGifsAndEarlierRunFilesArePassedOver) {
+    GifOptions animated;
+    animated.width = 120;
+    animated.height = 90;
+    animated.frames.push_back(GifFrameOptions{});
+    writeGif(dir.hostPath("site/anim.gif"), animated);
+    photo("site/photo.jpg");
+    photo("site/photoKS.jpg", 50);
+    writeGif(dir.hostPath("site/later.gif"), animated);
+    openPage("<IMG SRC=anim.gif><IMG SRC=photo.jpg><IMG SRC=photoKS.jpg><IMG SRC=later.gif>");
+    model.manual.btnManualClick();
+    EXPECT_THAT(walkToTheEnd(), ElementsAre(dir.path("site/photo.jpg")));
+    const auto out = dir.tree("site/SmallVersion");
+    EXPECT_EQ(out.at("anim.gif"), dir.read("site/anim.gif"));
+    EXPECT_EQ(out.at("photoKS.jpg"), dir.read("site/photoKS.jpg"));
+    EXPECT_EQ(out.at("later.gif"), dir.read("site/later.gif"));
+    EXPECT_EQ(out.at("photo.jpg"), dir.read("site/photo.jpg"));
+}
+
+TEST_F(ManualMends, AReplacementLargerThanItsOriginalIsNotUsed) {
+    photo("site/small.jpg", 20, 400);
+    openPage("<IMG SRC=small.jpg>");
+    model.manual.btnManualClick();
+    model.manual.txtother2Change("100");
+    model.manual.rbcompressClick(MainWindowModel::otherOption);
+    model.manual.btnSaveImageClick();
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim Image Kept"));
+    EXPECT_FALSE(model.site().imageSaved);
+    EXPECT_TRUE(model.manual.btnSaveImage.enabled);
+    EXPECT_FALSE(dir.exists("site/SmallVersion/smallKS.jpg"));
+    model.manual.btnnextClick();
+    const auto out = dir.tree("site/SmallVersion");
+    EXPECT_EQ(out.at("small.jpg"), dir.read("site/small.jpg"));
+    EXPECT_EQ(out.count("smallKS.jpg"), 0u);
+    EXPECT_THAT(out.at("index.htm"), HasSubstr("<IMG SRC=small.jpg>"));
+}
+
+TEST_F(ManualMends, AGifBesideAJpegOfItsNameGetsItsOwnName) {
+    writeGif(dir.hostPath("site/lola.gif"), {.width = 240, .height = 180, .globalColours = 256});
+    photo("site/lola.jpg");
+    openPage("<IMG SRC=lola.gif><IMG SRC=lola.jpg>");
+    model.manual.btnManualClick();
+    model.manual.btnSaveImageClick();
+    model.manual.btnnextClick();
+    model.manual.btnSaveImageClick();
+    model.manual.btnnextClick();
+    const auto out = dir.tree("site/SmallVersion");
+    EXPECT_THAT(out.at("index.htm"), HasSubstr("SRC=lola-gifKS.jpg"));
+    EXPECT_THAT(out.at("index.htm"), HasSubstr("SRC=lolaKS.jpg"));
+    EXPECT_EQ(readJpegFacts(dir.hostPath("site/SmallVersion/lola-gifKS.jpg")).width, 240);
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
+    EXPECT_EQ(readJpegFacts(dir.hostPath("site/SmallVersion/lolaKS.jpg")).width, 200);
+}
+
+TEST_F(ManualMends, AConvertedFileAlreadyThereIsKeptAndShownByEveryPage) {
+    photo("site/images/photo.jpg");
+    dir.write("site/sub/page.htm", "<IMG SRC=\"../images/photo.jpg\">");
+    dir.write("site/SmallVersion/images/photoKS.jpg", makeJpeg({.width = 200, .height = 150, .quality = 30}));
+    const std::string earlier = dir.read("site/SmallVersion/images/photoKS.jpg");
+    openPage("<IMG SRC=\"images/photo.jpg\"><A HREF=\"sub/page.htm\">sub</A>");
+    model.manual.btnManualClick();
+    const std::string preview = model.manual.previewTempPath();
+    model.manual.btnSaveImageClick();
+    EXPECT_EQ(dir.read("site/SmallVersion/images/photoKS.jpg"), earlier);
+    EXPECT_FALSE(std::filesystem::exists(platform::toHostPath(preview)));
+    // The same picture on the second page, passed with Next: that page shows the converted file too.
+    model.manual.btnnextClick();
+    EXPECT_EQ(model.manual.lbloriginal.tag, dir.path("site/images/photo.jpg"));
+    model.manual.btnnextClick();
+    EXPECT_THAT(dir.read("site/SmallVersion/index.htm"), HasSubstr("SRC=\"images/photoKS.jpg\""));
+    EXPECT_THAT(dir.read("site/SmallVersion/sub/page.htm"), HasSubstr("SRC=\"../images/photoKS.jpg\""));
+    EXPECT_FALSE(dir.exists("site/SmallVersion/images/photo.jpg"));
+}
+
+TEST_F(ManualMends, OverwriteModeLeavesAPageWithoutBackupAndListsIt) {
+    photo("site/photo.jpg");
+    dir.write("site/index.bak", "taken");
+    for (int n = 1; n <= 99; ++n)
+        dir.write("site/index.bak." + std::to_string(n), "taken");
+    openPage("<IMG SRC=photo.jpg>");
+    const std::string page = dir.read("site/index.htm");
+    model.advanced.setOverwriteHtmlChecked(true);
+    model.manual.btnManualClick();
+    model.manual.btnSaveImageClick();
+    model.manual.btnnextClick();
+    EXPECT_EQ(dir.read("site/index.htm"), page);
+    EXPECT_FALSE(dir.exists("site/photoKS.jpg"));
+    ASSERT_FALSE(desktop.messages.empty());
+    EXPECT_EQ(desktop.messages.back().caption, "Kestrim Errors");
+    EXPECT_EQ(desktop.messages.back().text,
+              dir.hostPath("site/index.htm") + ": no backup could be made, so the page was not rewritten");
+}
+
+TEST_F(ManualMends, OverwriteModeSavesBesideTheOriginal) {
+    photo("site/images/photo.jpg");
+    openPage("<IMG SRC=\"images/photo.jpg\">");
+    model.advanced.setOverwriteHtmlChecked(true);
+    model.manual.btnManualClick();
+    model.manual.btnSaveImageClick();
+    model.manual.btnnextClick();
+    EXPECT_EQ(readJpegFacts(dir.hostPath("site/images/photoKS.jpg")).estimatedQuality, 80);
+    EXPECT_THAT(dir.read("site/index.htm"), HasSubstr("SRC=\"images/photoKS.jpg\""));
+    EXPECT_FALSE(dir.exists("site/SmallVersion"));
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
+}
+
+TEST_F(ManualMends, NothingIsWrittenWhenTheSaveDirectoryIsRefusedOrTheSiteBusy) {
+    photo("site/photo.jpg");
+    openPage("<IMG SRC=photo.jpg>");
+    const auto before = dir.tree("site");
+    model.advanced.saveDirChange(".");
+    model.manual.btnManualClick();
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim Save Directory"));
+    EXPECT_EQ(dir.tree("site"), before);
+
+    model.advanced.saveDirChange("SmallVersion");
+    desktop.messages.clear();
+    {
+        std::unique_ptr<platform::RunLock> other;
+        ASSERT_EQ(platform::RunLock::take(model.site().indexDir, other), platform::RunLock::Outcome::Taken);
+        model.manual.btnManualClick();
+        EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim Site Busy"));
+        EXPECT_FALSE(model.manual.walking());
+    }
+    // A walk holds the lock until it ends: an automatic run meanwhile ends the walk first.
+    model.manual.btnManualClick();
+    ASSERT_TRUE(model.manual.walking());
+    std::unique_ptr<platform::RunLock> other;
+    EXPECT_EQ(platform::RunLock::take(model.site().indexDir, other), platform::RunLock::Outcome::Busy);
+    EXPECT_TRUE(model.btnKestrimClick());
+    EXPECT_FALSE(model.manual.walking());
+}
+
+TEST_F(ManualMends, ASaveDirectoryTypedDuringTheWalkIsNotWrittenTo) {
+    photo("site/photo.jpg");
+    openPage("<IMG SRC=photo.jpg>");
+    model.manual.btnManualClick();
+    model.advanced.saveDirChange(".");
+    model.manual.btnSaveImageClick();
+    model.manual.btnnextClick();
+    EXPECT_TRUE(dir.exists("site/SmallVersion/photoKS.jpg"));
+    EXPECT_TRUE(dir.exists("site/SmallVersion/index.htm"));
+    EXPECT_FALSE(dir.exists("site/photoKS.jpg"));
+    EXPECT_EQ(model.window.txtsavedir.text, ".");
+    EXPECT_THAT(desktop.messages.back().text, ::testing::Not(HasSubstr(" 0 Kb.")));
+}
+
+TEST_F(ManualMends, AnImageOutsideTheIndexDirectoryIsNamedInTheReport) {
+    photo("outside/far.jpg");
+    openPage("<IMG SRC=\"../outside/far.jpg\">");
+    model.manual.btnManualClick();
+    ASSERT_EQ(model.manual.lbloriginal.tag, dir.path("outside/far.jpg"));
+    model.manual.btnSaveImageClick();
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim Filepath Error"));
+    EXPECT_FALSE(model.site().imageSaved);
+    model.manual.btnnextClick();
+    EXPECT_THAT(desktop.messages.back().text, HasSubstr(dir.hostPath("outside/far.jpg") + ", \n"));
+    EXPECT_FALSE(dir.exists("outside/farKS.jpg"));
+    EXPECT_FALSE(dir.exists("site/SmallVersion/outside"));
+}
+
+TEST_F(ManualMends, NoImageToShowEndsTheWalkAtOnce) {
+    writeGif(dir.hostPath("site/trans.gif"), transparentGif());
+    openPage("<IMG SRC=trans.gif>");
+    model.manual.btnManualClick();
+    EXPECT_FALSE(model.manual.walking());
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
+    EXPECT_EQ(dir.read("site/SmallVersion/trans.gif"), dir.read("site/trans.gif"));
+    EXPECT_FALSE(model.SSTab1.tab(MainWindowModel::tabManual).visible);
+}
+
+TEST_F(ManualMends, ClearingTheSiteEndsTheWalk) {
+    photo("site/photo.jpg");
+    openPage("<IMG SRC=photo.jpg>");
+    model.manual.btnManualClick();
+    const std::string preview = model.manual.previewTempPath();
+    ASSERT_TRUE(std::filesystem::exists(platform::toHostPath(preview)));
+    model.clearClick();
+    EXPECT_FALSE(model.manual.walking());
+    EXPECT_FALSE(std::filesystem::exists(platform::toHostPath(preview)));
+    EXPECT_FALSE(dir.exists(std::string("site/") + platform::runLockName));
+    model.manual.btnnextClick();
+    model.manual.btnSaveImageClick();
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+} // namespace
+} // namespace kestrim::test

@@ -1,0 +1,376 @@
+// "Start Manual Processing", "Next Image >" and "Save Image": the walk through the selected images,
+// from its start checks to the placing of the untouched files and the report.
+#include "ui/ManualTab.h"
+
+#include "core/Paths.h"
+#include "core/Text.h"
+#include "imaging/GifProbe.h"
+#include "platform/FileSystem.h"
+#include "platform/PathCompare.h"
+#include "platform/RunLock.h"
+#include "rewrite/Backups.h"
+#include "rewrite/ConversionJob.h"
+#include "rewrite/ImageNaming.h"
+#include "rewrite/OutputCopies.h"
+#include "rewrite/SaveDirCheck.h"
+#include "rewrite/TagRewrite.h"
+#include "rewrite/TreePaths.h"
+#include "ui/MainWindowModel.h"
+#include "ui/RunGuards.h"
+#include "ui/SiteReport.h"
+
+namespace kestrim {
+
+// What the walk fixed at its start: the output it checked and locked, and the replacement it makes.
+struct ManualTab::Walk {
+    OutputPlacement placement;
+    std::string saveDirBox; // txtsavedir at the start
+    bool overwrite = false; // chkoverwritehtml at the start
+    std::string replaceOption;
+    std::unique_ptr<platform::RunLock> lock;
+};
+
+namespace {
+
+// The walk's output is in force while the untouched files are placed and the output is counted:
+// a save directory typed during the walk was never checked, and the placing reads the controls.
+class WalkOutputInForce {
+public:
+    WalkOutputInForce(SiteWindow& window, const std::string& box, bool overwrite)
+        : window_(window), box_(window.txtsavedir.text), overwrite_(window.chkoverwritehtml.checked) {
+        window.txtsavedir.text = box;
+        window.chkoverwritehtml.checked = overwrite;
+    }
+    ~WalkOutputInForce() {
+        window_.txtsavedir.text = box_;
+        window_.chkoverwritehtml.checked = overwrite_;
+    }
+    WalkOutputInForce(const WalkOutputInForce&) = delete;
+    WalkOutputInForce& operator=(const WalkOutputInForce&) = delete;
+
+private:
+    SiteWindow& window_;
+    std::string box_;
+    bool overwrite_;
+};
+
+// The facts of the file that a page is to show, for its HEIGHT, WIDTH and ALT.
+ImageFacts factsOf(const std::string& file) {
+    imaging::ImagingEngine view;
+    view.QueryFile(file);
+    view.SetMeasureUnit(imaging::measurePixels);
+    return ImageFacts{view.FileWidth(), view.FileHeight(), view.FileSizeOnDisk()};
+}
+
+bool heavierThan(const std::string& file, const std::string& original) {
+    const auto newSize = platform::fileLength(file);
+    const auto oldSize = platform::fileLength(original);
+    return newSize && oldSize && *newSize > *oldSize;
+}
+
+// Next's search shows a transparent GIF: the user sees what a JPEG makes of it.
+std::optional<PassOverReason> passOverReasonOfNext(const std::string& path) {
+    if (isEarlierRunFile(path))
+        return PassOverReason::EarlierRun;
+    if (imaging::isAnimatedGif(path))
+        return PassOverReason::Animated;
+    return std::nullopt;
+}
+
+// The selected entry leaves the walk for the reason, if there is one: it is copied unchanged at the end.
+bool passedOver(SiteWindow& window, std::size_t index, std::optional<PassOverReason> reason) {
+    const std::string path = window.site.resourceTable[index].path;
+    window.pictureResults.visited(path);
+    if (!reason)
+        return false;
+    window.pictureResults.passedOver(path, *reason);
+    dropResource(window, index, path);
+    return true;
+}
+
+void rememberOutsideImage(SiteState& site, const std::string& path) {
+    for (const auto& known : site.outsideImages)
+        if (platform::pathsEqual(known, path))
+            return;
+    site.outsideImages.append(path);
+}
+
+} // namespace
+
+ManualTab::ManualTab(MainWindowModel& main) : main_(main) {}
+
+ManualTab::~ManualTab() { deletePreviewFile(); }
+
+void ManualTab::btnManualClick() {
+    SiteWindow& window = main_.window;
+    if (main_.busy() || !window.btnManual.enabled)
+        return;
+    endWalk();
+    window.runFailures.clear();
+    window.pictureResults.clear();
+    const bool ranToEnd = guardedStep(window, "", "manual processing stopped", [&] {
+        if (!startChecksPass())
+            return;
+        auto walk = std::make_unique<Walk>();
+        if (!saveDirGiven(main_) || !saveDirAccepted(main_) || !siteLocked(main_, walk->lock))
+            return;
+        showHourglass(main_.desktop());
+        removeLeftovers(window);
+        resolveSaveDir(window);
+        makeBackups(window);
+        if (main_.advanced.chkremoveimages.checked) {
+            restoreCursor(main_.desktop());
+            return;
+        }
+        markSaveDir(window);
+        walk->placement = outputPlacement(window);
+        walk->saveDirBox = window.txtsavedir.text;
+        walk->overwrite = window.chkoverwritehtml.checked;
+        walk->replaceOption = main_.advanced.chkreplaceimage.checked ? "replace" : "lowsrc";
+        walk_ = std::move(walk);
+        saveDirResolved_ = false;
+        startManualWalk();
+    });
+    if (!ranToEnd) {
+        endWalk();
+        restoreCursor(main_.desktop());
+        showRunFailures(window);
+    }
+}
+
+bool ManualTab::startChecksPass() {
+    const AdvancedTab& advanced = main_.advanced;
+    if (!advanced.chklowsrc.checked && !advanced.chkreplaceimage.checked) {
+        main_.desktop().messageBox("Please Select an Image replacement option", "Kestrim Missing Image Option");
+        refuseManualStart();
+        return false;
+    }
+    if (main_.site().qualityText.empty()) {
+        main_.desktop().messageBox("Please Select a level of compression", "Kestrim Compression Level");
+        refuseManualStart();
+        return false;
+    }
+    return true;
+}
+
+void ManualTab::refuseManualStart() {
+    main_.SSTab1.setEnabled(MainWindowModel::tabManual, false);
+    main_.SSTab1.select(MainWindowModel::tabAdvanced);
+}
+
+void ManualTab::startManualWalk() {
+    SiteWindow& window = main_.window;
+    SiteState& site = main_.site();
+    showHourglass(main_.desktop());
+    site.replaceOption = walk_->replaceOption;
+    resolveSaveDir(window);
+    clearOutputPages(window, walk_->placement);
+    auto& table = site.resourceTable;
+    std::size_t found = 0;
+    for (std::size_t i = 1; i < table.slotCount() && found == 0; ++i) {
+        if (!table[i].selected)
+            continue;
+        if (!passedOver(window, i, passOverReason(table[i].path)))
+            found = i;
+    }
+    if (found == 0) {
+        finishManualWalk();
+        return;
+    }
+    btnnext.enabled = true;
+    showImageAt(found);
+    if (!walking())
+        return;
+    main_.SSTab1.setVisible(MainWindowModel::tabManual, true);
+    main_.SSTab1.setEnabled(MainWindowModel::tabManual, true);
+    main_.SSTab1.select(MainWindowModel::tabManual);
+    restoreCursor(main_.desktop());
+}
+
+void ManualTab::showImageAt(std::size_t index) {
+    SiteWindow& window = main_.window;
+    const std::string path = main_.site().resourceTable[index].path;
+    window.lbliIndex.tag = window.lstImages.tag = std::to_string(index);
+    window.lblsavename.tag = path;
+    main_.site().imageSaved = false;
+    btnSaveImage.enabled = true;
+    showManualImage(path);
+}
+
+std::string ManualTab::findNextManualImage() {
+    SiteWindow& window = main_.window;
+    auto& table = main_.site().resourceTable;
+    for (std::size_t i = currentIndex() + 1; i < table.slotCount(); ++i) {
+        if (!table[i].selected)
+            continue;
+        if (passedOver(window, i, passOverReason(table[i].path)))
+            continue;
+        window.lbliIndex.tag = window.lstImages.tag = std::to_string(i);
+        return table[i].path;
+    }
+    finishManualWalk();
+    return {};
+}
+
+void ManualTab::btnnextClick() {
+    if (!walking() || !btnnext.enabled)
+        return;
+    SiteWindow& window = main_.window;
+    const std::string path = lbloriginal.tag;
+    guardedStep(window, path, "the picture could not be placed", [&] {
+        showHourglass(main_.desktop());
+        if (!main_.site().imageSaved)
+            placeUnsaved();
+        auto& table = main_.site().resourceTable;
+        for (std::size_t i = currentIndex() + 1; i < table.slotCount(); ++i) {
+            if (!table[i].selected)
+                continue;
+            if (passedOver(window, i, passOverReasonOfNext(table[i].path)))
+                continue;
+            showImageAt(i);
+            restoreCursor(main_.desktop());
+            return;
+        }
+        finishManualWalk();
+    });
+    restoreCursor(main_.desktop());
+}
+
+// Next without a save: the original is placed unconverted, or the pages show the converted file an
+// earlier save (of this image on another page, or an earlier run) left at its place.
+void ManualTab::placeUnsaved() {
+    const std::string path = lbloriginal.tag;
+    if (path.empty())
+        return;
+    const auto place = convertedPlace(path);
+    if (place && fileExists(*place)) {
+        if (auto job = conversionJob(main_.window, walk_->placement, currentIndex())) {
+            job->replaceOption = walk_->replaceOption;
+            if (rewriteImageTagsWith(main_.window, *job, factsOf(*place),
+                                     imageLinkDir(job->entry) + fileNamePart(*place)) == RewriteOutcome::Rewritten)
+                main_.window.pictureResults.converted(path, *place, walk_->replaceOption);
+        }
+        return;
+    }
+    if (walk_->placement.mode != PlacementMode::Overwrite)
+        copyIntoSaveTree(main_.window, path);
+}
+
+// Where the converted file of the image goes: beside it in overwrite mode, else at its mirrored
+// place in the output; nullopt for an image outside the index directory.
+std::optional<std::string> ManualTab::convertedPlace(const std::string& path) {
+    SiteWindow& window = main_.window;
+    if (!relativeBelow(window.site.indexDir, path))
+        return std::nullopt;
+    const std::string name = convertedImageName(walk_->replaceOption, path);
+    if (walk_->placement.mode == PlacementMode::Overwrite)
+        return name;
+    ResourceEntry entry;
+    if (const std::size_t index = currentIndex(); window.site.resourceTable.validSlot(index))
+        entry = window.site.resourceTable[index];
+    entry.path = path;
+    const auto dir = imageDestinationDir(window, walk_->placement, entry, false);
+    if (!dir)
+        return std::nullopt;
+    const std::string target = joinPath(*dir, fileNamePart(name));
+    if (!relativeBelow(*dir, target))
+        return std::nullopt; // a link of the new name would carry the write out of its directory
+    return target;
+}
+
+void ManualTab::btnSaveImageClick() {
+    if (!walking() || !btnSaveImage.enabled)
+        return;
+    SiteWindow& window = main_.window;
+    btnnext.enabled = false;
+    btnSaveImage.enabled = false;
+    showHourglass(main_.desktop());
+    const std::string path = window.lblsavename.tag;
+    guardedStep(window, path, "the picture could not be saved", [&] {
+        if (!saveDirResolved_) {
+            window.site.saveDir = walk_->placement.saveDir; // the directory the start checked
+            saveDirResolved_ = true;
+        }
+        if (relativeBelow(window.site.indexDir, path)) {
+            saveCurrentImage(path);
+            return;
+        }
+        rememberOutsideImage(window.site, path);
+        window.pictureResults.passedOver(path, PassOverReason::OutsideSite);
+        showFilepathError(window, path);
+    });
+    btnnext.enabled = true;
+    restoreCursor(main_.desktop());
+}
+
+void ManualTab::saveCurrentImage(const std::string& path) {
+    SiteWindow& window = main_.window;
+    if (!previewCompressed_) {
+        btnSaveImage.enabled = true;
+        main_.desktop().messageBox("Please Select a level of compression", "Kestrim Compression Level");
+        return;
+    }
+    const std::string preview = lblcompressed.tag;
+    if (heavierThan(preview, path)) {
+        window.pictureResults.passedOver(path, PassOverReason::Larger);
+        btnSaveImage.enabled = true;
+        main_.desktop().messageBox("The compressed image is larger than the original, so the original is kept.",
+                                   "Kestrim Image Kept");
+        return;
+    }
+    const auto target = convertedPlace(path);
+    auto job = conversionJob(window, walk_->placement, currentIndex());
+    if (!target || !job)
+        return;
+    job->replaceOption = walk_->replaceOption;
+    newImageName(window, walk_->replaceOption, path);
+    PlacedImage placed{*target, false};
+    if (fileExists(*target)) {
+        deletePreviewFile(); // a converted file already there is kept
+    } else if (sameFile(*target, path) || !makeParentDirectory(*target) || !platform::copyFile(preview, *target)) {
+        window.recordFailure(*target, "the converted picture could not be written");
+        return;
+    } else {
+        placed.createdNow = true;
+    }
+    const RewriteOutcome outcome = rewriteImageTagsWith(window, *job, factsOf(*target),
+                                                        imageLinkDir(job->entry) + fileNamePart(*target), placed);
+    window.site.imageSaved = outcome == RewriteOutcome::Rewritten;
+    if (window.site.imageSaved)
+        window.pictureResults.converted(path, *target, walk_->replaceOption);
+    else if (outcome == RewriteOutcome::ImageMap)
+        window.pictureResults.passedOver(path, PassOverReason::ImageMap);
+}
+
+void ManualTab::finishManualWalk() {
+    SiteWindow& window = main_.window;
+    SiteState& site = window.site;
+    main_.desktop().messageBox("No images left to bust!", "Kestrim No Images Left");
+    site.replaceOption = walk_->replaceOption;
+    {
+        const WalkOutputInForce output(window, walk_->saveDirBox, walk_->overwrite);
+        site.saveDir = walk_->placement.saveDir;
+        placeUntouchedFiles(window);
+        main_.SSTab1.select(MainWindowModel::tabStandard);
+        if (!fileExists(joinPath(site.saveDir, fileNamePart(site.indexFile))))
+            copyIntoSaveTree(window, site.indexFile);
+        clearPreview();
+        restoreCursor(main_.desktop());
+        reportSite(window);
+    }
+    showRunFailures(window);
+    endWalk();
+}
+
+void ManualTab::endWalk() {
+    if (!walk_)
+        return;
+    clearPreview();
+    deletePreviewFile();
+    btnnext.enabled = false;
+    btnSaveImage.enabled = false;
+    txtother2.enabled = false;
+    walk_.reset();
+}
+
+} // namespace kestrim

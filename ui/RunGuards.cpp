@@ -1,0 +1,74 @@
+#include "ui/RunGuards.h"
+
+#include "imaging/GifProbe.h"
+#include "platform/HostPath.h"
+#include "platform/RunLock.h"
+#include "platform/WriteLeftovers.h"
+#include "rewrite/ImageNaming.h"
+#include "rewrite/Placement.h"
+#include "rewrite/SaveDirCheck.h"
+#include "rewrite/TreePaths.h"
+#include "ui/MainWindowModel.h"
+
+namespace kestrim {
+
+std::optional<PassOverReason> passOverReason(const std::string& path) {
+    if (isEarlierRunFile(path))
+        return PassOverReason::EarlierRun;
+    if (!imaging::probeGifTransparency(path).empty())
+        return PassOverReason::Transparent;
+    if (imaging::isAnimatedGif(path))
+        return PassOverReason::Animated;
+    return std::nullopt;
+}
+
+bool saveDirGiven(MainWindowModel& model) {
+    const SiteWindow& window = model.window;
+    const TextBox& box = window.txtsavedir;
+    if (box.text.empty() && !window.chkoverwritehtml.checked) {
+        model.desktop().messageBox("Please enter a directory to save the altered HTML in",
+                                   "Kestrim Save Directory");
+        model.setFocus("txtsavedir");
+        return false;
+    }
+    const std::string saveDir = platform::toSystemPath(box.text);
+    if (auto colon = saveDir.find(':'); colon != std::string::npos) {
+        if (driveTypeName(saveDir.substr(0, colon + 1)) != "fixed") {
+            model.desktop().messageBox(
+                "The drive you have entered does not exist, or is not capable of saving and "
+                "entire site onto it.",
+                "Kestrim Invalid Save Drive", MessageIcon::Exclamation);
+            model.setFocus("txtsavedir");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool saveDirAccepted(MainWindowModel& model) {
+    const auto refused = saveDirRefusal(model.window);
+    if (!refused)
+        return true;
+    model.desktop().messageBox(*refused, "Kestrim Save Directory", MessageIcon::Exclamation);
+    model.setFocus("txtsavedir");
+    return false;
+}
+
+bool siteLocked(MainWindowModel& model, std::unique_ptr<platform::RunLock>& lock) {
+    if (platform::RunLock::take(model.site().indexDir, lock) != platform::RunLock::Outcome::Busy)
+        return true;
+    model.desktop().messageBox("Another Kestrim run is working on this site.\n"
+                               "Please wait until it has finished, then start again.",
+                               "Kestrim Site Busy", MessageIcon::Exclamation);
+    return false;
+}
+
+void removeLeftovers(const SiteWindow& window) {
+    const std::string indexDir = window.site.indexDir;
+    platform::removeWriteLeftovers(indexDir);
+    const std::string saveDir = outputDirectory(window);
+    if (!saveDir.empty() && !relativeBelow(indexDir, saveDir))
+        platform::removeWriteLeftovers(saveDir);
+}
+
+} // namespace kestrim
