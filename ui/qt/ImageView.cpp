@@ -1,28 +1,32 @@
 #include "ui/qt/ImageView.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace kestrim::gui {
 
 ImageView::ImageView(const imaging::ImagingEngine& engine, QWidget* parent) : QWidget(parent), engine_(engine) {
-    setMinimumSize(150, 120);
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ImageView::paintEvent(QPaintEvent*) {
+void ImageView::showEngineImage() {
+    const auto image = engine_.ImageHandle();
+    const QSize size = image ? QSize(image->width, image->height) : QSize(0, 0);
+    if (size != this->size())
+        resize(size);
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(128, 128, 128));
-    auto image = engine_.ImageHandle();
+    const auto image = engine_.ImageHandle();
     if (!image || image->width <= 0 || image->height <= 0)
         return;
-    QImage view(image->rgb.data(), image->width, image->height, image->width * 3, QImage::Format_RGB888);
-    QSize fitted = view.size().scaled(size(), Qt::KeepAspectRatio);
-    if (view.width() <= width() && view.height() <= height())
-        fitted = view.size();
-    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, view);
+    // Only the part on show is converted for the screen: a photo of many megapixels scrolls freely.
+    const QImage view(image->rgb.data(), image->width, image->height, image->width * 3, QImage::Format_RGB888);
+    const QRect part = event->rect() & view.rect();
+    painter.drawImage(part.topLeft(), view, part);
 }
 
 } // namespace kestrim::gui

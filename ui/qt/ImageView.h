@@ -5,10 +5,14 @@
 
 namespace kestrim::gui {
 
-// Draws the image an engine holds, scaled to fit, on the engine's view rectangle.
+// Draws the image an engine holds at its own size (one picture pixel to one screen pixel), for a
+// scroll area around it to move.
 class ImageView : public QWidget {
 public:
     explicit ImageView(const imaging::ImagingEngine& engine, QWidget* parent = nullptr);
+
+    // Takes the size of the image the engine holds now and draws it again.
+    void showEngineImage();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,6 +97,7 @@ QWidget* MainWindowView::buildStandardTab() {
     connect(btnClear_, &QPushButton::clicked, this, [this] { forward([&] { model_.clearClick(); }); });
     connect(btnKestrim_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnKestrimClick(); }); });
     connect(btnReport_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnReportClick(); }); });
+    connect(btnManual_, &QPushButton::clicked, this, [this] { forward([&] { model_.manual.btnManualClick(); }); });
     connect(txtmarksize_, &QLineEdit::textEdited, this,
             [this](const QString& t) { forward([&] { model_.standard.markSizeChange(t.toLocal8Bit().toStdString()); }); });
     connect(txtmarksize_, &QLineEdit::returnPressed, this,
@@ -184,15 +187,40 @@ QWidget* MainWindowView::buildAdvancedTab() {
     return tab;
 }
 
+// A view of one engine in a scroll area of its own; both areas of the tab move together.
+QScrollArea* MainWindowView::previewArea(ImageView* view, const QString& name) {
+    auto* area = new QScrollArea;
+    area->setObjectName(view->objectName() + QStringLiteral("Area"));
+    area->setWidget(view);
+    area->setWidgetResizable(false);
+    area->setAlignment(Qt::AlignCenter);
+    area->setMinimumSize(150, 120);
+    area->setBackgroundRole(QPalette::Dark);
+    area->setAccessibleName(name);
+    view->setAccessibleName(name);
+    area->horizontalScrollBar()->setAccessibleName(name + QStringLiteral(" left and right"));
+    area->verticalScrollBar()->setAccessibleName(name + QStringLiteral(" up and down"));
+    const auto scrolled = [this, area] {
+        if (!refreshing_)
+            forward([&] {
+                model_.manual.previewScrolled(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+            });
+    };
+    connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+    return area;
+}
+
 QWidget* MainWindowView::buildManualTab() {
     auto* tab = new QWidget;
     auto* layout = new QGridLayout(tab);
     lead1_ = named(new ImageView(model_.manual.Lead1), "Lead1");
     lead2_ = named(new ImageView(model_.manual.Lead2), "Lead2");
-    lead1_->setAccessibleName(QStringLiteral("Original Image"));
-    lead2_->setAccessibleName(QStringLiteral("Compressed Image"));
-    layout->addWidget(lead1_, 0, 0);
-    layout->addWidget(lead2_, 0, 1);
+    lead1Area_ = previewArea(lead1_, qs(model_.manual.lbloriginal.caption));
+    lead2Area_ = previewArea(lead2_, qs(model_.manual.lblcompressed.caption));
+    layout->addWidget(lead1Area_, 0, 0);
+    layout->addWidget(lead2Area_, 0, 1);
+    layout->setRowStretch(0, 1);
     const char* origNames[] = {"lblorigsize", "lblorigheight", "lblorigwidth"};
     const char* newNames[] = {"lblnewsize", "lblnewheight", "lblnewwidth"};
     auto* lbloriginal = named(new QLabel(qs(model_.manual.lbloriginal.caption)), "lbloriginal");
@@ -231,6 +259,11 @@ QWidget* MainWindowView::buildManualTab() {
     layout->addLayout(column, 0, 2, 5, 1);
     connect(txtother2_, &QLineEdit::textEdited, this,
             [this](const QString& t) { forward([&] { model_.manual.txtother2Change(t.toLocal8Bit().toStdString()); }); });
+    // Enter in the box compresses at the value typed, as a click on its option does.
+    connect(txtother2_, &QLineEdit::returnPressed, this,
+            [this] { forward([&] { model_.manual.rbcompressClick(MainWindowModel::otherOption); }); });
+    connect(btnnext_, &QPushButton::clicked, this, [this] { forward([&] { model_.manual.btnnextClick(); }); });
+    connect(btnSaveImage_, &QPushButton::clicked, this, [this] { forward([&] { model_.manual.btnSaveImageClick(); }); });
     return tab;
 }
 

@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
@@ -287,14 +289,25 @@ void MainWindowView::refresh() {
         origLabels_[i]->setText(qs(orig[i]->caption));
         newLabels_[i]->setText(qs(comp[i]->caption));
     }
-    lead1_->update();
-    lead2_->update();
+    showPreviews();
     pipe_->refresh();
     piclogo_->update();
 
     if (QWidget* target = findChild<QWidget*>(qs(model_.focus())); target && !target->hasFocus())
         target->setFocus();
     refreshing_ = false;
+}
+
+// Both views at the size of their pictures, each scrolled to where its engine draws the picture.
+void MainWindowView::showPreviews() {
+    const imaging::ImagingEngine* engines[] = {&model_.manual.Lead1, &model_.manual.Lead2};
+    ImageView* views[] = {lead1_, lead2_};
+    QScrollArea* areas[] = {lead1Area_, lead2Area_};
+    for (int i = 0; i < 2; ++i) {
+        views[i]->showEngineImage();
+        areas[i]->horizontalScrollBar()->setValue(static_cast<int>(-engines[i]->ViewLeft));
+        areas[i]->verticalScrollBar()->setValue(static_cast<int>(-engines[i]->ViewTop));
+    }
 }
 
 void MainWindowView::showEvent(QShowEvent* event) {

@@ -12,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 class QToolButton;
 
@@ -40,6 +41,8 @@ private:
     QWidget* buildStandardTab();
     QWidget* buildAdvancedTab();
     QWidget* buildManualTab();
+    QScrollArea* previewArea(ImageView* view, const QString& name);
+    void showPreviews();
     void connectFocusTracking();
     // Runs a handler of the model, then shows the result; closes the window when the model ended.
     void forward(const std::function<void()>& handler);
@@ -70,6 +73,8 @@ private:
 
     ImageView* lead1_ = nullptr;
     ImageView* lead2_ = nullptr;
+    QScrollArea* lead1Area_ = nullptr;
+    QScrollArea* lead2Area_ = nullptr;
     QLabel* origLabels_[3] = {};
     QLabel* newLabels_[3] = {};
     QRadioButton* rbcompress_[5] = {};

@@ -17,6 +17,9 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include <exception>
+#include <thread>
+
 namespace kestrim::gui {
 namespace {
 
@@ -225,6 +228,34 @@ void QtDesktop::closeWindow(WindowModel& window) {
     const auto view = views_.find(&window);
     if (view != views_.end() && view->second)
         view->second->hide();
+}
+
+void QtDesktop::runLongWork(const std::function<void()>& work) {
+    std::exception_ptr failure;
+    QEventLoop loop;
+    // The loop quits through its own queue, so a worker that ends before the loop runs is not missed.
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    const bool ownBlocker = inputBlocker_ == nullptr;
+    if (ownBlocker) {
+        inputBlocker_ = new InputBlocker(owner_);
+        qApp->installEventFilter(inputBlocker_);
+    }
+    loop.exec();
+    worker.join();
+    if (ownBlocker) {
+        qApp->removeEventFilter(inputBlocker_);
+        delete inputBlocker_;
+        inputBlocker_ = nullptr;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void QtDesktop::pumpWithoutInput() { QApplication::processEvents(QEventLoop::AllEvents, 50); }

@@ -47,6 +47,7 @@ public:
     void showWindow(WindowModel& window, WindowMode mode) override;
     void closeWindow(WindowModel& window) override;
     void openInBrowser(std::string_view hostFile) override;
+    void runLongWork(const std::function<void()>& work) override;
 
 private:
     // Repaints the window while a run goes on; the user's input meanwhile is dropped, so that
