@@ -32,7 +32,7 @@ CreditsWindowModel::CreditsWindowModel(Desktop& desktop)
           const int em = points * 4 / 3;
           return std::pair{static_cast<int>(text.size()) * em / 2 + 1, em * 3 / 2};
       }) {
-    open();
+    reset();
 }
 
 void CreditsWindowModel::setMeasure(Measure measure) {
@@ -41,6 +41,21 @@ void CreditsWindowModel::setMeasure(Measure measure) {
 }
 
 void CreditsWindowModel::open() {
+    reset();
+    open_ = true;
+}
+
+void CreditsWindowModel::close() {
+    if (!open_)
+        return;
+    Timer2.enabled = false;
+    exitTimer.enabled = false;
+    scene_ = Scene::None;
+    open_ = false;
+    desktop_.closeWindow(*this);
+}
+
+void CreditsWindowModel::reset() {
     nameBox.visible = true;
     nameLabel = NameLabel{.caption = name};
     measureLabel();
@@ -135,6 +150,7 @@ void CreditsWindowModel::exitTick() {
         exitTimer.enabled = false;
         scene_ = Scene::None;
         closed_ = true;
+        open_ = false;
         return;
     case Scene::None:
         exitTimer.enabled = false;

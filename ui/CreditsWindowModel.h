@@ -70,6 +70,9 @@ class CreditsWindowModel : public WindowModel {
 
     // Every opening starts afresh.
     void open();
+    bool isOpen() const { return open_; }
+    // Stops the show and closes the window; a closed window stays closed.
+    void close();
     void timerTick();
     void exitClick();
     void exitTick();
@@ -77,6 +80,7 @@ class CreditsWindowModel : public WindowModel {
 
   private:
     enum class Scene { None, HandIn, Yoink, DragOut };
+    void reset();
     int draw(int n);
     void measureLabel();
     void play(const char* waveFile);
@@ -87,6 +91,7 @@ class CreditsWindowModel : public WindowModel {
     Scene scene_ = Scene::None;
     int pauseLeft_ = 0;
     bool closed_ = false;
+    bool open_ = false;
 };
 
 // A uniform source seeded from the clock at every draw, as the window's timer seeds it.

@@ -58,12 +58,15 @@ void MainWindowModel::saveAndExit() {
 
 void MainWindowModel::exitProgram() {
     // The view closes the main window when it sees the model closed.
+    credits.close();
     options.close();
     chooser.close();
     closed_ = true;
 }
 
-void MainWindowModel::tabClick() { fillEmptySaveDir(); }
+void MainWindowModel::tabClick() {
+    fillEmptySaveDir();
+}
 
 void MainWindowModel::fillEmptySaveDir() {
     if (!window.txtsavedir.text.empty())
@@ -121,8 +124,11 @@ void MainWindowModel::setFocus(const std::string& control) {
 }
 
 void MainWindowModel::logoMouseUp(MouseButton button, KeyModifiers modifiers) {
-    if (button == MouseButton::Right && modifiers.ctrl && !modifiers.shift && !modifiers.alt)
-        desktop().showWindow(credits, WindowMode::Modeless);
+    if (button != MouseButton::Right || !modifiers.ctrl || modifiers.shift || modifiers.alt)
+        return;
+    if (!credits.isOpen())
+        credits.open();
+    desktop().showWindow(credits, WindowMode::Modeless);
 }
 
 } // namespace kestrim

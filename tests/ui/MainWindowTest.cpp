@@ -14,7 +14,8 @@ TEST_F(MainWindowLoad, ShowsTabsZeroAndOneWithTheInitialValues) {
     EXPECT_EQ(model.window.txtsavedir.text, "SmallVersion");
     EXPECT_EQ(model.window.txtmarksize.text, "30");
     EXPECT_EQ(model.window.txtmarksize.selectionLength, 2u);
-    EXPECT_EQ(model.window.cmbSpeed.items, (std::vector<std::string>{"14.4", "28.8", "33.6", "57.6", "128", "256"}));
+    EXPECT_EQ(model.window.cmbSpeed.items,
+              (std::vector<std::string>{"14.4", "28.8", "33.6", "57.6", "128", "256"}));
     EXPECT_EQ(model.window.cmbSpeed.text, "28.8");
     EXPECT_FALSE(model.window.btnKestrim.enabled);
     EXPECT_FALSE(model.window.btnManual.enabled);
@@ -247,6 +248,18 @@ TEST_F(MainWindowMisc, OnlyCtrlAloneWithTheRightButtonAsksForTheCredits) {
     EXPECT_TRUE(desktop.windowsShown.empty());
     model.logoMouseUp(MouseButton::Right, {.ctrl = true});
     EXPECT_EQ(desktop.windowsShown, (std::vector<ShownWindow>{{"frmEgg", WindowMode::Modeless}}));
+    EXPECT_TRUE(model.credits.isOpen());
+}
+
+TEST_F(MainWindowMisc, ClosingTheMainWindowClosesTheCreditsFirst) {
+    load();
+    model.logoMouseUp(MouseButton::Right, {.ctrl = true});
+    model.toolbarClick(2);
+    model.saveAndExit();
+    EXPECT_FALSE(model.credits.isOpen());
+    EXPECT_FALSE(model.credits.Timer2.enabled);
+    ASSERT_FALSE(desktop.windowsClosed.empty());
+    EXPECT_EQ(desktop.windowsClosed.front(), "frmEgg");
 }
 
 TEST_F(MainWindowMisc, OptionsAndTheSaveDirectoryChooserOpenWithoutBlocking) {

@@ -3,6 +3,7 @@
 #include "ui/qt/Artwork.h"
 #include "ui/qt/ModelTimer.h"
 
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -109,6 +110,18 @@ void CreditsView::refresh() {
     exit_->setEnabled(model_.btnexit.enabled);
     showTimer_->follow();
     exitTimer_->follow();
+}
+
+void CreditsView::closeEvent(QCloseEvent* event) {
+    model_.close();
+    event->accept();
+}
+
+void CreditsView::hideEvent(QHideEvent* event) {
+    // Closed by the program (as it ends): the next opening makes a fresh window.
+    if (!event->spontaneous() && !model_.isOpen())
+        deleteLater();
+    QWidget::hideEvent(event);
 }
 
 void CreditsView::showEvent(QShowEvent* event) {

@@ -22,6 +22,8 @@ class CreditsView : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void forward(void (CreditsWindowModel::*handler)());
