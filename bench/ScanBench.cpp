@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace kestrim::bench {
@@ -38,20 +39,26 @@ struct BenchSite {
     explicit BenchSite(const SiteShape& shape) : site(generateSite(scratch.path() + "/site", shape)) {}
 };
 
-const GeneratedSite& largeSite() {
-    static const auto generated = [] {
+// A site of the given number of pages, made on first use: ten references a page, two files for
+// every five pages, so that a larger site is the same site many times over.
+const GeneratedSite& siteOf(std::size_t pages) {
+    static std::map<std::size_t, std::unique_ptr<BenchSite>> made;
+    std::unique_ptr<BenchSite>& site = made[pages];
+    if (!site) {
         SiteShape shape;
-        shape.pages = 5000;
-        shape.references = 50000;
-        shape.files = 2000;
+        shape.pages = pages;
+        shape.references = 10 * pages;
+        shape.files = 2 * pages / 5;
         shape.missingEvery = 5000; // a few missing files, as real sites have
-        return std::make_unique<BenchSite>(shape);
-    }();
-    return generated->site;
+        site = std::make_unique<BenchSite>(shape);
+    }
+    return site->site;
 }
 
+const GeneratedSite& largeSite() { return siteOf(5000); }
+
 void BM_ReadAllFilesOnce(benchmark::State& state) {
-    const GeneratedSite& site = largeSite();
+    const GeneratedSite& site = siteOf(static_cast<std::size_t>(state.range(0)));
     std::vector<std::string> paths;
     for (const std::string& file : site.files)
         paths.push_back(platform::toSystemPath(file));
@@ -63,6 +70,8 @@ void BM_ReadAllFilesOnce(benchmark::State& state) {
     }
     state.counters["files"] = static_cast<double>(site.files.size());
     state.counters["MB"] = static_cast<double>(site.bytes) / 1e6;
+    state.counters["perPage"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The same reading done in one block per file, as fast as the library allows.
@@ -84,7 +93,7 @@ void BM_ReadAllFilesOnceInBlocks(benchmark::State& state) {
 }
 
 void BM_OpenAndListSite(benchmark::State& state) {
-    const GeneratedSite& site = largeSite();
+    const GeneratedSite& site = siteOf(static_cast<std::size_t>(state.range(0)));
     appPaths().settingsPath.clear(); // no settings file: nothing read or written
     std::size_t rows = 0, pages = 0, messages = 0;
     std::int64_t total = 0;
@@ -103,6 +112,8 @@ void BM_OpenAndListSite(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["boxes"] = static_cast<double>(messages);
     state.counters["siteMB"] = static_cast<double>(total) / 1e6;
+    state.counters["perPage"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The two halves of an opening, apart: the scan and crawl, then the listing of what they found.
@@ -156,9 +167,11 @@ void BM_ScanFiftyMegabytePage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 50'000'000);
 }
 
-BENCHMARK(BM_ReadAllFilesOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 50,000 pages shows whether the time per page stays the same ("perPage", in seconds): run it with
+// --benchmark_filter=/50000 when a change may have made some step grow faster than the site.
+BENCHMARK(BM_ReadAllFilesOnce)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadAllFilesOnceInBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_OpenAndListSite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenAndListSite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ScanAndCrawlOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanFiftyMegabytePage)->Unit(benchmark::kMillisecond);
