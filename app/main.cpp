@@ -2,6 +2,7 @@
 #include "core/Startup.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessPolicy.h"
+#include "ui/CommandLine.h"
 #include "ui/MainWindowModel.h"
 #include "ui/SplashModel.h"
 #include "ui/qt/CreditsView.h"
@@ -12,7 +13,28 @@
 
 #include <QApplication>
 
+#include <filesystem>
+#include <iostream>
+
 int main(int argc, char** argv) {
+    // Read before the application object, so that --help and --version need no display.
+    std::error_code ec;
+    const kestrim::CommandLine line = kestrim::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                                std::filesystem::current_path(ec).string());
+    switch (line.action) {
+    case kestrim::CommandLine::Action::Help:
+        std::cout << kestrim::usageText();
+        return 0;
+    case kestrim::CommandLine::Action::Version:
+        std::cout << kestrim::versionText();
+        return 0;
+    case kestrim::CommandLine::Action::Fail:
+        std::cerr << "kestrim: " << line.problem << "\nTry 'kestrim --help'.\n";
+        return 2;
+    case kestrim::CommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv); // takes the user's locale for everything
     QApplication::setApplicationName(QStringLiteral("kestrim"));
     kestrim::platform::useDotDecimals();
@@ -33,6 +55,8 @@ int main(int argc, char** argv) {
     kestrim::SplashModel splash(desktop, started.showSplashAnimation, [&] {
         model.load();
         view.refresh();
+        if (!line.path.empty())
+            view.openWhenShown(line.path);
         view.show();
     });
     (new kestrim::gui::SplashView(splash))->show();

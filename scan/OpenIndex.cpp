@@ -50,15 +50,10 @@ void showListing(SiteWindow& window) {
     window.btnManual.enabled = true;
 }
 
-} // namespace
-
-bool openIndexFile(SiteWindow& window) {
+// Everything the Open button does once the user has chosen the file.
+void scanChosenIndex(SiteWindow& window, const std::string& hostPath) {
     SiteState& site = window.site;
-    resetSiteState(site);
-    const std::optional<std::string> chosen = window.desktop.chooseOpenFile(indexFileRequest());
-    if (!chosen)
-        return false;
-    const std::string path = platform::toSystemPath(*chosen);
+    const std::string path = platform::toSystemPath(hostPath);
     const std::string directory = directoryPart(path);
     if (equalsNoCase(readSetting("General", "OpenOption"), "last"))
         writeSetting("General", "HTMLDir", platform::toHostPath(directory));
@@ -68,7 +63,22 @@ bool openIndexFile(SiteWindow& window) {
     scanSite(window);
     showListing(window);
     restoreCursor(window.desktop);
+}
+
+} // namespace
+
+bool openIndexFile(SiteWindow& window) {
+    resetSiteState(window.site);
+    const std::optional<std::string> chosen = window.desktop.chooseOpenFile(indexFileRequest());
+    if (!chosen)
+        return false;
+    scanChosenIndex(window, *chosen);
     return true;
+}
+
+void openIndexPath(SiteWindow& window, const std::string& hostPath) {
+    resetSiteState(window.site);
+    scanChosenIndex(window, hostPath);
 }
 
 } // namespace kestrim::scan

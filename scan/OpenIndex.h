@@ -1,6 +1,8 @@
 #pragma once
 #include "core/SiteWindow.h"
 
+#include <string>
+
 namespace kestrim::scan {
 
 // The toolbar's Open: resets the site state, asks for the index file (starting in the HTMLDir
@@ -13,5 +15,9 @@ namespace kestrim::scan {
 // qualityIndex and compressionChosen are left to the window model, which runs those buttons'
 // handlers after this returns true.
 bool openIndexFile(SiteWindow& window);
+
+// The same opening for a file named without the dialog (host form, as the dialog would give it),
+// such as the page a desktop's "Open with" hands to the program.
+void openIndexPath(SiteWindow& window, const std::string& hostPath);
 
 } // namespace kestrim::scan

@@ -102,8 +102,19 @@ void MainWindowModel::openIndexFileClick() {
     if (busy_)
         return;
     manual.endWalk();
-    if (!scan::openIndexFile(window))
+    if (scan::openIndexFile(window))
+        afterOpening();
+}
+
+void MainWindowModel::openPathClick(const std::string& hostPath) {
+    if (busy_)
         return;
+    manual.endWalk();
+    scan::openIndexPath(window, hostPath);
+    afterOpening();
+}
+
+void MainWindowModel::afterOpening() {
     advanced.rbJpegClick(0);
     manual.rbcompressClick(0);
     site().replaceOption = "replace";

@@ -88,6 +88,8 @@ public:
     void tabClick();
     void clearClick();
     void openIndexFileClick();
+    // Opens the index page at `hostPath` as Open does with a file chosen in its dialog.
+    void openPathClick(const std::string& hostPath);
 
     // Start Auto Processing; true when the start checks passed and the run went to its end.
     bool btnKestrimClick();
@@ -98,6 +100,7 @@ public:
 
 private:
     void fillEmptySaveDir();
+    void afterOpening();
     void exitProgram();
     bool startChecksPass();
     // Takes away what a killed run left, makes the backups, then runs the start checks.

@@ -108,6 +108,30 @@ TEST_F(MainWindowViewTest, OpeningASiteFillsTheList) {
     EXPECT_TRUE(find<QPushButton>("btnKestrim")->isEnabled());
 }
 
+TEST(MainWindowViewOpenWhenShown, OpensThePageOnceTheWindowIsUp) {
+    test::TempDir dir;
+    appPaths().settingsPath = dir.path("Kestrim.ini");
+    dir.write("site/index.htm", "<IMG SRC=a.gif>");
+    dir.write("site/a.gif", std::string(40000, 'a'));
+    test::ScriptedDesktop desktop;
+    MainWindowModel model{desktop};
+    MainWindowView view{model};
+    model.load();
+    view.refresh();
+    view.openWhenShown(dir.hostPath("site/index.htm"));
+    QApplication::processEvents();
+    EXPECT_EQ(view.findChild<QListWidget*>("lstImages")->count(), 0); // not before the window shows
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(view.findChild<QListWidget*>("lstImages")->count(), 1);
+    EXPECT_TRUE(desktop.openFileRequests.empty());
+    view.hide();
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(desktop.hourglassCount, 1); // opened once
+    appPaths() = AppPaths{};
+}
+
 TEST_F(MainWindowViewTest, ASecondSiteOfTheSameLengthReplacesTheList) {
     openSite(writeSite("first", "one"));
     openSite(writeSite("second", "two"));

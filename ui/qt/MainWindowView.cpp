@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -316,7 +317,16 @@ void MainWindowView::showEvent(QShowEvent* event) {
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
     QWidget::showEvent(event);
+    if (!pathToOpen_.empty()) {
+        // After the show has been handled, so that the opening's messages stand over the window.
+        QTimer::singleShot(0, this, [this, path = std::move(pathToOpen_)] {
+            forward([&] { model_.openPathClick(path); });
+        });
+        pathToOpen_.clear();
+    }
 }
+
+void MainWindowView::openWhenShown(const std::string& hostPath) { pathToOpen_ = hostPath; }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
     model_.saveAndExit();

@@ -31,6 +31,8 @@ public:
 
     // Shows the model's state in the widgets.
     void refresh();
+    // Opens the page at `hostPath` as the Open button would, once the window is on the screen.
+    void openWhenShown(const std::string& hostPath);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,6 +51,7 @@ private:
 
     MainWindowModel& model_;
     bool refreshing_ = false;
+    std::string pathToOpen_;
 
     QTabWidget* tabs_ = nullptr;
     QListWidget* lstImages_ = nullptr;
