@@ -45,7 +45,11 @@ public:
     virtual void setWaitCursor(bool wait) = 0;
     // The common open-file dialog; nullopt when the user cancels. The path is in host form.
     virtual std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) = 0;
-    virtual void showHelp(std::string_view helpFile) { (void)helpFile; }
+    // Shows the help file (host form) at the section named `topic`, without blocking the windows.
+    virtual void showHelp(std::string_view helpFile, std::string_view topic) {
+        (void)helpFile;
+        (void)topic;
+    }
     // Plays a wave file without waiting; a missing file plays nothing.
     virtual void playSound(std::string_view waveFile) { (void)waveFile; }
     virtual void showProgress(const Progress& progress) { (void)progress; }

@@ -2,7 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Settings.h"
-#include "platform/HostPath.h"
+#include "ui/Help.h"
 #include "scan/OpenIndex.h"
 
 namespace kestrim {
@@ -37,7 +37,7 @@ void MainWindowModel::toolbarClick(int position) {
         options.show();
         break;
     case 3:
-        desktop().showHelp(platform::toHostPath(appPaths().helpPath));
+        openHelpContents(desktop(), appPaths().helpPath);
         break;
     case 4:
         saveAndExit();

@@ -20,7 +20,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -323,6 +325,41 @@ TEST(QtDesktopProgress, ShowsThePassInTheTitleUntilTheRunEnds) {
     EXPECT_EQ(window.windowTitle().toStdString(), "Kestrim - Replacement pass: image 3 of 10");
     desktop.showProgress({});
     EXPECT_EQ(window.windowTitle().toStdString(), "Kestrim");
+}
+
+TEST(QtDesktopHelp, ShowsTheHelpFileAtItsTopicInOneWindow) {
+    test::TempDir dir;
+    std::string page = "<html><body><h1>Top</h1>";
+    for (int i = 0; i < 200; ++i)
+        page += "<p>line " + std::to_string(i) + "</p>";
+    page += "<h2><a name=\"contents\"></a>Contents</h2><p><a href=\"#end\">to the end</a></p>";
+    for (int i = 0; i < 200; ++i)
+        page += "<p>more " + std::to_string(i) + "</p>";
+    page += "<h2><a name=\"end\"></a>End</h2></body></html>";
+    dir.write("Kestrim.hlp", page);
+    QWidget owner;
+    QtDesktop desktop(&owner);
+    desktop.showHelp(dir.hostPath("Kestrim.hlp"), "contents");
+    desktop.showHelp(dir.hostPath("Kestrim.hlp"), "contents");
+    const QList<QWidget*> windows = owner.findChildren<QWidget*>("frmHelp");
+    ASSERT_EQ(windows.size(), 1);
+    QWidget* help = windows[0];
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle().toStdString(), "Kestrim Help");
+    auto* text = help->findChild<QTextBrowser*>("helpText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->source().fragment().toStdString(), "contents");
+    EXPECT_NE(text->toPlainText().indexOf("line 199"), -1); // read as HTML, though named .hlp
+    const int atContents = text->verticalScrollBar()->value();
+    EXPECT_GT(atContents, 0);
+    text->setSource(QUrl("#end"));
+    EXPECT_GT(text->verticalScrollBar()->value(), atContents);
+    QTest::mouseClick(help->findChild<QPushButton*>("btnContents"), Qt::LeftButton);
+    EXPECT_EQ(text->verticalScrollBar()->value(), atContents);
+    QTest::mouseClick(help->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(owner.findChildren<QWidget*>("frmHelp").isEmpty());
 }
 
 } // namespace

@@ -27,7 +27,10 @@ public:
     void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void setWaitCursor(bool wait) override;
     std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
-    void showHelp(std::string_view helpFile) override { helpShown.emplace_back(helpFile); }
+    // Recorded as the file, "#" and the topic.
+    void showHelp(std::string_view helpFile, std::string_view topic) override {
+        helpShown.push_back(std::string(helpFile) + "#" + std::string(topic));
+    }
     void playSound(std::string_view waveFile) override { soundsPlayed.emplace_back(waveFile); }
     void showProgress(const Progress& progress) override;
     void openInBrowser(std::string_view hostFile) override { filesOpened.emplace_back(hostFile); }

@@ -1,5 +1,8 @@
 #include "tests/ui/MainWindowFixture.h"
 
+#include "platform/HostPath.h"
+#include "ui/Help.h"
+
 namespace kestrim::test {
 namespace {
 
@@ -272,12 +275,30 @@ TEST_F(MainWindowMisc, OptionsAndTheSaveDirectoryChooserOpenWithoutBlocking) {
     EXPECT_EQ(model.chooser.chooserMode, "main");
 }
 
-TEST_F(MainWindowMisc, HelpOpensTheHelpFileInHostForm) {
-    appPaths().helpPath = "C:\\opt\\kestrim\\Kestrim.hlp";
+TEST_F(MainWindowMisc, HelpOpensTheHelpFileAtItsContents) {
+    appPaths().helpPath = dir.write("program/Kestrim.hlp", "<html></html>");
     load();
     model.toolbarClick(3);
-    ASSERT_EQ(desktop.helpShown.size(), 1u);
-    EXPECT_EQ(desktop.helpShown[0], "/opt/kestrim/Kestrim.hlp");
+    EXPECT_EQ(desktop.helpShown, std::vector<std::string>{dir.hostPath("program/Kestrim.hlp") + "#contents"});
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(MainWindowMisc, HelpThatCannotBeReadIsNamedInAMessage) {
+    dir.makeDir("program/Kestrim.hlp.d");
+    const std::string cases[] = {dir.path("program\\Kestrim.hlp"), dir.path("program\\Kestrim.hlp.d"), ""};
+    load();
+    for (const std::string& helpPath : cases) {
+        desktop.messages.clear();
+        appPaths().helpPath = helpPath;
+        model.toolbarClick(3);
+        ASSERT_EQ(desktop.captions(), std::vector<std::string>{"Kestrim Help"}) << helpPath;
+        EXPECT_EQ(desktop.messages[0].text, missingHelpText(platform::toHostPath(helpPath)));
+        EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Exclamation);
+    }
+    EXPECT_EQ(missingHelpText("/usr/share/kestrim/Kestrim.hlp"),
+              "The help file /usr/share/kestrim/Kestrim.hlp cannot be read.\n"
+              "Kestrim's help is missing: install Kestrim again to get it back.");
+    EXPECT_TRUE(desktop.helpShown.empty());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/qt/QtDesktop.h"
 
+#include "ui/qt/HelpWindow.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -150,10 +152,16 @@ std::optional<std::string> QtDesktop::chooseOpenFile(const OpenFileRequest& requ
     return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
 }
 
-void QtDesktop::showHelp(std::string_view helpFile) {
-    const QString path = qs(helpFile);
-    if (QFileInfo::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+void QtDesktop::showHelp(std::string_view helpFile, std::string_view topic) {
+    if (!help_) {
+        help_ = new HelpWindow(owner_);
+        if (const QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen())
+            help_->move(screen->availableGeometry().center() - help_->rect().center());
+    }
+    help_->showTopic(qs(helpFile), qs(topic));
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 void QtDesktop::openInBrowser(std::string_view hostFile) {

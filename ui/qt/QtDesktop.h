@@ -15,6 +15,8 @@ class QFileDialog;
 
 namespace kestrim::gui {
 
+class HelpWindow;
+
 // The dialog of a message box with an OK button: a plain message box, or, for a text taller than
 // the screen, the same text in a scrolling area above the button.
 std::unique_ptr<QDialog> makeMessageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -41,7 +43,7 @@ public:
     void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void setWaitCursor(bool wait) override;
     std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
-    void showHelp(std::string_view helpFile) override;
+    void showHelp(std::string_view helpFile, std::string_view topic) override;
     void playSound(std::string_view waveFile) override;
     void showProgress(const Progress& progress) override;
     void showWindow(WindowModel& window, WindowMode mode) override;
@@ -60,6 +62,7 @@ private:
     std::map<QString, std::unique_ptr<QSoundEffect>> sounds_;
     std::map<std::string, ViewFactory, std::less<>> factories_;
     std::map<const WindowModel*, QPointer<QWidget>> views_;
+    QPointer<HelpWindow> help_;
 };
 
 } // namespace kestrim::gui
