@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     kestrim::platform::useDotDecimals();
     kestrim::platform::keepImageBuffers();
     const kestrim::StartupResult started =
-        kestrim::startUp(kestrim::platform::programDirectory(), kestrim::platform::userDataDirectory());
+        kestrim::startUp(kestrim::platform::programDirectory(), kestrim::platform::userConfigDirectory());
 
     kestrim::gui::QtDesktop desktop;
     kestrim::gui::addWindowViews(desktop);

@@ -26,6 +26,16 @@ std::string withSeparator(std::string dir) {
     return dir;
 }
 
+// The installed data directory beside the program's bin directory (host form); empty when the
+// program is not installed (a build tree).
+std::string installedDataDirectory(const std::string& programDirectory) {
+    if (programDirectory.empty())
+        return {};
+    const std::string data =
+        (std::filesystem::path(programDirectory) / installedDataRelative()).lexically_normal().string();
+    return platform::isDirectory(platform::toSystemPath(data)) ? data : std::string();
+}
+
 } // namespace
 
 std::string settingsTooLargeText(const std::string& settingsPath) {
@@ -42,15 +52,19 @@ void fixAppPaths(const std::string& programDirectory) {
     paths.settingsPath = paths.appDir + "Kestrim.ini";
 }
 
-StartupResult startUp(const std::string& programDirectory, const std::string& userDataDirectory) {
+std::string_view installedDataRelative() { return KESTRIM_INSTALLED_DATA; }
+
+StartupResult startUp(const std::string& programDirectory, const std::string& userDirectory) {
     StartupResult result;
     debugMode = false;
-    fixAppPaths(programDirectory);
+    const std::string installedData = installedDataDirectory(programDirectory);
+    result.installed = !installedData.empty();
+    fixAppPaths(result.installed ? installedData : programDirectory);
     AppPaths& paths = appPaths();
-    if (!platform::directoryWritable(programDirectory) && !userDataDirectory.empty()) {
+    if ((result.installed || !platform::directoryWritable(programDirectory)) && !userDirectory.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(userDataDirectory, ec);
-        paths.settingsPath = withSeparator(platform::toSystemPath(userDataDirectory)) + "Kestrim.ini";
+        std::filesystem::create_directories(userDirectory, ec);
+        paths.settingsPath = withSeparator(platform::toSystemPath(userDirectory)) + "Kestrim.ini";
         result.settingsMovedToUserData = true;
     }
     if (platform::profileFileTooLarge(paths.settingsPath)) {

@@ -369,11 +369,11 @@ std::string programDirectory() {
     return exe.parent_path().string();
 }
 
-std::string userDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+std::string userConfigDirectory() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
         return (fs::path(xdg) / "Kestrim").string();
     if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return (fs::path(home) / ".local" / "share" / "Kestrim").string();
+        return (fs::path(home) / ".config" / "Kestrim").string();
     return (fs::temp_directory_path() / "Kestrim").string();
 }
 

@@ -51,7 +51,8 @@ int driveType(std::string_view root);
 
 // Host-form directories for the program itself.
 std::string programDirectory();
-std::string userDataDirectory();
+// The user's own directory for Kestrim's settings: $XDG_CONFIG_HOME/Kestrim, else ~/.config/Kestrim.
+std::string userConfigDirectory();
 bool directoryWritable(std::string_view hostDirectory);
 
 } // namespace kestrim::platform

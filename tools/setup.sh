@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs time
   xvfb xauth
+  desktop-file-utils
 )
 
 missing=()

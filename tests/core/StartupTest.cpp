@@ -1,8 +1,12 @@
 #include "core/AppPaths.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "platform/HostPath.h"
 
 #include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <map>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,6 +65,30 @@ TEST_F(StartupTest, UnwritableProgramDirectoryKeepsSettingsInUserData) {
     EXPECT_EQ(appPaths().appDir, dir.path("program\\"));
     EXPECT_EQ(appPaths().settingsPath, dir.path("data\\Kestrim.ini"));
     EXPECT_TRUE(dir.exists("data/Kestrim.ini"));
+}
+
+TEST_F(StartupTest, InstalledProgramTakesItsDataDirectoryAndKeepsSettingsInTheUsersDirectory) {
+    // bin/ and the data directory as the install lays them out; bin/ can be written all the same.
+    const std::string data =
+        (std::filesystem::path(dir.hostPath("prefix/bin")) / installedDataRelative()).lexically_normal().string();
+    std::filesystem::create_directories(data);
+    dir.makeDir("prefix/bin");
+    const StartupResult result = startUp(dir.hostPath("prefix/bin"), dir.hostPath("config/Kestrim"));
+    EXPECT_TRUE(result.installed);
+    EXPECT_TRUE(result.settingsMovedToUserData);
+    EXPECT_EQ(appPaths().appDir, platform::toSystemPath(data) + "\\");
+    EXPECT_EQ(appPaths().helpPath, platform::toSystemPath(data) + "\\Kestrim.hlp");
+    EXPECT_EQ(appPaths().settingsPath, dir.path("config\\Kestrim\\Kestrim.ini"));
+    EXPECT_EQ(dir.tree("prefix"), (std::map<std::string, std::string>{}));
+    EXPECT_TRUE(dir.exists("config/Kestrim/Kestrim.ini"));
+}
+
+TEST_F(StartupTest, ABuildTreeIsNotTakenForAnInstall) {
+    dir.makeDir("build/app");
+    const StartupResult result = startUp(dir.hostPath("build/app"), dir.hostPath("config"));
+    EXPECT_FALSE(result.installed);
+    EXPECT_EQ(appPaths().helpPath, dir.path("build\\app\\Kestrim.hlp"));
+    EXPECT_EQ(appPaths().settingsPath, dir.path("build\\app\\Kestrim.ini"));
 }
 
 } // namespace
