@@ -8,7 +8,8 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(file bin/kestrim bin/kestrim-batch "${DATADIR}/Kestrim.hlp" share/applications/kestrim.desktop
+foreach(file bin/kestrim bin/kestrim-batch "${DATADIR}/Kestrim.hlp" "${DATADIR}/splash.png" "${DATADIR}/zzzt2.wav"
+             share/applications/kestrim.desktop
              share/icons/hicolor/scalable/apps/kestrim.svg)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
