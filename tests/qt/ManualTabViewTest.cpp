@@ -1,0 +1,181 @@
+#include "core/AppPaths.h"
+#include "core/Paths.h"
+#include "platform/HostPath.h"
+#include "ui/qt/MainWindowView.h"
+#include "ui/qt/QtDesktop.h"
+
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/ScriptedDesktop.h"
+#include "tests/support/TempDir.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+namespace kestrim::gui {
+namespace {
+
+using test::GifOptions;
+
+// The walk of the model tests in the real window: a transparent GIF before the photo and one after
+// it, a file of no known picture format and a last photo, each over the 30 Kb mark.
+class ManualTabView : public ::testing::Test {
+protected:
+    ManualTabView() {
+        appPaths().settingsPath = dir.path("Kestrim.ini");
+        dir.makeDir("site/images");
+        dir.write("site/index.htm", "<IMG SRC=\"images/before.gif\"><IMG SRC=\"images/photo.jpg\">"
+                                    "<IMG SRC=\"images/after.gif\"><IMG SRC=\"images/notes.gif\"><IMG SRC=last.jpg>");
+        GifOptions gif;
+        gif.width = 400;
+        gif.height = 300;
+        gif.globalColours = 256;
+        gif.frames[0].control = true;
+        gif.frames[0].transparent = true;
+        test::writeGif(dir.hostPath("site/images/before.gif"), gif);
+        test::writeGif(dir.hostPath("site/images/after.gif"), gif);
+        test::writeJpeg(dir.hostPath("site/images/photo.jpg"), {.width = 600, .height = 450, .quality = 95});
+        dir.write("site/images/notes.gif", std::string(40000, 'n'));
+        test::writeJpeg(dir.hostPath("site/last.jpg"), {.width = 500, .height = 375, .quality = 95});
+        model.load();
+        view.refresh();
+        view.show();
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+    ~ManualTabView() override { appPaths() = AppPaths{}; }
+
+    template <typename W>
+    W* find(const char* name) {
+        W* widget = view.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void click(const char* button) { QTest::mouseClick(find<QAbstractButton>(button), Qt::LeftButton); }
+    std::string text(const char* label) { return find<QLabel>(label)->text().toStdString(); }
+
+    test::TempDir dir;
+    test::ScriptedDesktop desktop;
+    MainWindowModel model{desktop};
+    MainWindowView view{model};
+};
+
+TEST_F(ManualTabView, ClicksThroughTheWalk) {
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    click("Toolbar1_1");
+    desktop.messages.clear();
+    click("btnManual");
+    auto* tabs = find<QTabWidget>("SSTab1");
+    EXPECT_EQ(tabs->currentIndex(), MainWindowModel::tabManual);
+    EXPECT_TRUE(tabs->isTabVisible(MainWindowModel::tabManual));
+    EXPECT_EQ(text("lblorigwidth"), "Width : 600");
+    EXPECT_EQ(text("lblorigheight"), "Height : 450");
+    EXPECT_EQ(text("lblorigsize"), "Bytes :  " + std::to_string(dir.read("site/images/photo.jpg").size()));
+    EXPECT_EQ(text("lblnewwidth"), "Width : 600");
+    // Both pictures at their own size.
+    EXPECT_EQ(find<QWidget>("Lead1")->size(), QSize(600, 450));
+    EXPECT_EQ(find<QWidget>("Lead2")->size(), QSize(600, 450));
+    EXPECT_TRUE(find<QRadioButton>("rbcompress0")->isChecked());
+
+    const std::string at80 = text("lblnewsize");
+    click("rbcompress3");
+    EXPECT_NE(text("lblnewsize"), at80);
+    const std::string preview = platform::toHostPath(model.manual.previewTempPath());
+    EXPECT_EQ(text("lblnewsize"), "Bytes : " + std::to_string(std::filesystem::file_size(preview)));
+    EXPECT_EQ(test::readJpegFacts(preview).estimatedQuality, 50);
+
+    // Either view scrolled, both show the same spot.
+    auto* original = find<QScrollArea>("Lead1Area");
+    auto* compressed = find<QScrollArea>("Lead2Area");
+    ASSERT_GT(original->horizontalScrollBar()->maximum(), 100);
+    original->horizontalScrollBar()->setValue(100);
+    EXPECT_EQ(compressed->horizontalScrollBar()->value(), 100);
+    compressed->verticalScrollBar()->setValue(80);
+    EXPECT_EQ(original->verticalScrollBar()->value(), 80);
+    EXPECT_EQ(model.manual.Lead2.ViewLeft, -100);
+    EXPECT_EQ(model.manual.Lead2.ViewTop, -80);
+
+    click("btnSaveImage");
+    EXPECT_EQ(test::readJpegFacts(dir.hostPath("site/SmallVersion/images/photoKS.jpg")).estimatedQuality, 50);
+    EXPECT_FALSE(find<QPushButton>("btnSaveImage")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("btnnext")->isEnabled());
+
+    click("btnnext");
+    EXPECT_EQ(text("lblorigwidth"), "Width : 400");
+    EXPECT_TRUE(find<QPushButton>("btnSaveImage")->isEnabled());
+    EXPECT_EQ(original->horizontalScrollBar()->value(), 0);
+    click("btnnext");
+    EXPECT_EQ(text("lblorigwidth"), "Width : 500");
+    EXPECT_TRUE(desktop.messages.empty());
+    click("btnnext");
+    EXPECT_EQ(desktop.captions(), (std::vector<std::string>{"Kestrim No Images Left", "Kestrim Site Busted!"}));
+    EXPECT_EQ(tabs->currentIndex(), MainWindowModel::tabStandard);
+    EXPECT_EQ(find<QWidget>("Lead1")->size(), QSize(0, 0));
+    EXPECT_EQ(text("lblorigwidth"), "Width : ");
+    EXPECT_NE(dir.read("site/SmallVersion/index.htm").find("images/photoKS.jpg"), std::string::npos);
+    EXPECT_EQ(dir.read("site/SmallVersion/images/after.gif"), dir.read("site/images/after.gif"));
+}
+
+TEST_F(ManualTabView, EnterInTheOtherBoxCompressesAtItsValue) {
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    click("Toolbar1_1");
+    click("btnManual");
+    click("rbcompress4");
+    auto* box = find<QLineEdit>("txtother2");
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, "30");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(test::readJpegFacts(platform::toHostPath(model.manual.previewTempPath())).estimatedQuality, 30);
+    EXPECT_EQ(find<QRadioButton>("rbcompress4")->text(), "30%");
+}
+
+TEST_F(ManualTabView, ThePreviewsAndTheirScrollBarsAreNamed) {
+    for (const char* name : {"Lead1Area", "Lead2Area"}) {
+        auto* area = find<QScrollArea>(name);
+        for (QWidget* widget : {static_cast<QWidget*>(area), static_cast<QWidget*>(area->horizontalScrollBar()),
+                                static_cast<QWidget*>(area->verticalScrollBar())}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << name;
+        }
+    }
+    EXPECT_EQ(find<QScrollArea>("Lead1Area")->accessibleName(), "Original Image");
+    EXPECT_EQ(find<QScrollArea>("Lead2Area")->accessibleName(), "Compressed Image");
+}
+
+TEST(QtDesktopLongWork, TheWindowKeepsItsEventsWhileTheWorkRunsElsewhere) {
+    QWidget window;
+    QtDesktop desktop(&window);
+    std::atomic<bool> timerFired = false;
+    bool seenInWork = false;
+    std::thread::id workThread;
+    QTimer::singleShot(0, &window, [&] { timerFired = true; });
+    desktop.runLongWork([&] {
+        workThread = std::this_thread::get_id();
+        // Bounded: a window thread that processed nothing would leave the flag down, not hang the test.
+        for (int i = 0; i < 5000 && !timerFired; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        seenInWork = timerFired;
+    });
+    EXPECT_NE(workThread, std::this_thread::get_id());
+    EXPECT_TRUE(seenInWork);
+    EXPECT_THROW(desktop.runLongWork([] { throw std::runtime_error("no memory"); }), std::runtime_error);
+}
+
+} // namespace
+} // namespace kestrim::gui
