@@ -20,8 +20,11 @@ std::string runFailureLine(const RunFailure& failure) {
 
 std::string runFailuresText(const RunFailures& failures) {
     std::string text;
-    for (const RunFailure& failure : failures)
-        text += (text.empty() ? "" : "\n") + runFailureLine(failure);
+    for (const RunFailure& failure : failures) {
+        if (!text.empty())
+            text += '\n';
+        text += runFailureLine(failure);
+    }
     return text;
 }
 
