@@ -85,6 +85,14 @@ bool slimOption(Parser& p, const std::string& arg, SlimOptions& slim) {
         slim.remove = true;
     } else if (arg == "--report") {
         slim.report = true;
+    } else if (arg == "--progressive") {
+        slim.modern.progressive = true;
+    } else if (arg == "--lazy") {
+        slim.modern.lazy = true;
+    } else if (arg == "--fit") {
+        slim.modern.fit = true;
+    } else if (arg == "--guard") {
+        slim.modern.guard = true;
     } else if (arg == "--quality") {
         if (p.value(slim.quality, arg) && !isWholePercentage(slim.quality))
             p.error = "--quality takes a whole number from 1 to 100, not \"" + slim.quality + "\"";
@@ -116,7 +124,8 @@ std::string usageText() {
     return "usage: kestrim-batch list [--all] [--mark-size TEXT] [--speed TEXT] INDEX\n"
            "       kestrim-batch slim [--all] [--mark-size TEXT] [--save-dir TEXT | --overwrite]\n"
            "                          [--lowsrc | --no-lowsrc] [--replace | --no-replace] [--remove]\n"
-           "                          [--quality 80|70|60|50|N] [--report] INDEX\n"
+           "                          [--quality 80|70|60|50|N] [--report]\n"
+           "                          [--progressive] [--lazy] [--fit] [--guard] INDEX\n"
            "       kestrim-batch estimate FLAGS OF SLIM\n"
            "       kestrim-batch --help\n"
            "\n"
@@ -124,6 +133,11 @@ std::string usageText() {
            "      resources over the mark size, then the size of the site and the download time.\n"
            "slim  opens INDEX, sets the processing options and runs the automatic processing.\n"
            "      --quality takes a whole number from 1 to 100 (80, 70, 60 and 50 are the preset buttons).\n"
+           "      --progressive  replacement JPEGs drawn coarse to fine (progressive); LOW SRC may be left off\n"
+           "      --lazy         loading=\"lazy\" decoding=\"async\" on rewritten IMG tags after a page's first two\n"
+           "      --fit          a picture shown smaller than it is, with HEIGHT and WIDTH in the page, is made\n"
+           "                     at twice the shown size, never larger than the original\n"
+           "      --guard        a replacement whose luma SSIM to the original is under 0.95 is not used\n"
            "      --report writes kestrim-report.html into the output: the size and download time before\n"
            "      and after, and each picture's thumbnails, sizes and saving, or why it was passed over.\n"
            "estimate  runs slim without writing anything and prints the size of the site and the download\n"

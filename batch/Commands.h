@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ModernChoices.h"
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,6 +30,7 @@ struct SlimOptions {
     bool remove = false;
     std::string quality = "80";
     bool report = false; // write kestrim-report.html into the output
+    ModernChoices modern;
     unsigned conversionWorkers = 0; // decided by main(), not by the command line
 };
 

@@ -46,6 +46,7 @@ int runAutomatic(const SlimOptions& options, std::ostream& out, std::ostream& er
     model.conversionWorkers = options.conversionWorkers;
     model.savingsReport = options.report && !dryRun;
     openSite(model, options.open);
+    model.modernChoices = options.modern;
     if (!model.window.btnKestrim.enabled)
         return exitStopped;
     setOptions(model, options);

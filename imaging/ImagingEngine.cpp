@@ -6,6 +6,7 @@
 #include "imaging/ImageDecode.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/SaveEncoding.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -137,15 +138,17 @@ void ImagingEngine::SetImageHandle(std::shared_ptr<const DecodedImage> image) {
 }
 
 int ImagingEngine::SaveFile(const std::string& path, int format, int bitsPerPixel, int qualityFactor,
-                            bool multiPage) const {
+                            bool multiPage, const SaveOptions& options) const {
     if (format != formatJpeg || bitsPerPixel != 24 || multiPage || qualityFactor < 0 || qualityFactor > 257)
         return errorBadArgument;
     if (!holdsImage())
         return errorNoImage;
-    if (prefetcher_ && loadedThroughPrefetcher_)
+    // The work done ahead and the strip-by-strip encoding make the plain encoding only.
+    const bool plain = options == SaveOptions{};
+    if (prefetcher_ && loadedThroughPrefetcher_ && plain)
         if (auto ready = prefetcher_->encodedForLastLoad(qualityFactor))
             return platform::writeFileAtomic(path, ready->view()) ? 0 : errorWriteFailed;
-    if (!image_ && convertsInStrips(*undecoded_, stripBytes_)) {
+    if (plain && !image_ && convertsInStrips(*undecoded_, stripBytes_)) {
         JpegBytes streamed;
         bool encoded = false;
         transcodeJpeg(*undecoded_, jpegQualityForFactor(qualityFactor), streamed, encoded);
@@ -156,7 +159,7 @@ int ImagingEngine::SaveFile(const std::string& path, int format, int bitsPerPixe
     if (!image)
         return errorNoImage;
     JpegBytes encoded;
-    if (int status = encodeJpeg(*image, jpegQualityForFactor(qualityFactor), encoded))
+    if (int status = encodeForSave(*image, jpegQualityForFactor(qualityFactor), options, encoded))
         return status;
     return platform::writeFileAtomic(path, encoded.view()) ? 0 : errorWriteFailed;
 }

@@ -19,6 +19,7 @@ inline constexpr int errorTooLarge = 20011;       // absurd dimensions, refused 
 inline constexpr int errorWriteFailed = 20012;    // the target could not be written
 inline constexpr int errorNoImage = 20013;        // SaveFile with nothing held
 inline constexpr int errorBadArgument = 20014;    // unsupported format code, bits or factor
+inline constexpr int errorNotVisiblyEqual = 20015; // SaveFile: the written picture would not look like the held one
 
 inline constexpr int formatJpeg = 10;
 inline constexpr int measurePixels = 3;
@@ -50,6 +51,14 @@ struct DecodedImage {
     std::vector<std::uint8_t> iccProfile; // carried into a saved JPEG
 };
 
+// How SaveFile writes beyond its quality factor; the defaults write what it always wrote.
+struct SaveOptions {
+    bool progressive = false;  // progressive scans, drawn coarse to fine
+    int width = 0, height = 0; // the held picture resampled to this size first; 0 keeps its size
+    double minLumaSsim = 0;    // below this similarity to the (resampled) picture nothing is written
+    bool operator==(const SaveOptions&) const = default;
+};
+
 class ConversionPrefetcher;
 
 class ImagingEngine {
@@ -68,7 +77,10 @@ public:
     // Decodes the file (a GIF's first frame) into the engine. 0 on success.
     int LoadFile(const std::string& path, int bitsPerPixel = 0, int page = 0);
     // Writes the held image. JPEG only: format 10, 24 bits, factor from engineQualityFactor.
-    int SaveFile(const std::string& path, int format, int bitsPerPixel, int qualityFactor, bool multiPage) const;
+    // errorNotVisiblyEqual when `options` asks for a similarity that the encoding does not keep;
+    // saves with options other than the defaults do their own encoding, not the prefetcher's.
+    int SaveFile(const std::string& path, int format, int bitsPerPixel, int qualityFactor, bool multiPage,
+                 const SaveOptions& options = {}) const;
 
     // Loads and saves take the prefetcher's results where they match (see ConversionPrefetcher);
     // nullptr goes back to doing all the work here. The prefetcher must outlive its use.

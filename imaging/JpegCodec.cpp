@@ -155,8 +155,8 @@ int startDecode(JpegDecompressor& d, std::string_view bytes, const DecodeLimits&
 
 // The compressor's settings for a picture of this size, up to its first row: baseline, accurate
 // integer DCT, optimised Huffman tables, 4:2:0 chroma and the ICC profile.
-void startCompress(JpegCompressor& c, int width, int height, int quality, const std::vector<std::uint8_t>& iccProfile,
-                   unsigned char** result, unsigned long* capacity) {
+void startCompress(JpegCompressor& c, int width, int height, int quality, bool progressive,
+                   const std::vector<std::uint8_t>& iccProfile, unsigned char** result, unsigned long* capacity) {
     jpeg_mem_dest(c.get(), result, capacity);
     c->image_width = static_cast<JDIMENSION>(width);
     c->image_height = static_cast<JDIMENSION>(height);
@@ -169,6 +169,8 @@ void startCompress(JpegCompressor& c, int width, int height, int quality, const 
     c->comp_info[0].h_samp_factor = c->comp_info[0].v_samp_factor = 2;
     for (int i = 1; i < 3; ++i)
         c->comp_info[i].h_samp_factor = c->comp_info[i].v_samp_factor = 1;
+    if (progressive)
+        jpeg_simple_progression(c.get());
     jpeg_start_compress(c.get(), TRUE);
     if (!iccProfile.empty())
         jpeg_write_icc_profile(c.get(), iccProfile.data(), static_cast<unsigned>(iccProfile.size()));
@@ -176,8 +178,8 @@ void startCompress(JpegCompressor& c, int width, int height, int quality, const 
 
 // Encodes a picture whose rows `writeRows(c)` hands to the compressor; its status ends the encode.
 template <class WriteRows>
-int encodeWith(int width, int height, int quality, const std::vector<std::uint8_t>& iccProfile, JpegBytes& out,
-               WriteRows&& writeRows) {
+int encodeWith(int width, int height, int quality, bool progressive, const std::vector<std::uint8_t>& iccProfile,
+               JpegBytes& out, WriteRows&& writeRows) {
     JpegCompressor c;
     if (c.status())
         return c.status();
@@ -191,7 +193,8 @@ int encodeWith(int width, int height, int quality, const std::vector<std::uint8_
     if (!own)
         return errorTooLarge;
     unsigned char* result = own;
-    int status = c.run([&] { startCompress(c, width, height, quality, iccProfile, &result, &capacity); });
+    int status =
+        c.run([&] { startCompress(c, width, height, quality, progressive, iccProfile, &result, &capacity); });
     if (status == 0)
         status = writeRows(c);
     if (status == 0)
@@ -283,7 +286,7 @@ JpegBytes::~JpegBytes() {
     std::free(data_);
 }
 
-int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out) {
+int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out, bool progressive) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
         return errorNoImage;
@@ -291,7 +294,7 @@ int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out) {
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.height));
     for (std::size_t y = 0; y < rows.size(); ++y)
         rows[y] = const_cast<JSAMPROW>(image.rgb.data() + y * stride);
-    return encodeWith(image.width, image.height, quality, image.iccProfile, out, [&](JpegCompressor& c) {
+    return encodeWith(image.width, image.height, quality, progressive, image.iccProfile, out, [&](JpegCompressor& c) {
         return c.run([&] { jpeg_write_scanlines(c.get(), rows.data(), c->image_height); });
     });
 }
@@ -314,7 +317,7 @@ int transcodeJpeg(std::string_view bytes, std::optional<int> quality, JpegBytes&
     std::optional<int> decodeStatus;
     if (quality) {
         const int encodeStatus = encodeWith(
-            static_cast<int>(d->output_width), static_cast<int>(d->output_height), *quality, iccProfile, out,
+            static_cast<int>(d->output_width), static_cast<int>(d->output_height), *quality, false, iccProfile, out,
             [&](JpegCompressor& c) {
                 int written = 0;
                 decodeStatus = streamRows(

@@ -43,8 +43,9 @@ class JpegBytes {
 };
 
 // Baseline JPEG at a libjpeg quality (1..100): accurate integer DCT, optimised Huffman tables,
-// 4:2:0 chroma, and no metadata but the ICC profile.
-int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out);
+// 4:2:0 chroma, and no metadata but the ICC profile. `progressive` writes libjpeg's standard
+// progressive scans instead (SOF2), each with its own optimised tables.
+int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out, bool progressive = false);
 
 // Decodes the bytes strip by strip and, with a quality, encodes the strips as they come, so the
 // whole picture's pixels are never held: for pictures too large to hold beside the encoder's own

@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "imaging/Ssim.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCompare.h"
 #include "rewrite/ImageNaming.h"
@@ -10,7 +11,6 @@
 #include "rewrite/TagRewrite.h"
 #include "rewrite/TreePaths.h"
 
-#include <optional>
 
 namespace kestrim {
 namespace {
@@ -30,50 +30,81 @@ bool heavierThanOriginal(const std::string& written, const std::string& original
     return newSize && oldSize && *newSize > *oldSize;
 }
 
+// How the held image is written, as the job's choices ask: progressive scans; resampled to the
+// size the pages need at most (for both passes, as both files are shown in the same box); and,
+// for a replacement, refused when it would not look the same as the original. A low-resolution
+// copy is meant to look worse, so the last does not apply to it. The size is the query's, so
+// that a picture held undecoded is not decoded for it.
+imaging::SaveOptions saveOptions(const ConversionJob& job, const imaging::ImagingEngine& engine) {
+    imaging::SaveOptions options;
+    options.progressive = job.choices.progressive;
+    const PixelSize natural{static_cast<int>(engine.FileWidth()), static_cast<int>(engine.FileHeight())};
+    if (job.choices.fit && job.shownAt)
+        if (const auto size = fittedSize(natural, *job.shownAt)) {
+            options.width = size->width;
+            options.height = size->height;
+        }
+    if (job.choices.guard && equalsNoCase(job.replaceOption, "replace"))
+        options.minLumaSsim = imaging::visiblyEqualSsim;
+    return options;
+}
+
+// The converted file as written, or the engine's status when nothing was written.
+struct Written {
+    PlacedImage placed;
+    int status = 0;
+};
+
 // Writes the held image to `target` unless a file is there already (kept from an earlier
-// conversion) or, in overwrite mode, always. Empty `file` means the engine failed, or the target
-// is the original itself (a name that the file system cuts or bends back onto it), which is
-// never written over. The target's directory is made right before the write.
-PlacedImage writeConverted(Workbench& bench, const std::string& original, const std::string& target, bool overwrite,
-                           int factor) {
+// conversion) or, in overwrite mode, always. An empty `file` means nothing was written: the
+// engine failed or refused, or the target is the original itself (a name that the file system
+// cuts or bends back onto it), which is never written over. The target's directory is made right
+// before the write.
+Written writeConverted(Workbench& bench, const ConversionJob& job, const std::string& target, bool overwrite) {
+    const std::string& original = job.entry.path;
     const bool existed = fileExists(target);
     if (existed && !overwrite)
-        return PlacedImage{target, false};
+        return {PlacedImage{target, false}};
     if (sameFile(target, original) || !makeParentDirectory(target))
-        return PlacedImage{};
-    const int status = bench.lead1.SaveFile(target, imaging::formatJpeg, 24, factor, false);
+        return {PlacedImage{}, imaging::errorWriteFailed};
+    const int status = bench.lead1.SaveFile(target, imaging::formatJpeg, 24, imaging::engineQualityFactor(job.quality),
+                                            false, saveOptions(job, bench.lead1));
     if (status != 0) {
         if (!existed)
             platform::deleteFile(target);
-        return PlacedImage{};
+        return {PlacedImage{}, status};
     }
-    return PlacedImage{target, !existed};
+    return {PlacedImage{target, !existed}};
 }
 
-// Writes the converted file into `dir` (or beside the original in overwrite mode); nullopt when
+// Writes the converted file into `dir` (or beside the original in overwrite mode). Dropped when
 // the engine failed or a file written now came out heavier than its original (that file is
-// removed again).
-std::optional<PlacedImage> placeConverted(Workbench& bench, const ConversionJob& job, const std::string& newName,
-                                          const std::string& dir) {
+// removed again); NotVisiblyEqual when the engine refused the replacement as visibly worse.
+ConversionOutcome placeConverted(Workbench& bench, const ConversionJob& job, const std::string& newName,
+                                 const std::string& dir, PlacedImage& placed) {
     const std::string& path = job.entry.path;
     const bool overwrite = job.placement.mode == PlacementMode::Overwrite;
-    const int factor = imaging::engineQualityFactor(job.quality);
     const std::string target = overwrite ? newName : joinPath(dir, fileNamePart(newName));
     if (!relativeBelow(dir, target))
-        return std::nullopt; // a link of the new name would carry the write out of its directory
-    const PlacedImage placed = writeConverted(bench, path, target, overwrite, factor);
-    if (placed.file.empty()) {
-        bench.window.recordFailure(target, "the converted picture could not be written");
-        return std::nullopt;
+        return ConversionOutcome::Dropped; // a link of the new name would carry the write out of its directory
+    const Written written = writeConverted(bench, job, target, overwrite);
+    if (written.status == imaging::errorNotVisiblyEqual) {
+        bench.window.pictureResults.passedOver(path, PassOverReason::NotVisiblyEqual);
+        return ConversionOutcome::NotVisiblyEqual;
     }
+    if (written.placed.file.empty()) {
+        bench.window.recordFailure(target, "the converted picture could not be written");
+        return ConversionOutcome::Dropped;
+    }
+    placed = written.placed;
     const bool wroteNow = placed.createdNow || overwrite;
     if (wroteNow && heavierThanOriginal(placed.file, path)) {
         if (placed.createdNow)
             platform::deleteFile(placed.file);
         bench.window.pictureResults.passedOver(path, PassOverReason::Larger);
-        return std::nullopt;
+        return ConversionOutcome::Dropped;
     }
-    return placed;
+    return ConversionOutcome::Converted;
 }
 
 } // namespace
@@ -106,15 +137,16 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job
         return ConversionOutcome::Dropped;
     }
     const std::string newName = newImageName(window, job.replaceOption, path);
-    const auto placed = placeConverted(bench, job, newName, *dir);
-    if (!placed) {
+    PlacedImage placed;
+    const ConversionOutcome outcome = placeConverted(bench, job, newName, *dir, placed);
+    if (outcome != ConversionOutcome::Converted) {
         dropResource(window, job.index, path);
-        return ConversionOutcome::Dropped;
+        return outcome;
     }
     indexRelativeName(window, job.entry, newName);
-    const RewriteOutcome rewritten = rewriteImageTags(bench, job, imageLinkDir(job.entry) + fileNamePart(newName), *placed);
+    const RewriteOutcome rewritten = rewriteImageTags(bench, job, imageLinkDir(job.entry) + fileNamePart(newName), placed);
     if (rewritten == RewriteOutcome::Rewritten)
-        window.pictureResults.converted(path, placed->file, job.replaceOption);
+        window.pictureResults.converted(path, placed.file, job.replaceOption);
     else if (rewritten == RewriteOutcome::ImageMap)
         window.pictureResults.passedOver(path, PassOverReason::ImageMap);
     return ConversionOutcome::Converted;

@@ -195,6 +195,7 @@ public:
         copySourceTo(limit);
     }
     void put(std::string_view text) { out_ += text; }
+    std::size_t size() const { return out_.size(); }
     void skipTo(std::size_t position) { cursor_ = std::max(cursor_, position); }
     void putLater(std::size_t position, std::string text) { waiting_.emplace_back(position, std::move(text)); }
     std::string finish() {
@@ -277,6 +278,8 @@ EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
             std::size_t at = p + length;
             if (at < text.size() && text[at] == '"')
                 ++at;
+            out.copyTo(p);
+            page.values.push_back({out.size(), length});
             out.copyTo(at);
             out.put(inserted);
             lowsrcTags.insertedAt(at);
@@ -292,6 +295,7 @@ EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
                     out.putLater(close, inserted);
             }
             out.copyTo(p);
+            page.values.push_back({out.size(), pass.link.size()});
             out.put(pass.link);
             out.skipTo(p + length);
             ++page.edited;

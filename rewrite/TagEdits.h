@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text edits of the image tags in a page. Positions are 0-based offsets into the page text: the
 // position of a reference is where its first character stands.
@@ -50,10 +51,17 @@ struct PassEdits {
     ImageFacts facts;
 };
 
+// Where an edited occurrence's value stands in the edited text.
+struct EditedValue {
+    std::size_t position = 0;
+    std::size_t length = 0;
+};
+
 struct EditedPage {
     std::string text;
     std::size_t occurrences = 0; // occurrences visited, edited or not
     std::size_t edited = 0;
+    std::vector<EditedValue> values; // the edited occurrences, left to right
 };
 
 // Edits the occurrences of the reference that are whole attribute values, from the first on; the

@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
 #include "platform/PathCompare.h"
+#include "rewrite/LazyImages.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 #include "scan/PageScan.h"
@@ -82,7 +83,9 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     // The page as writing it once per occurrence would leave it: every write added a line end,
     // and a page none of whose occurrences was edited went back unedited.
     const EditedPage edited = editOccurrences(text, passEdits(job.replaceOption, entry, tag, link, facts));
-    std::string page = edited.edited > 0 ? edited.text : unedited;
+    std::string page = edited.edited == 0 ? unedited
+                       : job.choices.lazy ? markLazyImages(edited.text, edited.values)
+                                          : edited.text;
     if (edited.edited > 0)
         for (std::size_t write = 1; write < edited.occurrences; ++write)
             page += "\r\n";

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev
+  libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs time
   xvfb xauth

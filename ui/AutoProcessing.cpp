@@ -13,6 +13,7 @@
 #include "rewrite/Backups.h"
 #include "rewrite/Conversion.h"
 #include "rewrite/ConversionJob.h"
+#include "rewrite/DisplayedSizes.h"
 #include "rewrite/ImageNaming.h"
 #include "rewrite/OutputCopies.h"
 #include "rewrite/Placement.h"
@@ -181,13 +182,16 @@ bool MainWindowModel::startRun() {
 void MainWindowModel::runAutoProcessing() {
     const bool passed = advanced.chklowsrc.checked || advanced.chkreplaceimage.checked;
     std::vector<imaging::PrefetchRequest> requests;
+    // The work ahead is the plain encoding's: with the choices that change the encoding, the
+    // engine does each picture itself (a decode ahead would only be done twice).
+    const bool ahead = conversionWorkers > 0 && !modernChoices.progressive && !modernChoices.fit && !modernChoices.guard;
     if (passed) {
         resolveSaveDir(window);
         const OutputPlacement placement = outputPlacement(window);
         clearOutputPages(window, placement);
-        if (conversionWorkers > 0 && advanced.chklowsrc.checked)
+        if (ahead && advanced.chklowsrc.checked)
             addPassRequests(window, placement, "lowsrc", leadingNumber(halfQualityText(site().qualityText)), requests);
-        if (conversionWorkers > 0 && advanced.chkreplaceimage.checked)
+        if (ahead && advanced.chkreplaceimage.checked)
             addPassRequests(window, placement, "replace", 80, requests);
     }
     const RunPrefetch prefetch(std::move(requests), manual.Lead1, conversionWorkers);
@@ -232,6 +236,9 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
     for (const ResourceEntry& row : site().resourceTable)
         total += row.selected ? 1 : 0;
     Workbench bench{window, manual.Lead1, manual.Lead2};
+    // Read from the pages before the pass edits them; the HEIGHT and WIDTH that an earlier pass
+    // added give the picture's own size, which is never fitted.
+    const DisplayedSizes shown = modernChoices.fit ? DisplayedSizes::of(site()) : DisplayedSizes{};
     for (std::size_t i = 0; i < site().resourceTable.slotCount(); ++i) {
         if (!site().resourceTable[i].selected)
             continue;
@@ -243,8 +250,10 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
             if (const auto reason = passOverReason(path)) {
                 site().resourceTable[i].selected = false;
                 window.pictureResults.passedOver(path, *reason);
-            } else if (const auto job = conversionJob(window, placement, i))
+            } else if (auto job = conversionJob(window, placement, i, modernChoices)) {
+                job->shownAt = shown.largest(path);
                 convertCurrentImage(bench, *job);
+            }
         });
         if (!converted)
             dropResource(window, i, path);

@@ -23,6 +23,7 @@ void MainWindowModel::load() {
     window.lbldowntime.caption.clear();
     window.lblSize.caption.clear();
     site().whatToBust = readSetting("General", "WhatToBust");
+    modernChoices = readModernChoices();
     window.cmbSpeed.items = {"14.4", "28.8", "33.6", "57.6", "128", "256"};
     standard.speedClick("28.8");
     animation.Timer1.enabled = true;

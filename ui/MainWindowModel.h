@@ -5,6 +5,7 @@
 #include "ui/CreditsWindowModel.h"
 #include "ui/DirectoryChooserModel.h"
 #include "ui/ManualTab.h"
+#include "ui/ModernChoicesWindowModel.h"
 #include "ui/OptionsWindowModel.h"
 #include "ui/PipeAnimation.h"
 #include "ui/StandardTab.h"
@@ -61,6 +62,10 @@ public:
     CreditsWindowModel credits;
 
     PipeAnimation animation; // the strip picPipemain and its timer Timer1
+    // The choices for today's browsers that the next run takes: from the settings at load, then
+    // as their window's OK leaves them.
+    ModernChoices modernChoices;
+    ModernChoicesWindowModel modern{window.desktop, modernChoices};
 
     static constexpr std::size_t otherBoxMaxLength = 3;
 

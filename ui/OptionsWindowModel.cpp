@@ -53,6 +53,8 @@ void OptionsWindowModel::enableDefaultDir(bool enabled) {
     picGetdir.enabled = enabled;
 }
 
+void OptionsWindowModel::btnModernClick() { main_.modern.open(); }
+
 void OptionsWindowModel::optAllClick() {
     optAll.selected = true;
     optSelectedOnly.selected = false;

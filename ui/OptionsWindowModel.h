@@ -29,6 +29,7 @@ class OptionsWindowModel : public WindowModel {
     Button picGetdir{.caption = "Choose default HTML directory"}; // a picture: what it does
     Button btnCancel{.caption = "&Cancel"};
     Button btnOkay{.caption = "OK"};
+    Button btnModern{.caption = "&Modern Choices..."}; // opens the window of the choices for today's browsers
 
     bool isOpen() const { return open_; }
     // The toolbar's Options: a closed window opens with the settings' values; an open one comes to
@@ -52,6 +53,7 @@ class OptionsWindowModel : public WindowModel {
     void picGetdirClick();
     void okClick();
     void cancelClick() { close(); }
+    void btnModernClick();
 
     // The directory this window offers as the one index files are opened from: the box's text
     // while the window is open, else what the box would receive on opening.

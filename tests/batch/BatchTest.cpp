@@ -76,6 +76,34 @@ TEST_F(BatchTest, SlimRunsToTheReport) {
     EXPECT_THAT(dir.read("site/SmallVersion/more.htm"), StartsWith("<IMG SRC=\"bigKS.jpg\" HEIGHT=300 WIDTH=400"));
 }
 
+TEST_F(BatchTest, LazyMarksTheThirdImageOfAPageOnward) {
+    dir.write("lazy/index.htm", "<IMG SRC=a.jpg><IMG SRC=b.jpg><IMG SRC=c.jpg>");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        test::writeJpeg(dir.hostPath(std::string("lazy/") + name), {.width = 400, .height = 300, .quality = 98});
+    const std::string index = dir.hostPath("lazy/index.htm");
+    ASSERT_EQ(run({"slim", "--no-lowsrc", "--mark-size", "1", index}), exitDone);
+    EXPECT_EQ(dir.read("lazy/SmallVersion/index.htm").find("loading="), std::string::npos);
+    ASSERT_EQ(run({"slim", "--lazy", "--no-lowsrc", "--mark-size", "1", index}), exitDone);
+    const std::string page = dir.read("lazy/SmallVersion/index.htm");
+    EXPECT_THAT(page, StartsWith("<IMG SRC=aKS.jpg HEIGHT=300 WIDTH=400 ALT="));
+    EXPECT_THAT(page, HasSubstr("<IMG SRC=cKS.jpg HEIGHT=300 WIDTH=400 ALT=\"cKS.jpg "));
+    EXPECT_THAT(page, HasSubstr("k\" loading=\"lazy\" decoding=\"async\">\r\n"));
+    EXPECT_EQ(page.find("loading="), page.rfind("loading="));
+}
+
+TEST_F(BatchTest, ProgressiveFitAndGuardReachTheRun) {
+    dir.write("site/more.htm", "<IMG SRC=\"big.jpg\" WIDTH=100 HEIGHT=75>");
+    ASSERT_EQ(run({"slim", "--all", "--no-lowsrc", "--progressive", "--fit", dir.hostPath("site/index.htm")}), exitDone);
+    const test::JpegFacts made = test::readJpegFacts(dir.hostPath("site/SmallVersion/bigKS.jpg"));
+    EXPECT_TRUE(made.progressive);
+    EXPECT_EQ(made.width, 400); // the index page shows it at its own size too
+    // The noisy test picture loses its grain at 80%: the guard keeps the original.
+    ASSERT_EQ(run({"slim", "--all", "--no-lowsrc", "--guard", "--save-dir", "guarded", dir.hostPath("site/index.htm")}),
+              exitDone);
+    EXPECT_FALSE(dir.exists("site/guarded/bigKS.jpg"));
+    EXPECT_EQ(dir.read("site/guarded/big.jpg"), dir.read("site/big.jpg"));
+}
+
 TEST_F(BatchTest, SlimStopsWithStatusOne) {
     EXPECT_EQ(run({"slim", "--mark-size", "1000", dir.hostPath("site/index.htm")}), exitStopped);
     EXPECT_FALSE(dir.exists("site/index.bak"));

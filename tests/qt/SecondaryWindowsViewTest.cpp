@@ -208,5 +208,46 @@ TEST(QtDesktopWindows, OneViewPerModelAModalOneReturnsWhenClosed) {
     delete made[0];
 }
 
+// The window of the modern choices is modal: what the user does in it runs inside its own loop.
+TEST_F(SecondaryWindowsView, ModernChoicesOpenFromOptionsModalAndOkStoresThem) {
+    writeSetting("Modern", "Fit", "on");
+    QWidget* options = openOptions();
+    bool sawWindow = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modern = window("frmModern");
+        ASSERT_TRUE(modern && modern->isVisible());
+        sawWindow = true;
+        EXPECT_EQ(modern->windowTitle(), "Modern Choices");
+        EXPECT_TRUE(modern->isModal());
+        expectNamed(modern);
+        EXPECT_TRUE(find<QCheckBox>(modern, "chkFit")->isChecked());
+        QTest::mouseClick(find<QCheckBox>(modern, "chkLazy"), Qt::LeftButton);
+        QTest::mouseClick(find<QCheckBox>(modern, "chkFit"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(modern, "btnOkay"), Qt::LeftButton);
+    });
+    QTest::mouseClick(find<QPushButton>(options, "btnModern"), Qt::LeftButton);
+    EXPECT_TRUE(sawWindow);
+    EXPECT_FALSE(window("frmModern")->isVisible());
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(model.modernChoices, ModernChoices{.lazy = true});
+    EXPECT_EQ(readSetting("Modern", "Lazy"), "on");
+    EXPECT_EQ(readSetting("Modern", "Fit"), "off");
+}
+
+TEST_F(SecondaryWindowsView, ModernChoicesEscapeStoresNothing) {
+    QWidget* options = openOptions();
+    QTimer::singleShot(0, [&] {
+        QWidget* modern = window("frmModern");
+        ASSERT_TRUE(modern);
+        QTest::mouseClick(find<QCheckBox>(modern, "chkGuard"), Qt::LeftButton);
+        QTest::keyClick(modern, Qt::Key_Escape);
+    });
+    QTest::mouseClick(find<QPushButton>(options, "btnModern"), Qt::LeftButton);
+    EXPECT_FALSE(window("frmModern")->isVisible());
+    EXPECT_FALSE(model.modern.isOpen());
+    EXPECT_EQ(readSetting("Modern", "Guard"), "");
+    EXPECT_EQ(model.modernChoices, ModernChoices{});
+}
+
 } // namespace
 } // namespace kestrim::gui

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -312,6 +313,31 @@ std::vector<std::uint8_t> testPicture(int width, int height, unsigned seed) {
     return rgb;
 }
 
+std::vector<std::uint8_t> smoothPicture(int width, int height) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    const double discs[][3] = {{0.6, 0.4, 0.2}, {0.3, 0.7, 0.15}, {0.8, 0.8, 0.1}}; // centre x, y, radius
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)) *
+                                   3];
+            if (inMarkerBlock(x, y, width, height)) {
+                p[0] = 255, p[1] = 0, p[2] = 0;
+                continue;
+            }
+            const double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
+            double c[3] = {60 + 150 * u, 70 + 140 * v, 200 - 120 * (u + v) / 2};
+            for (const auto& d : discs) {
+                const double distance = std::hypot(u - d[0], v - d[1]) / d[2];
+                const double weight = std::clamp((1 - distance) * 3, 0.0, 1.0) * 0.7;
+                c[0] += (240 - c[0]) * weight, c[1] += (200 - c[1]) * weight, c[2] += (40 - c[2]) * weight;
+            }
+            for (int ch = 0; ch < 3; ++ch)
+                p[ch] = static_cast<std::uint8_t>(std::clamp(c[ch], 0.0, 255.0));
+        }
+    return rgb;
+}
+
 Rgb pixelAt(std::span<const std::uint8_t> rgb, int width, int x, int y) {
     const std::size_t at =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
@@ -355,6 +381,23 @@ std::vector<Rgb> defaultPalette(int count, unsigned seed) {
                 static_cast<std::uint8_t>(255 - r)};
     }
     return palette;
+}
+
+GifOptions lineArtGif(int width, int height) {
+    GifOptions gif;
+    gif.width = width;
+    gif.height = height;
+    gif.globalColours = 2;
+    gif.globalPalette = {{255, 255, 255}, {230, 230, 230}};
+    GifFrameOptions& frame = gif.frames[0];
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool hatch = (x + y) % 5 == 0;
+            const bool grid = x % 7 == 0 || y % 9 == 0;
+            const bool dot = (x * 7 + y * 13) % 11 == 0;
+            frame.indices.push_back(hatch || grid || dot ? 1 : 0);
+        }
+    return gif;
 }
 
 std::string makeGif(const GifOptions& options) {

@@ -21,6 +21,9 @@ struct Rgb {
 // each side (at least 1 pixel), is pure red (255, 0, 0); the rest is a colour gradient with noise.
 std::vector<std::uint8_t> testPicture(int width, int height, unsigned seed = 1);
 Rgb pixelAt(std::span<const std::uint8_t> rgb, int width, int x, int y);
+// A photo without grain: broad colour gradients and soft-edged discs, with the same red top-left
+// block. A JPEG at quality 80 keeps its look (luma SSIM well over 0.95).
+std::vector<std::uint8_t> smoothPicture(int width, int height);
 
 enum class JpegColour {
     Rgb,  // ordinary YCbCr JPEG
@@ -73,6 +76,10 @@ struct GifOptions {
 // A palette of `count` distinct colours; `seed` gives another set.
 std::vector<Rgb> defaultPalette(int count, unsigned seed = 1);
 std::string makeGif(const GifOptions& options);
+// A pencil drawing: thin light-grey strokes on white (hatching, a grid, one-pixel dots) in a
+// two-colour palette. Faint fine lines are what a JPEG at quality 80 loses visibly: the luma SSIM
+// of its encoding stays well under 0.95.
+GifOptions lineArtGif(int width, int height);
 std::string writeGif(std::string_view path, const GifOptions& options);
 
 // Facts of a JPEG file as a decoder sees them, read back with libjpeg.

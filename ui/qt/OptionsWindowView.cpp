@@ -53,6 +53,9 @@ OptionsWindowView::OptionsWindowView(OptionsWindowModel& model, QWidget* owner)
     grid->addWidget(buildOpenDialog(), 1, 0);
 
     auto* buttons = new QVBoxLayout;
+    btnModern_ = named(new QPushButton(qs(model_.btnModern.caption)), "btnModern");
+    btnModern_->setAccessibleName(qs(model_.btnModern.caption).remove(QLatin1Char('&')));
+    buttons->addWidget(btnModern_, 0, Qt::AlignRight);
     buttons->addStretch();
     btnCancel_ = named(new QPushButton(qs(model_.btnCancel.caption)), "btnCancel");
     btnOkay_ = named(new QPushButton(qs(model_.btnOkay.caption)), "btnOkay");
@@ -64,6 +67,7 @@ OptionsWindowView::OptionsWindowView(OptionsWindowModel& model, QWidget* owner)
     grid->addLayout(buttons, 1, 1);
     connect(btnCancel_, &QPushButton::clicked, this, [this] { forward([&] { model_.cancelClick(); }); });
     connect(btnOkay_, &QPushButton::clicked, this, [this] { forward([&] { model_.okClick(); }); });
+    connect(btnModern_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnModernClick(); }); });
     connectFocusTracking();
     setFixedSize(sizeHint().expandedTo(QSize(370, 233)));
     refresh();

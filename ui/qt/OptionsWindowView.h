@@ -38,6 +38,7 @@ class OptionsWindowView : public SecondaryWindowView {
     QToolButton* picGetdir_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QPushButton* btnOkay_ = nullptr;
+    QPushButton* btnModern_ = nullptr;
 };
 
 } // namespace kestrim::gui

@@ -2,6 +2,7 @@
 
 #include "ui/qt/CreditsView.h"
 #include "ui/qt/DirectoryChooserView.h"
+#include "ui/qt/ModernChoicesWindowView.h"
 #include "ui/qt/OptionsWindowView.h"
 #include "ui/qt/QtDesktop.h"
 
@@ -22,6 +23,7 @@ void addWindowViews(QtDesktop& desktop) {
     desktop.addView("frmOption", viewOf<OptionsWindowView, OptionsWindowModel>());
     desktop.addView("frmSelectdir", viewOf<DirectoryChooserView, DirectoryChooserModel>());
     desktop.addView("frmEgg", viewOf<CreditsView, CreditsWindowModel>());
+    desktop.addView("frmModern", viewOf<ModernChoicesWindowView, ModernChoicesWindowModel>());
 }
 
 } // namespace kestrim::gui

@@ -1,0 +1,124 @@
+// bench_modern [images]: the bytes of the pictures of the conversion benchmark's site after an
+// automatic run with the program's default choices (LOW SRC + Replace at 80%) and after one with
+// the choices for today's browsers (progressive + fit + guard, Replace alone, as progressive
+// replacements let LOW SRC be left off), and the share of pictures the guard refused. It runs on
+// the site as written and on a copy whose pages show every picture at a quarter of its size (HEIGHT and
+// WIDTH in the tags), where fitting has something to do. Not a test: run it by hand.
+#include "bench/conversion/PhotoSite.h"
+#include "batch/BatchDesktop.h"
+#include "batch/OpenSite.h"
+#include "platform/ProcessPolicy.h"
+#include "ui/MainWindowModel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+using namespace kestrim;
+
+namespace {
+
+struct Outcome {
+    std::uint64_t shownBytes = 0; // what today's browsers load: each picture's SRC file
+    std::uint64_t allBytes = 0;   // every picture file of the output, LOWSRC copies included
+    std::size_t pictures = 0;
+    std::size_t notVisiblyEqual = 0;
+};
+
+Outcome slim(const fs::path& siteDir, const bench::PhotoSite& site, bool lowsrc, const ModernChoices& choices,
+             unsigned workers) {
+    std::ostringstream messages;
+    const std::string index = (siteDir / "index.htm").string();
+    batch::BatchDesktop desktop(messages, index);
+    MainWindowModel model(desktop);
+    model.conversionWorkers = workers;
+    batch::openSite(model, batch::OpenOptions{.all = true, .markSize = "1", .speed = "28.8", .index = index});
+    model.modernChoices = choices;
+    model.advanced.setLowSrcChecked(lowsrc);
+    model.advanced.setReplaceImageChecked(true);
+    model.advanced.saveDirChange("SmallVersion");
+    model.advanced.rbJpegClick(0);
+    if (!model.btnKestrimClick())
+        throw std::runtime_error("the automatic run stopped: " + messages.str());
+    Outcome o;
+    const fs::path out = siteDir / "SmallVersion";
+    for (const auto& image : site.images) {
+        const fs::path original = out / image.relative;
+        const fs::path replacement = out / (original.parent_path() / (original.stem().string() + "KS.jpg"));
+        o.shownBytes += fs::file_size(fs::exists(replacement) ? replacement : original);
+        ++o.pictures;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+        const auto ext = entry.path().extension();
+        if (entry.is_regular_file() && (ext == ".jpg" || ext == ".gif"))
+            o.allBytes += entry.file_size();
+    }
+    for (const PictureResult& result : model.window.pictureResults)
+        o.notVisiblyEqual += result.passedOver == PassOverReason::NotVisiblyEqual ? 1 : 0;
+    return o;
+}
+
+// Every picture of the pages shown at a quarter of its size.
+void showAtQuarterSize(const fs::path& siteDir, const bench::PhotoSite& site) {
+    for (const auto& entry : fs::directory_iterator(siteDir / "pages")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        for (const auto& image : site.images) {
+            const std::string tag = "<IMG SRC=\"../" + image.relative + "\"";
+            if (const auto at = text.find(tag); at != std::string::npos)
+                text.insert(at + tag.size(), " WIDTH=" + std::to_string(image.width / 4) +
+                                                 " HEIGHT=" + std::to_string(image.height / 4));
+        }
+        std::ofstream(entry.path(), std::ios::binary) << text;
+    }
+}
+
+void report(const char* label, const Outcome& o, const Outcome& base) {
+    std::printf("%-58s %11llu %7.1f%% %11llu   %zu of %zu (%.1f%%)\n", label,
+                static_cast<unsigned long long>(o.shownBytes), 100.0 * o.shownBytes / base.shownBytes,
+                static_cast<unsigned long long>(o.allBytes), o.notVisiblyEqual, o.pictures,
+                100.0 * o.notVisiblyEqual / o.pictures);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::max(8, std::atoi(argv[1])) : 96;
+    kestrim::platform::keepImageBuffers();
+    const unsigned workers = kestrim::platform::hardwareWorkers();
+    std::string pattern = (fs::temp_directory_path() / "kestrim-modern-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    const fs::path scratch = pattern;
+    const bench::PhotoSite site = bench::writePhotoSite((scratch / "site").string(), count, 16, 7);
+    std::uint64_t originalBytes = 0;
+    for (const auto& image : site.images)
+        originalBytes += fs::file_size(fs::path(site.root) / image.relative);
+    std::printf("%d pictures, %llu bytes before slimming\n", count, static_cast<unsigned long long>(originalBytes));
+    std::printf("%-58s %11s %8s %11s   %s\n", "", "SRC bytes", "vs dflt", "all bytes", "refused by the guard");
+    const ModernChoices modern{.progressive = true, .fit = true, .guard = true};
+    for (const bool quarterSize : {false, true}) {
+        const auto run = [&](const char* name, bool lowsrc, const ModernChoices& choices) {
+            const fs::path copy = scratch / name;
+            fs::copy(site.root, copy, fs::copy_options::recursive);
+            if (quarterSize)
+                showAtQuarterSize(copy, site);
+            return slim(copy, site, lowsrc, choices, workers);
+        };
+        const std::string tag = quarterSize ? "quarter" : "asis";
+        const Outcome base = run((tag + "-default").c_str(), true, {});
+        const Outcome progressive = run((tag + "-progressive").c_str(), false, {.progressive = true});
+        const Outcome chosen = run((tag + "-modern").c_str(), false, modern);
+        std::printf(quarterSize ? "\npages showing every picture at a quarter of its size\n" : "\nthe site as written\n");
+        report("defaults: LOW SRC + Replace at 80%", base, base);
+        report("progressive alone, Replace alone", progressive, base);
+        report("progressive + fit + guard, Replace alone", chosen, base);
+    }
+    fs::remove_all(scratch);
+    return 0;
+}

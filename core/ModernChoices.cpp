@@ -1,0 +1,34 @@
+#include "core/ModernChoices.h"
+
+#include "core/Settings.h"
+
+namespace kestrim {
+namespace {
+
+struct ChoiceKey {
+    std::string_view key;
+    bool ModernChoices::*choice;
+};
+
+constexpr ChoiceKey choiceKeys[] = {
+    {"Progressive", &ModernChoices::progressive},
+    {"Lazy", &ModernChoices::lazy},
+    {"Fit", &ModernChoices::fit},
+    {"Guard", &ModernChoices::guard},
+};
+
+} // namespace
+
+ModernChoices readModernChoices() {
+    ModernChoices choices;
+    for (const auto& [key, choice] : choiceKeys)
+        choices.*choice = readSetting(modernSection, key) == "on";
+    return choices;
+}
+
+void writeModernChoices(const ModernChoices& choices) {
+    for (const auto& [key, choice] : choiceKeys)
+        writeSetting(modernSection, key, choices.*choice ? "on" : "off");
+}
+
+} // namespace kestrim

@@ -1,0 +1,22 @@
+#pragma once
+#include <string_view>
+
+namespace kestrim {
+
+// Choices beyond the slimming for the browsers of the 1990s, for what today's browsers reward. All
+// are off by default, and with all of them off every output file is what it is without them.
+struct ModernChoices {
+    bool progressive = false; // replacement JPEGs drawn coarse to fine (progressive, optimised scans)
+    bool lazy = false;        // rewritten IMG tags after a page's first two load and decode lazily
+    bool fit = false;         // replacements made at twice the size the pages show them, at most the original's
+    bool guard = false;       // a replacement visibly worse than its original is not used
+    bool operator==(const ModernChoices&) const = default;
+};
+
+// The settings section of the choices; each key holds "on" or "off", and only exactly "on" is on.
+inline constexpr std::string_view modernSection = "Modern";
+
+ModernChoices readModernChoices();
+void writeModernChoices(const ModernChoices& choices);
+
+} // namespace kestrim
