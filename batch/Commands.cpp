@@ -84,7 +84,7 @@ bool slimOption(Parser& p, const std::string& arg, SlimOptions& slim) {
     } else if (arg == "--remove") {
         slim.remove = true;
     } else if (arg == "--report") {
-        slim.report = true;
+        slim.modern.report = true;
     } else if (arg == "--progressive") {
         slim.modern.progressive = true;
     } else if (arg == "--lazy") {

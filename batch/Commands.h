@@ -29,7 +29,6 @@ struct SlimOptions {
     std::optional<bool> replace;
     bool remove = false;
     std::string quality = "80";
-    bool report = false; // write kestrim-report.html into the output
     ModernChoices modern;
     unsigned conversionWorkers = 0; // decided by main(), not by the command line
 };

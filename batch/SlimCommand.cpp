@@ -44,9 +44,9 @@ int runAutomatic(const SlimOptions& options, std::ostream& out, std::ostream& er
         desktop.holdBack(siteReportCaption);
     MainWindowModel model(desktop);
     model.conversionWorkers = options.conversionWorkers;
-    model.savingsReport = options.report && !dryRun;
     openSite(model, options.open);
     model.modernChoices = options.modern;
+    model.modernChoices.report = options.modern.report && !dryRun; // a dry run writes no report
     if (!model.window.btnKestrim.enabled)
         return exitStopped;
     setOptions(model, options);

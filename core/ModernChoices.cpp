@@ -15,6 +15,7 @@ constexpr ChoiceKey choiceKeys[] = {
     {"Lazy", &ModernChoices::lazy},
     {"Fit", &ModernChoices::fit},
     {"Guard", &ModernChoices::guard},
+    {"Report", &ModernChoices::report},
 };
 
 } // namespace

@@ -10,6 +10,7 @@ struct ModernChoices {
     bool lazy = false;        // rewritten IMG tags after a page's first two load and decode lazily
     bool fit = false;         // replacements made at twice the size the pages show them, at most the original's
     bool guard = false;       // a replacement visibly worse than its original is not used
+    bool report = false;      // the savings report kestrim-report.html in the output after every run
     bool operator==(const ModernChoices&) const = default;
 };
 

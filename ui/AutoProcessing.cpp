@@ -216,7 +216,7 @@ void MainWindowModel::runAutoProcessing() {
         placeUntouchedFiles(window);
     desktop().showProgress({}); // the passes are over: the report stands under the window's own title
     const std::int64_t outputBytes = outputSiteBytes(window);
-    if (savingsReport) {
+    if (modernChoices.report) {
         savingsReportFile_ = writeSavingsReport(window, outputBytes);
         btnReport.enabled = !savingsReportFile_.empty();
     }

@@ -69,8 +69,6 @@ public:
 
     static constexpr std::size_t otherBoxMaxLength = 3;
 
-    // Write the savings report (kestrim-report.html) into the output at the end of every run.
-    bool savingsReport = false;
     // Opens the latest run's savings report in the browser; enabled while there is one.
     Button btnReport{.caption = "Open Savings Report", .enabled = false};
     void btnReportClick();

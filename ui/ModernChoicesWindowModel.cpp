@@ -8,12 +8,13 @@ void ModernChoicesWindowModel::open() {
     chkLazy.checked = stored.lazy;
     chkFit.checked = stored.fit;
     chkGuard.checked = stored.guard;
+    chkReport.checked = stored.report;
     open_ = true;
     desktop_.showWindow(*this, WindowMode::Modal);
 }
 
 ModernChoices ModernChoicesWindowModel::boxes() const {
-    return {chkProgressive.checked, chkLazy.checked, chkFit.checked, chkGuard.checked};
+    return {chkProgressive.checked, chkLazy.checked, chkFit.checked, chkGuard.checked, chkReport.checked};
 }
 
 void ModernChoicesWindowModel::okClick() {

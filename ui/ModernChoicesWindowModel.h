@@ -27,6 +27,9 @@ public:
                             "made at twice that size for sharp screens, never larger than the original."};
     CheckBox chkGuard{.caption = "Never visibly worse"};
     Label lblGuard{.caption = "A replacement that does not look the same as its original is not used."};
+    CheckBox chkReport{.caption = "Savings report"};
+    Label lblReport{.caption = "After every run, kestrim-report.html in the output shows the site's size and "
+                               "download time before and after, and what became of each picture."};
     Button btnOkay{.caption = "OK"};
     Button btnCancel{.caption = "&Cancel"};
 

@@ -25,7 +25,7 @@ TEST_F(ModernChoicesTest, StoredInASectionOfTheirOwnAsOnOrOff) {
     writeSetting("General", "SaveDir", "out");
     writeModernChoices({.progressive = true, .lazy = false, .fit = true, .guard = false});
     EXPECT_EQ(dir.read("Kestrim.ini"), "[General]\r\nSaveDir=out\r\n[Modern]\r\nProgressive=on\r\nLazy=off\r\n"
-                                       "Fit=on\r\nGuard=off\r\n");
+                                       "Fit=on\r\nGuard=off\r\nReport=off\r\n");
     EXPECT_EQ(readModernChoices(), (ModernChoices{.progressive = true, .fit = true}));
 }
 

@@ -60,7 +60,7 @@ TEST_F(SavingsReport, TheRunRecordsWhatItDidWithEachPicture) {
 
 TEST_F(SavingsReport, FiguresAreTheListingsBeforeAndTheOutputsCountAfter) {
     openSite();
-    model.savingsReport = true;
+    model.modernChoices.report = true;
     ASSERT_TRUE(model.btnKestrimClick());
     const std::string report = dir.read("site/SmallVersion/kestrim-report.html");
     std::int64_t after = 0;
@@ -92,17 +92,26 @@ TEST_F(SavingsReport, FiguresAreTheListingsBeforeAndTheOutputsCountAfter) {
     EXPECT_THAT(desktop.filesOpened, ::testing::ElementsAre(host("site/SmallVersion/kestrim-report.html")));
 }
 
-TEST_F(SavingsReport, IsWrittenOnlyWhenChosen) {
+TEST_F(SavingsReport, IsWrittenOnlyWhenChosenInTheModernChoices) {
     openSite();
     ASSERT_TRUE(model.btnKestrimClick());
     EXPECT_FALSE(dir.exists("site/SmallVersion/kestrim-report.html"));
     EXPECT_FALSE(model.btnReport.enabled);
+
+    model.modern.open();
+    EXPECT_FALSE(model.modern.chkReport.checked);
+    model.modern.chkReport.checked = true;
+    model.modern.okClick();
+    EXPECT_EQ(readSetting("Modern", "Report"), "on");
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_TRUE(dir.exists("site/SmallVersion/kestrim-report.html"));
+    EXPECT_TRUE(model.btnReport.enabled);
 }
 
 TEST_F(SavingsReport, AUsersFileOfTheNameIsKept) {
     openSite();
     dir.write("site/kestrim-report.html", "my own page");
-    model.savingsReport = true;
+    model.modernChoices.report = true;
     model.advanced.setOverwriteHtmlChecked(true);
     ASSERT_TRUE(model.btnKestrimClick());
     EXPECT_EQ(dir.read("site/kestrim-report.html"), "my own page");

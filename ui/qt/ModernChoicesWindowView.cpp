@@ -28,6 +28,7 @@ ModernChoicesWindowView::ModernChoicesWindowView(ModernChoicesWindowModel& model
     layout->addWidget(addChoice(model_.chkLazy, model_.lblLazy, "chkLazy"));
     layout->addWidget(addChoice(model_.chkFit, model_.lblFit, "chkFit"));
     layout->addWidget(addChoice(model_.chkGuard, model_.lblGuard, "chkGuard"));
+    layout->addWidget(addChoice(model_.chkReport, model_.lblReport, "chkReport"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
