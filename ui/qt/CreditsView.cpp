@@ -1,4 +1,5 @@
 #include "ui/qt/CreditsView.h"
+#include "ui/qt/QtText.h"
 
 #include "ui/qt/Artwork.h"
 #include "ui/qt/ModelTimer.h"
@@ -11,11 +12,6 @@
 
 namespace kestrim::gui {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void place(QWidget* widget, const Picture& at) {
     widget->setGeometry(at.left, at.top, at.width, at.height);
     widget->setVisible(at.visible);

@@ -1,4 +1,5 @@
 #include "ui/qt/DirectoryChooserView.h"
+#include "ui/qt/QtText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,14 +11,6 @@
 
 namespace kestrim::gui {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-std::string local(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
-
 // The name a directory shows in the tree: its last part, or the whole path for a root.
 QString shownName(const std::string& path) {
     std::string trimmed = path;

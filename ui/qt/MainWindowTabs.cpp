@@ -1,5 +1,6 @@
 // The widgets of the three tabs; each is named after the model's control it shows.
 #include "ui/qt/ImageView.h"
+#include "ui/qt/QtText.h"
 #include "ui/qt/MainWindowView.h"
 
 #include <QButtonGroup>
@@ -21,15 +22,6 @@
 
 namespace kestrim::gui {
 namespace {
-
-template <typename W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QString qs(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
-
 // A check box or option button only as wide as its caption: a click beside the caption would
 // reach the widget but not press it.
 template <typename W>
@@ -99,18 +91,18 @@ QWidget* MainWindowView::buildStandardTab() {
     connect(btnReport_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnReportClick(); }); });
     connect(btnManual_, &QPushButton::clicked, this, [this] { forward([&] { model_.manual.btnManualClick(); }); });
     connect(txtmarksize_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { forward([&] { model_.standard.markSizeChange(t.toLocal8Bit().toStdString()); }); });
+            [this](const QString& t) { forward([&] { model_.standard.markSizeChange(local(t)); }); });
     connect(txtmarksize_, &QLineEdit::returnPressed, this,
             [this] { forward([&] { model_.standard.markSizeKeyPress(MainWindowModel::enterKey); }); });
     connect(cmbSpeed_, &QComboBox::activated, this, [this](int index) {
-        forward([&] { model_.standard.speedClick(cmbSpeed_->itemText(index).toLocal8Bit().toStdString()); });
+        forward([&] { model_.standard.speedClick(local(cmbSpeed_->itemText(index))); });
     });
     connect(cmbSpeed_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        forward([&] { model_.standard.speedChange(t.toLocal8Bit().toStdString()); });
+        forward([&] { model_.standard.speedChange(local(t)); });
     });
     connect(cmbSpeed_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         forward([&] {
-            model_.window.cmbSpeed.text = cmbSpeed_->currentText().toLocal8Bit().toStdString();
+            model_.window.cmbSpeed.text = local(cmbSpeed_->currentText());
             model_.standard.speedKeyPress(MainWindowModel::enterKey);
         });
     });
@@ -180,9 +172,9 @@ QWidget* MainWindowView::buildAdvancedTab() {
     connect(chkoverwritehtml_, &QCheckBox::clicked, this,
             [this](bool c) { forward([&] { model_.advanced.setOverwriteHtmlChecked(c); }); });
     connect(txtOther_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { forward([&] { model_.advanced.txtOtherChange(t.toLocal8Bit().toStdString()); }); });
+            [this](const QString& t) { forward([&] { model_.advanced.txtOtherChange(local(t)); }); });
     connect(txtsavedir_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { forward([&] { model_.advanced.saveDirChange(t.toLocal8Bit().toStdString()); }); });
+            [this](const QString& t) { forward([&] { model_.advanced.saveDirChange(local(t)); }); });
     connect(picGetdir_, &QToolButton::clicked, this, [this] { forward([&] { model_.advanced.picGetdirClick(); }); });
     return tab;
 }
@@ -258,7 +250,7 @@ QWidget* MainWindowView::buildManualTab() {
     column->addStretch();
     layout->addLayout(column, 0, 2, 5, 1);
     connect(txtother2_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { forward([&] { model_.manual.txtother2Change(t.toLocal8Bit().toStdString()); }); });
+            [this](const QString& t) { forward([&] { model_.manual.txtother2Change(local(t)); }); });
     // Enter in the box compresses at the value typed, as a click on its option does.
     connect(txtother2_, &QLineEdit::returnPressed, this,
             [this] { forward([&] { model_.manual.rbcompressClick(MainWindowModel::otherOption); }); });

@@ -1,4 +1,5 @@
 #include "ui/qt/MainWindowView.h"
+#include "ui/qt/QtText.h"
 
 #include "ui/qt/ImageView.h"
 #include "ui/qt/ModelChanges.h"
@@ -29,9 +30,6 @@
 
 namespace kestrim::gui {
 namespace {
-
-QString qs(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
-
 // The model's focus names of the controls whose focus it follows.
 const char* const focusNames[] = {"txtsavedir", "txtmarksize", "txtOther", "txtother2", "cmbSpeed", "lstImages"};
 

@@ -1,4 +1,5 @@
 #include "ui/qt/ModernChoicesWindowView.h"
+#include "ui/qt/QtText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,14 +10,6 @@
 #include <QVBoxLayout>
 
 namespace kestrim::gui {
-namespace {
-
-QString qs(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The caption without its "&" shortcut mark, as a screen reader should say it.
-QString spoken(const std::string& caption) { return qs(caption).remove(QLatin1Char('&')); }
-
-} // namespace
 
 ModernChoicesWindowView::ModernChoicesWindowView(ModernChoicesWindowModel& model, QWidget* owner)
     : SecondaryWindowView(QString::fromLatin1(model.formName().data(), static_cast<qsizetype>(model.formName().size())),

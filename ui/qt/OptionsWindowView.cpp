@@ -1,4 +1,5 @@
 #include "ui/qt/OptionsWindowView.h"
+#include "ui/qt/QtText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -17,19 +18,6 @@
 
 namespace kestrim::gui {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-std::string local(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
-
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // Option buttons that the model keeps apart; the group only stops a click from unchecking one.
 QButtonGroup* pair(QWidget* parent, QRadioButton* a, QRadioButton* b) {
     auto* group = new QButtonGroup(parent);
@@ -54,7 +42,7 @@ OptionsWindowView::OptionsWindowView(OptionsWindowModel& model, QWidget* owner)
 
     auto* buttons = new QVBoxLayout;
     btnModern_ = named(new QPushButton(qs(model_.btnModern.caption)), "btnModern");
-    btnModern_->setAccessibleName(qs(model_.btnModern.caption).remove(QLatin1Char('&')));
+    btnModern_->setAccessibleName(spoken(model_.btnModern.caption));
     buttons->addWidget(btnModern_, 0, Qt::AlignRight);
     buttons->addStretch();
     btnCancel_ = named(new QPushButton(qs(model_.btnCancel.caption)), "btnCancel");

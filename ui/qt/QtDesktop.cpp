@@ -1,4 +1,5 @@
 #include "ui/qt/QtDesktop.h"
+#include "ui/qt/QtText.h"
 
 #include "ui/qt/HelpWindow.h"
 
@@ -24,7 +25,6 @@
 
 namespace kestrim::gui {
 namespace {
-
 class InputBlocker : public QObject {
 public:
     using QObject::QObject;
@@ -63,7 +63,6 @@ private:
     QEventLoop& loop_;
 };
 
-QString qs(std::string_view text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::unique_ptr<QDialog> scrollingMessageBox(QWidget* owner, const QString& text, const QString& caption,
                                              int height) {
@@ -149,7 +148,7 @@ std::optional<std::string> QtDesktop::chooseOpenFile(const OpenFileRequest& requ
     prepareOpenDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
+    return local(dialog.selectedFiles().constFirst());
 }
 
 void QtDesktop::showHelp(std::string_view helpFile, std::string_view topic) {
