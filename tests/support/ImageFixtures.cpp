@@ -383,6 +383,16 @@ std::vector<Rgb> defaultPalette(int count, unsigned seed) {
     return palette;
 }
 
+GifOptions transparentGif() {
+    GifOptions gif;
+    gif.width = 120;
+    gif.height = 90;
+    gif.frames[0].control = true;
+    gif.frames[0].transparent = true;
+    gif.frames[0].transparentIndex = 3;
+    return gif;
+}
+
 GifOptions lineArtGif(int width, int height) {
     GifOptions gif;
     gif.width = width;

@@ -80,6 +80,8 @@ std::string makeGif(const GifOptions& options);
 // two-colour palette. Faint fine lines are what a JPEG at quality 80 loses visibly: the luma SSIM
 // of its encoding stays well under 0.95.
 GifOptions lineArtGif(int width, int height);
+// A 120x90 GIF whose colour 3 is transparent.
+GifOptions transparentGif();
 std::string writeGif(std::string_view path, const GifOptions& options);
 
 // Facts of a JPEG file as a decoder sees them, read back with libjpeg.

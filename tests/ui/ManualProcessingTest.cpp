@@ -17,15 +17,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-GifOptions transparentGif() {
-    GifOptions gif;
-    gif.width = 120;
-    gif.height = 90;
-    gif.frames[0].control = true;
-    gif.frames[0].transparent = true;
-    return gif;
-}
-
 // A site whose selected images, in table order, are: a transparent GIF, a photo, another
 // transparent GIF, a file of no known picture format and a last photo.
 class ManualProcessing : public MainWindowFixture {

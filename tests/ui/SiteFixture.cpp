@@ -29,16 +29,6 @@ const char* const subPage = R"(<HTML><BODY>
 </BODY></HTML>
 )";
 
-GifOptions transparentGif() {
-    GifOptions gif;
-    gif.width = 120;
-    gif.height = 90;
-    gif.frames[0].control = true;
-    gif.frames[0].transparent = true;
-    gif.frames[0].transparentIndex = 3;
-    return gif;
-}
-
 GifOptions animatedGif() {
     GifOptions gif;
     gif.width = 120;
