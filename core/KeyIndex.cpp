@@ -25,16 +25,23 @@ bool KeyIndex::contains(std::string_view key) const {
 }
 
 bool KeyIndex::insert(std::string_view key) {
+    bool added = false;
+    numberOf(key, added);
+    return added;
+}
+
+std::size_t KeyIndex::numberOf(std::string_view key, bool& added) {
     if (2 * (count_ + 1) > slots_.size())
         grow();
     const std::uint64_t hash = hashOf(key);
     Slot& slot = slots_[slotOf(key, hash)];
-    if (slot.at != empty)
-        return false;
-    slot = Slot{hash, keys_.size(), key.size()};
-    keys_.append(key);
-    ++count_;
-    return true;
+    added = slot.at == empty;
+    if (added) {
+        slot = Slot{hash, keys_.size(), key.size(), count_};
+        keys_.append(key);
+        ++count_;
+    }
+    return slot.number;
 }
 
 void KeyIndex::clear() {

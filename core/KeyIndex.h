@@ -15,6 +15,9 @@ class KeyIndex {
     bool contains(std::string_view key) const;
     // Adds the key; false when it was already there.
     bool insert(std::string_view key);
+    // The key's number (keys are numbered 0, 1, 2... in the order they were added), adding it
+    // when it is not there; `added` tells which.
+    std::size_t numberOf(std::string_view key, bool& added);
     // Empties the set and keeps its room for the next opening.
     void clear();
     std::size_t size() const { return count_; }
@@ -24,6 +27,7 @@ class KeyIndex {
         std::uint64_t hash = 0;
         std::size_t at = empty; // where the key starts in keys_
         std::size_t length = 0;
+        std::size_t number = 0;
     };
     static constexpr std::size_t empty = static_cast<std::size_t>(-1);
 

@@ -25,9 +25,14 @@ void SiteState::appendResource(std::string path, std::string reference, std::str
 
 bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
                                     std::string_view kind) {
-    if (resourceKeys_.contains(resourceKey(path, page)))
-        return false;
-    resourceKeys_.insert(page == currentPage ? std::string_view(keyBuffer_) : resourceKey(path, currentPage));
+    if (page == currentPage) {
+        if (!resourceKeys_.insert(resourceKey(path, page)))
+            return false;
+    } else {
+        if (resourceKeys_.contains(resourceKey(path, page)))
+            return false;
+        resourceKeys_.insert(resourceKey(path, currentPage));
+    }
     resourceTable.append(
         ResourceEntry{std::move(path), std::string(reference), false, currentPage, std::string(kind)});
     return true;

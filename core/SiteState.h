@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,15 +47,16 @@ public:
     bool compressionChosen = false;
     bool placedInSaveTree = false;
     bool imageSaved = false;
-    // The lengths of the pages that the scan read since the pages were last cleared, by the path
-    // as scanned: the opening's listing takes them instead of opening every page again.
-    std::unordered_map<std::string, std::uint64_t> pagesRead;
+    // What the scan learnt of the paths it opened as pages since the pages were last cleared, by
+    // the path as scanned: the length, or nullopt when the path is no regular file that opens.
+    // The opening's listing takes these instead of opening every page again.
+    std::unordered_map<std::string, std::optional<std::uint64_t>> pagesRead;
 
     // Appends a row with page = currentPage and selected = false.
     void appendResource(std::string path, std::string reference, std::string kind);
     bool hasResource(std::string_view path, std::string_view page) const;
-    // appendResource unless hasResource(path, page); true when the row was added. The key made
-    // for the check is reused for the index when page is currentPage.
+    // appendResource unless hasResource(path, page); true when the row was added. When page is
+    // currentPage the check and the insertion are one lookup.
     bool appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
                              std::string_view kind);
     void appendPage(std::string path);

@@ -49,7 +49,6 @@ std::size_t findNoCase(std::string_view text, std::string_view sought, std::size
     if (from >= text.size() || sought.size() > text.size() - from)
         return npos;
     const char first = lowerAscii(sought[0]);
-    const char firstUpper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
     const std::size_t last = text.size() - sought.size();
     if (!isAsciiLetter(first)) {
         // A first character without case: the library's search for it jumps to each candidate.
@@ -59,11 +58,10 @@ std::size_t findNoCase(std::string_view text, std::string_view sought, std::size
         }
         return npos;
     }
+    // For a lower-case letter, setting the 0x20 bit of a character gives the letter exactly when
+    // the character is the letter in either case.
     for (std::size_t i = from; i <= last; ++i) {
-        const char c = text[i];
-        if (c != first && c != firstUpper)
-            continue;
-        if (equalsNoCase(text.substr(i, sought.size()), sought))
+        if ((text[i] | 0x20) == first && equalsNoCase(text.substr(i, sought.size()), sought))
             return i;
     }
     return npos;

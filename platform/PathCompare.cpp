@@ -1,5 +1,7 @@
 #include "platform/PathCompare.h"
 
+#include <algorithm>
+
 namespace kestrim::platform {
 namespace {
 
@@ -26,17 +28,22 @@ bool pathCompareFolds() { return false; }
 #endif
 
 std::string pathKey(std::string_view systemPath) {
-    std::string key(systemPath.size(), '\0');
-    for (std::size_t i = 0; i < systemPath.size(); ++i)
-        key[i] = keyChar(systemPath, i);
+    std::string key;
+    appendPathKey(key, systemPath);
     return key;
 }
 
 void appendPathKey(std::string& key, std::string_view systemPath) {
     const std::size_t at = key.size();
-    key.resize(at + systemPath.size());
-    for (std::size_t i = 0; i < systemPath.size(); ++i)
-        key[at + i] = keyChar(systemPath, i);
+    key.append(systemPath);
+    char* const begin = key.data() + at;
+    char* const end = key.data() + key.size();
+    if (pathCompareFolds())
+        std::transform(begin, end, begin, lower);
+    for (char* slash = std::find(begin, end, '/'); slash != end; slash = std::find(slash + 1, end, '/'))
+        *slash = '\\';
+    if (begin != end)
+        *begin = keyChar(systemPath, 0); // a drive letter folds on every host
 }
 
 bool pathsEqual(std::string_view a, std::string_view b) {

@@ -24,7 +24,6 @@ RegularFile::RegularFile(std::string_view systemPath) {
     } else if (written->bytes) {
         memory_ = written->bytes;
         size_ = memory_->size();
-        stamp_ = "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(memory_.get())) + ":" + std::to_string(size_);
     } else if (!written->deleted) {
         open(written->disk);
     }
@@ -42,9 +41,11 @@ void RegularFile::open(const std::string& hostPath) {
         return;
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
-    modifiedNs_ = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp_ = std::to_string(size_) + ":" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
-             std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+    device_ = static_cast<std::uint64_t>(info.st_dev);
+    inode_ = static_cast<std::uint64_t>(info.st_ino);
+    modifiedSeconds_ = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    modifiedNanoseconds_ = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    modifiedNs_ = modifiedSeconds_ * 1000000000 + modifiedNanoseconds_;
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
@@ -55,25 +56,50 @@ RegularFile::~RegularFile() {
         ::close(fd_);
 }
 
-std::optional<std::string> RegularFile::readAt(std::uint64_t offset, std::size_t n) const {
+std::string RegularFile::stamp() const {
     if (memory_)
-        return offset >= memory_->size() ? std::string() : memory_->substr(static_cast<std::size_t>(offset), n);
-    if (fd_ < 0)
-        return std::nullopt;
-    std::string bytes(n, '\0');
+        return "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(memory_.get())) + ":" + std::to_string(size_);
+    return std::to_string(size_) + ":" + std::to_string(device_) + ":" + std::to_string(inode_) + ":" +
+           std::to_string(modifiedSeconds_) + "." + std::to_string(modifiedNanoseconds_);
+}
+
+namespace {
+
+// Up to n bytes from the offset into `bytes`; fewer at the end of the file.
+bool readRange(int fd, std::uint64_t offset, std::size_t n, std::string& bytes) {
+    bytes.resize(n);
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::pread(fd_, bytes.data() + done, n - done, static_cast<off_t>(offset + done));
+        const ssize_t got = ::pread(fd, bytes.data() + done, n - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return std::nullopt;
+            return false;
         if (got == 0)
             break; // the end of the file, or it shrank meanwhile: what is there is what it holds
         done += static_cast<std::size_t>(got);
     }
     bytes.resize(done);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> RegularFile::readAt(std::uint64_t offset, std::size_t n) const {
+    if (memory_)
+        return offset >= memory_->size() ? std::string() : memory_->substr(static_cast<std::size_t>(offset), n);
+    std::string bytes;
+    if (fd_ < 0 || !readRange(fd_, offset, n, bytes))
+        return std::nullopt;
     return bytes;
+}
+
+bool RegularFile::readAllInto(std::string& bytes) const {
+    if (memory_) {
+        bytes.assign(*memory_);
+        return true;
+    }
+    return fd_ >= 0 && readRange(fd_, 0, static_cast<std::size_t>(size_), bytes);
 }
 
 } // namespace kestrim::platform

@@ -22,12 +22,15 @@ public:
     std::uint64_t size() const { return size_; }
     // Size, device, inode and modification time: equal stamps mean the content has not changed
     // (a replace by rename makes a new inode).
-    const std::string& stamp() const { return stamp_; }
+    std::string stamp() const;
     // The modification time, in nanoseconds since 1970 (the system clock's epoch).
     std::int64_t modifiedNs() const { return modifiedNs_; }
     // Up to n bytes from the offset; fewer at the end of the file; nullopt on a read error.
     std::optional<std::string> readAt(std::uint64_t offset, std::size_t n) const;
     std::optional<std::string> readAll() const { return readAt(0, static_cast<std::size_t>(size_)); }
+    // The whole file into `bytes`, whose room is reused (a scan reads thousands of pages one after
+    // the other); false on a read error.
+    bool readAllInto(std::string& bytes) const;
 
 private:
     void open(const std::string& hostPath);
@@ -35,7 +38,10 @@ private:
     int fd_ = -1;
     std::shared_ptr<const std::string> memory_; // the bytes of a file that a dry run wrote
     std::uint64_t size_ = 0;
-    std::string stamp_;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
+    std::int64_t modifiedSeconds_ = 0;
+    std::int64_t modifiedNanoseconds_ = 0; // within the second
     std::int64_t modifiedNs_ = 0;
 };
 

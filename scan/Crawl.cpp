@@ -5,10 +5,11 @@
 namespace kestrim::scan {
 
 void crawlSite(SiteState& site, Desktop& desktop) {
+    PageBuffers buffers;
     for (std::size_t slot = 0; slot <= site.pageList.lastSlot(); ++slot) {
         // A copy: scanning appends to the list and may move its slots.
         const std::string page = site.pageList[slot];
-        scanPageIfExists(site, desktop, page);
+        scanPageIfExists(site, desktop, page, buffers);
     }
 }
 

@@ -25,6 +25,12 @@ FoldedText::FoldedText(std::string_view text) : text_(text), owned_(lowerCopy(te
     lowered_ = owned_;
 }
 
+FoldedText::FoldedText(std::string_view text, std::string& twin) : text_(text) {
+    twin.clear();
+    appendLowered(twin, text);
+    lowered_ = twin;
+}
+
 std::size_t FoldedText::find(std::string_view sought, std::size_t from, std::size_t end) const {
     const std::string_view within = lowered_.substr(0, std::min(end, lowered_.size()));
     if (sought.size() <= 16) {

@@ -12,6 +12,9 @@ namespace kestrim::scan {
 class FoldedText {
   public:
     explicit FoldedText(std::string_view text);
+    // The twin is made in `twin`, whose room a caller can reuse from page to page; it must
+    // outlive this object and stay unchanged meanwhile.
+    FoldedText(std::string_view text, std::string& twin);
     // The twin may live inside the object: it stays where it was made.
     FoldedText(const FoldedText&) = delete;
     FoldedText& operator=(const FoldedText&) = delete;

@@ -1,5 +1,6 @@
 #include "scan/Listing.h"
 
+#include "core/KeyIndex.h"
 #include "core/Paths.h"
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
@@ -10,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace kestrim::scan {
 namespace {
@@ -38,17 +40,18 @@ FileFacts lookUpOnDisk(const std::string& path) {
 
 // What one listing learns about each distinct file. A file used on many pages has a row per page;
 // nothing changes the disk while the listing runs, so asking once per file gives the same answers.
-// A page that the scan of this opening read exists and has the length read, unless its path is one
-// that fileExists settles without opening.
+// A path that the scan of this opening opened as a page is answered by what that open learnt,
+// unless it is one that fileExists settles without opening.
 class FileFactsCache {
   public:
-    explicit FileFactsCache(const std::unordered_map<std::string, std::uint64_t>& pagesRead) : pagesRead_(pagesRead) {}
+    explicit FileFactsCache(const std::unordered_map<std::string, std::optional<std::uint64_t>>& pagesRead) : pagesRead_(pagesRead) {}
 
     const FileFacts& of(const std::string& path) {
-        auto [it, inserted] = facts_.try_emplace(path);
-        if (inserted)
-            it->second = lookUp(path);
-        return it->second;
+        bool added = false;
+        const std::size_t number = paths_.numberOf(path, added);
+        if (added)
+            facts_.push_back(lookUp(path));
+        return facts_[number];
     }
 
   private:
@@ -56,11 +59,12 @@ class FileFactsCache {
         const auto read = pagesRead_.find(path);
         if (read == pagesRead_.end() || existsWithoutOpening(path))
             return lookUpOnDisk(path);
-        return FileFacts{true, read->second, platform::toHostPath(path)};
+        return FileFacts{read->second.has_value(), read->second, platform::toHostPath(path)};
     }
 
-    const std::unordered_map<std::string, std::uint64_t>& pagesRead_;
-    std::unordered_map<std::string, FileFacts> facts_;
+    const std::unordered_map<std::string, std::optional<std::uint64_t>>& pagesRead_;
+    KeyIndex paths_;
+    std::vector<FileFacts> facts_; // by the path's number in paths_
 };
 
 std::optional<int> markKilobytes(std::string_view markText) {

@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
+#include "platform/RegularFile.h"
 #include "scan/Applets.h"
 #include "scan/Extract.h"
 
@@ -27,17 +28,33 @@ bool holdsMarkup(std::string_view comment) {
     return comment.find('<') != std::string_view::npos && comment.find('>') != std::string_view::npos;
 }
 
-// A page that could be read is an existing file, so the separate existence test (another open)
-// is needed only when the read failed or the path is one fileExists treats specially.
-bool pageExists(std::string_view path, bool wasRead) {
-    if (wasRead && path.find('*') == std::string_view::npos)
-        return true;
-    return fileExists(path);
+// What opening a page for the scan learnt.
+struct PageRead {
+    bool opened = false; // a regular file that could be opened
+    bool read = false;   // and its bytes are in the buffer
+    std::uint64_t length = 0;
+};
+
+PageRead readPage(std::string_view path, std::string& bytes) {
+    const platform::RegularFile file(path);
+    PageRead page{file.isOpen(), file.isOpen() && file.readAllInto(bytes), file.size()};
+    if (page.read)
+        page.length = bytes.size();
+    else
+        bytes.clear();
+    return page;
 }
 
-void extractAll(SiteState& site, std::string_view path, std::string_view pageText, bool wasRead) {
+// The open of the read is the existence test, but for the paths fileExists settles without
+// opening.
+bool pageExists(std::string_view path, const PageRead& page) {
+    return existsWithoutOpening(path).value_or(page.opened);
+}
+
+void extractAll(SiteState& site, std::string_view path, std::string_view pageText, bool wasRead,
+                std::string& loweredRoom) {
     const PageTarget target(site, path, wasRead);
-    const FoldedText text(pageText);
+    const FoldedText text(pageText, loweredRoom);
     extractSourceReferences(target, text, "src");
     extractSourceReferences(target, text, "body background");
     extractSourceReferences(target, text, "lowsrc");
@@ -139,11 +156,10 @@ void resetSiteState(SiteState& site) {
 
 namespace {
 
-void scanRead(SiteState& site, Desktop& desktop, std::string_view path, std::optional<std::string> read) {
-    const bool wasRead = read.has_value();
-    std::string text = read ? std::move(*read) : std::string();
-    if (wasRead)
-        site.pagesRead.insert_or_assign(std::string(path), text.size());
+void scanRead(SiteState& site, Desktop& desktop, std::string_view path, const PageRead& page, PageBuffers& buffers) {
+    std::string& text = buffers.text;
+    site.pagesRead.insert_or_assign(std::string(path),
+                                    page.opened ? std::optional<std::uint64_t>(page.length) : std::nullopt);
     if (findFileUrl(text, 0) != npos) {
         SlotList<std::string> references;
         if (!collectAbsoluteReferences(text, references))
@@ -155,9 +171,9 @@ void scanRead(SiteState& site, Desktop& desktop, std::string_view path, std::opt
         return;
     }
     site.currentPage = std::string(path);
-    if (pageExists(path, wasRead)) {
+    if (pageExists(path, page)) {
         stripCommentsInPlace(text);
-        extractAll(site, path, text, wasRead);
+        extractAll(site, path, text, page.read, buffers.lowered);
     }
     else
         desktop.messageBox("Cannot Open" + platform::toHostPath(path), "Open File Error");
@@ -166,13 +182,21 @@ void scanRead(SiteState& site, Desktop& desktop, std::string_view path, std::opt
 } // namespace
 
 void scanPage(SiteState& site, Desktop& desktop, std::string_view path) {
-    scanRead(site, desktop, path, platform::readFileBytes(path));
+    PageBuffers buffers;
+    scanRead(site, desktop, path, readPage(path, buffers.text), buffers);
+}
+
+void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path, PageBuffers& buffers) {
+    const PageRead page = readPage(path, buffers.text);
+    if (pageExists(path, page))
+        scanRead(site, desktop, path, page, buffers);
+    else
+        site.pagesRead.insert_or_assign(std::string(path), std::nullopt);
 }
 
 void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path) {
-    std::optional<std::string> read = platform::readFileBytes(path);
-    if (pageExists(path, read.has_value()))
-        scanRead(site, desktop, path, std::move(read));
+    PageBuffers buffers;
+    scanPageIfExists(site, desktop, path, buffers);
 }
 
 } // namespace kestrim::scan

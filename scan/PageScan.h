@@ -14,9 +14,17 @@ namespace kestrim::scan {
 // Takes the state rather than the window because the site report scans tables of its own.
 void scanPage(SiteState& site, Desktop& desktop, std::string_view path);
 
+// The room a scan reads a page into and folds its letters in, kept from page to page by a caller
+// that scans many.
+struct PageBuffers {
+    std::string text;
+    std::string lowered;
+};
+
 // The crawl's step: scanPage when the path names an existing file, else nothing. The page is
 // opened once for both the existence test and the scan.
 void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path);
+void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path, PageBuffers& buffers);
 
 // The text holds "file://" anywhere (any case): scanPage refuses such a page.
 bool holdsFileUrl(std::string_view pageText);

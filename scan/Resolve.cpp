@@ -39,11 +39,19 @@ std::string_view directoryText(std::string_view reference) {
 
 bool isBareDrive(std::string_view dir) { return dir.size() == 2 && dir[1] == ':'; }
 
+// A separator followed by a dot or by another separator: the only paths dropDotSegments changes.
+bool holdsDotOrEmptySegment(std::string_view path) {
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        if (path[i] == '\\' && (path[i + 1] == '.' || path[i + 1] == '\\'))
+            return true;
+    return false;
+}
+
 // Drops "." segments and empty ones (repeated separators), and lets each ".." take the segment
 // before it, never the first one (the drive): a page that links itself as "./index.htm" is then
 // one page, not a new path per visit. A trailing separator (a directory reference) stays.
 void dropDotSegments(std::string& path) {
-    if (path.find("\\.") == std::string::npos && path.find("\\\\") == std::string::npos)
+    if (!holdsDotOrEmptySegment(path))
         return;
     const bool trailing = endsInSeparator(path);
     std::vector<std::string_view> kept;
@@ -104,12 +112,19 @@ std::string referenceDirectory(std::string_view reference) {
 
 // The path is built in one string from views of the reference and the base.
 std::string resolveAgainst(std::string_view reference, std::string_view base) {
-    std::string r(stripQuotesView(reference)); // quotes and blanks do not care about the separators
-    std::replace(r.begin(), r.end(), '/', '\\');
-    if (r.size() >= 2 && r[1] == ':') {
+    // quotes and blanks do not care about the separators
+    const std::string_view stripped = stripQuotesView(reference);
+    if (stripped.size() >= 2 && stripped[1] == ':') {
+        std::string r(stripped);
+        std::replace(r.begin(), r.end(), '/', '\\');
         dropDotSegments(r);
         return r;
     }
+    // The reference with backslashes, in room kept from one reference to the next.
+    thread_local std::string room;
+    std::string& r = room;
+    r.assign(stripped);
+    std::replace(r.begin(), r.end(), '/', '\\');
     // A prefix of r, so never a bare drive (which referenceDirectory would end with a backslash):
     // a reference with a drive has just been returned.
     std::string_view rest = directoryText(r);
@@ -120,7 +135,8 @@ std::string resolveAgainst(std::string_view reference, std::string_view base) {
     resolved.append(climbed);
     resolved += '\\';
     appendJoinedPath(resolved, rest, fileNameView(r));
-    std::replace(resolved.begin(), resolved.end(), '/', '\\');
+    // What comes from r has backslashes already.
+    std::replace(resolved.begin(), resolved.begin() + static_cast<std::ptrdiff_t>(climbed.size()), '/', '\\');
     dropDotSegments(resolved);
     return resolved;
 }
@@ -133,7 +149,7 @@ void addResource(const PageTarget& target, std::string_view reference, std::stri
     if (holdsControlCharacter(reference))
         return;
     // The row takes currentPage, so a repeat is a no-op only while that is the target's page.
-    if (target.page == target.site.currentPage && !target.recordedResources.emplace(reference).second)
+    if (target.page == target.site.currentPage && !target.recordedResources.insert(reference))
         return;
     target.site.appendResourceIfNew(resolveAgainst(reference, target.base), target.page, reference, kind);
 }
@@ -145,7 +161,7 @@ void addResource(SiteState& site, std::string_view reference, std::string_view p
 void addPage(const PageTarget& target, std::string_view reference) {
     if (holdsControlCharacter(reference))
         return;
-    if (!target.recordedPages.emplace(reference).second)
+    if (!target.recordedPages.insert(reference))
         return;
     std::string path = resolveAgainst(reference, target.base);
     if (!target.site.hasPage(path))

@@ -1,9 +1,9 @@
 #pragma once
+#include "core/KeyIndex.h"
 #include "core/SiteState.h"
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace kestrim::scan {
 
@@ -20,8 +20,8 @@ struct PageTarget {
     SiteState& site;
     std::string page;
     std::string base; // directoryPart of the page
-    mutable std::unordered_set<std::string> recordedResources;
-    mutable std::unordered_set<std::string> recordedPages;
+    mutable KeyIndex recordedResources;
+    mutable KeyIndex recordedPages;
 };
 
 // The local path a reference names, taken relative to the page's directory; backslashes only.
