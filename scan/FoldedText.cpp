@@ -1,25 +1,9 @@
 #include "scan/FoldedText.h"
 
 #include "core/Text.h"
+#include "scan/FindExact.h"
 
 namespace kestrim::scan {
-namespace {
-
-// within.find(sought, from), comparing the second character in place before the rest: the first
-// letters of the names sought are common in running text, and most candidates fail at once.
-std::size_t findExact(std::string_view within, std::string_view sought, std::size_t from) {
-    if (sought.size() < 2)
-        return within.find(sought, from);
-    const std::string_view rest = sought.substr(1);
-    for (std::size_t at = within.find(sought[0], from); at != npos && within.size() - at >= sought.size();
-         at = within.find(sought[0], at + 1)) {
-        if (within[at + 1] == rest[0] && within.substr(at + 1, rest.size()) == rest)
-            return at;
-    }
-    return npos;
-}
-
-} // namespace
 
 FoldedText::FoldedText(std::string_view text) : text_(text), owned_(lowerCopy(text)) {
     lowered_ = owned_;
