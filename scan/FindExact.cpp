@@ -25,7 +25,7 @@ std::size_t findByFirstLetter(std::string_view within, std::string_view sought, 
 
 #if defined(__SSE2__)
 
-// Bit i set: position base + i holds the first letter and position base + i + last the last one.
+// Bit i set (i < 16): position base + i holds the first letter and position base + i + last the last one.
 // Reads [base, base + last + 16), which the caller keeps inside the text.
 unsigned candidates(const char* base, std::size_t last, __m128i firstLetter, __m128i lastLetter) {
     const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
@@ -54,6 +54,14 @@ std::size_t findByBlocks(std::string_view within, std::string_view sought, std::
     const __m128i firstLetter = _mm_set1_epi8(sought.front());
     const __m128i lastLetter = _mm_set1_epi8(sought.back());
     std::size_t at = from;
+    // Two blocks a step while they fit, then one.
+    for (; finalStart >= 2 * block - 1 && at <= finalStart - (2 * block - 1); at += 2 * block) {
+        const unsigned both = candidates(text + at, last, firstLetter, lastLetter) |
+                              candidates(text + at + block, last, firstLetter, lastLetter) << block;
+        const std::size_t found = both == 0 ? npos : confirmed(text + at, both, sought);
+        if (found != npos)
+            return at + found;
+    }
     for (; at <= finalStart - (block - 1); at += block) {
         const std::size_t found = confirmed(text + at, candidates(text + at, last, firstLetter, lastLetter), sought);
         if (found != npos)
