@@ -74,7 +74,9 @@ void scanApplets(const PageTarget& target, const FoldedText& pageText) {
         const std::size_t open = pageText.find("APPLET", from);
         if (open == npos)
             return;
-        const std::size_t close = pageText.find("</APPLET>", from);
+        // Every closing tag holds "APPLET" two letters in, so none starts before open - 2: the
+        // text the search above passed over need not be searched again.
+        const std::size_t close = pageText.find("</APPLET>", open >= from + 2 ? open - 2 : from);
         if (close == npos)
             return;
         // A closing tag before any opening one gives no applet text; the scan moves past it.
