@@ -6,6 +6,7 @@
 #include "core/SiteWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
+#include "platform/ProcessPolicy.h"
 #include "scan/Crawl.h"
 #include "scan/Listing.h"
 #include "scan/OpenIndex.h"
@@ -179,4 +180,13 @@ BENCHMARK(BM_ScanFiftyMegabytePage)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kestrim::bench
 
-BENCHMARK_MAIN();
+// The heap policy of the programs, which the benchmark measures them under.
+int main(int argc, char** argv) {
+    kestrim::platform::keepImageBuffers();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -47,6 +47,13 @@ void SiteState::appendPage(std::string path) {
     pageList.append(std::move(path));
 }
 
+bool SiteState::appendPageIfNew(std::string path) {
+    if (!pageKeys_.insert(pageKey(path)))
+        return false;
+    pageList.append(std::move(path));
+    return true;
+}
+
 bool SiteState::hasPage(std::string_view path) const { return pageKeys_.contains(pageKey(path)); }
 
 void SiteState::clearResources() {

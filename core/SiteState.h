@@ -60,6 +60,8 @@ public:
     bool appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
                              std::string_view kind);
     void appendPage(std::string path);
+    // appendPage unless hasPage(path), in one lookup; true when the page was added.
+    bool appendPageIfNew(std::string path);
     bool hasPage(std::string_view path) const;
     void clearResources();
     void clearPages();

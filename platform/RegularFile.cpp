@@ -30,7 +30,8 @@ RegularFile::RegularFile(std::string_view systemPath) {
 }
 
 void RegularFile::open(const std::string& hostPath) {
-    // O_NONBLOCK: opening a FIFO that no one writes to would otherwise wait for ever.
+    // O_NONBLOCK: opening a FIFO that no one writes to would otherwise wait for ever. Only regular
+    // files stay open, and reads of a regular file ignore the flag, so it is left on.
     fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
         return;
@@ -46,9 +47,6 @@ void RegularFile::open(const std::string& hostPath) {
     modifiedSeconds_ = static_cast<std::int64_t>(info.st_mtim.tv_sec);
     modifiedNanoseconds_ = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
     modifiedNs_ = modifiedSeconds_ * 1000000000 + modifiedNanoseconds_;
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 RegularFile::~RegularFile() {

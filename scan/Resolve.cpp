@@ -163,9 +163,7 @@ void addPage(const PageTarget& target, std::string_view reference) {
         return;
     if (!target.recordedPages.insert(reference))
         return;
-    std::string path = resolveAgainst(reference, target.base);
-    if (!target.site.hasPage(path))
-        appendPage(target.site, std::move(path));
+    target.site.appendPageIfNew(resolveAgainst(reference, target.base));
 }
 
 void addPage(SiteState& site, std::string_view reference, std::string_view page) {
