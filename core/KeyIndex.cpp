@@ -24,6 +24,13 @@ bool KeyIndex::contains(std::string_view key) const {
     return count_ != 0 && slots_[slotOf(key, hashOf(key))].at != empty;
 }
 
+std::size_t KeyIndex::find(std::string_view key) const {
+    if (count_ == 0)
+        return npos;
+    const Slot& slot = slots_[slotOf(key, hashOf(key))];
+    return slot.at == empty ? npos : slot.number;
+}
+
 bool KeyIndex::insert(std::string_view key) {
     bool added = false;
     numberOf(key, added);

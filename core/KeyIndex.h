@@ -13,6 +13,9 @@ namespace kestrim {
 class KeyIndex {
   public:
     bool contains(std::string_view key) const;
+    // The key's number (see numberOf), or npos when it is not there.
+    std::size_t find(std::string_view key) const;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // Adds the key; false when it was already there.
     bool insert(std::string_view key);
     // The key's number (keys are numbered 0, 1, 2... in the order they were added), adding it

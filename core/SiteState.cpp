@@ -4,60 +4,70 @@
 
 namespace kestrim {
 
-std::string_view SiteState::resourceKey(std::string_view path, std::string_view page) const {
+std::string_view SiteState::pathKey(std::string_view path) const {
     keyBuffer_.clear();
     platform::appendPathKey(keyBuffer_, path);
-    keyBuffer_ += '\n';
-    platform::appendPathKey(keyBuffer_, page);
     return keyBuffer_;
 }
 
-std::string_view SiteState::pageKey(std::string_view path) const {
-    keyBuffer_.clear();
-    platform::appendPathKey(keyBuffer_, path);
-    return keyBuffer_;
+std::uint32_t SiteState::rowPageNumber(std::string_view page) {
+    if (rowPages_.size() == 0 || page != numberedPage_) {
+        bool added = false;
+        numberedPageNumber_ = static_cast<std::uint32_t>(rowPages_.numberOf(pathKey(page), added));
+        numberedPage_ = std::string(page);
+    }
+    return numberedPageNumber_;
 }
 
 void SiteState::appendResource(std::string path, std::string reference, std::string kind) {
-    resourceKeys_.insert(resourceKey(path, currentPage));
+    bool added = false;
+    const auto pathNumber = static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
+    resourceKeys_.insert(pathNumber, rowPageNumber(currentPage));
     resourceTable.append(ResourceEntry{std::move(path), std::move(reference), false, currentPage, std::move(kind)});
 }
 
 bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
                                     std::string_view kind) {
-    if (page == currentPage) {
-        if (!resourceKeys_.insert(resourceKey(path, page)))
-            return false;
-    } else {
-        if (resourceKeys_.contains(resourceKey(path, page)))
-            return false;
-        resourceKeys_.insert(resourceKey(path, currentPage));
-    }
+    const bool forCurrentPage = page == currentPage;
+    if (!forCurrentPage && hasResource(path, page))
+        return false;
+    bool added = false;
+    const auto pathNumber = static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
+    // Asked about another page, the row is added whether or not the current page holds it.
+    if (!resourceKeys_.insert(pathNumber, rowPageNumber(currentPage)) && forCurrentPage)
+        return false;
     resourceTable.append(
         ResourceEntry{std::move(path), std::string(reference), false, currentPage, std::string(kind)});
     return true;
 }
 
 bool SiteState::hasResource(std::string_view path, std::string_view page) const {
-    return resourceKeys_.contains(resourceKey(path, page));
+    const std::size_t pathNumber = resourcePaths_.find(pathKey(path));
+    if (pathNumber == KeyIndex::npos)
+        return false;
+    const std::size_t pageNumber = rowPages_.find(pathKey(page));
+    return pageNumber != KeyIndex::npos &&
+           resourceKeys_.contains(static_cast<std::uint32_t>(pathNumber), static_cast<std::uint32_t>(pageNumber));
 }
 
 void SiteState::appendPage(std::string path) {
-    pageKeys_.insert(pageKey(path));
+    pageKeys_.insert(pathKey(path));
     pageList.append(std::move(path));
 }
 
 bool SiteState::appendPageIfNew(std::string path) {
-    if (!pageKeys_.insert(pageKey(path)))
+    if (!pageKeys_.insert(pathKey(path)))
         return false;
     pageList.append(std::move(path));
     return true;
 }
 
-bool SiteState::hasPage(std::string_view path) const { return pageKeys_.contains(pageKey(path)); }
+bool SiteState::hasPage(std::string_view path) const { return pageKeys_.contains(pathKey(path)); }
 
 void SiteState::clearResources() {
     resourceTable.clear();
+    resourcePaths_.clear();
+    rowPages_.clear();
     resourceKeys_.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/KeyIndex.h"
+#include "core/PairSet.h"
 #include "core/SlotList.h"
 
 #include <cstddef>
@@ -68,10 +69,18 @@ public:
 
 private:
     // Looked up by views of one reused buffer: a lookup allocates nothing.
-    std::string_view resourceKey(std::string_view path, std::string_view page) const;
-    std::string_view pageKey(std::string_view path) const;
+    std::string_view pathKey(std::string_view path) const;
+    // The number of the page in rowPages_, adding it; the current page's is remembered.
+    std::uint32_t rowPageNumber(std::string_view page);
 
-    KeyIndex resourceKeys_;
+    // A row is known by the number of its path and the number of its page: the index of pairs
+    // holds a word per row where whole keys would hold both paths, so it stays small and quick
+    // on a site of hundreds of thousands of rows.
+    KeyIndex resourcePaths_;
+    KeyIndex rowPages_;
+    PairSet resourceKeys_;
+    std::string numberedPage_; // the page whose number is numberedPageNumber_
+    std::uint32_t numberedPageNumber_ = 0;
     KeyIndex pageKeys_;
     mutable std::string keyBuffer_;
 };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrim {
@@ -53,6 +56,56 @@ TEST(KeyIndex, FindsEveryKeyAddedThroughGrowthAndNoneAfterClear) {
     EXPECT_FALSE(index.contains(""));
     EXPECT_TRUE(index.insert(keys[5]));
     EXPECT_TRUE(index.contains(keys[5]));
+}
+
+// Keys are numbered in the order they were first added, through growth, and again from 0 after a clear.
+TEST(KeyIndex, NumbersKeysInTheOrderTheyCame) {
+    KeyIndex index;
+    EXPECT_EQ(index.find("a"), KeyIndex::npos);
+    bool added = false;
+    for (std::size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(index.numberOf("k" + std::to_string(i), added), i);
+        EXPECT_TRUE(added);
+    }
+    EXPECT_EQ(index.numberOf("k42", added), 42u);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(index.find("k99"), 99u);
+    EXPECT_EQ(index.find("k100"), KeyIndex::npos);
+    index.clear();
+    EXPECT_EQ(index.find("k0"), KeyIndex::npos);
+    EXPECT_EQ(index.numberOf("k7", added), 0u);
+}
+
+// The rows' index against a plain set of (path, page) keys, through changes of the current page,
+// lookups for other pages and clearing: the same answers, the same rows.
+TEST(SiteState, RowIndexAgreesWithASetOfPathsAndPages) {
+    SiteState site;
+    std::set<std::pair<std::string, std::string>> model;
+    std::size_t rows = 0;
+    std::mt19937 random(7);
+    const auto pick = [&](const char* prefix, unsigned n) { return prefix + std::to_string(random() % n); };
+    for (int step = 0; step < 20000; ++step) {
+        const unsigned what = random() % 100;
+        if (what == 0) {
+            site.clearResources();
+            model.clear();
+            rows = 0;
+        } else if (what < 10) {
+            site.currentPage = pick("C:\\site\\p", 40);
+        } else {
+            const std::string path = pick("C:\\site\\f", 300);
+            const std::string page = what < 20 ? pick("C:\\site\\p", 40) : site.currentPage;
+            const bool known = model.count({path, page}) > 0;
+            ASSERT_EQ(site.hasResource(path, page), known) << step;
+            const bool added = site.appendResourceIfNew(path, page, "r", kindImage);
+            ASSERT_EQ(added, !known) << step;
+            if (added) {
+                model.insert({path, site.currentPage});
+                ++rows;
+            }
+        }
+        ASSERT_EQ(site.resourceTable.entryCount(), rows);
+    }
 }
 
 TEST(SiteState, AppendResourceTakesTheCurrentPage) {
