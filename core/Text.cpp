@@ -26,8 +26,12 @@ std::string lowerCopy(std::string_view text) {
 void appendLowered(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
     out.append(text);
+    // Branch-free, so that the compiler can fold many characters at a time.
     char* const appended = out.data() + start;
-    std::transform(appended, appended + text.size(), appended, lowerAscii);
+    std::transform(appended, appended + text.size(), appended, [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return static_cast<char>(u + ((static_cast<unsigned char>(u - 'A') < 26u) << 5));
+    });
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {

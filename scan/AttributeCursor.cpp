@@ -5,13 +5,14 @@
 namespace kestrim::scan {
 
 AttributeCursor::AttributeCursor(const FoldedText& text, std::string_view name)
-    : folded_(text), text_(text.text()), name_(name), assignment_(std::string(name) + "="), end_(text.size()),
+    : folded_(text), text_(text.text()), assignment_(lowerCopy(name) + "="),
+      name_(std::string_view(assignment_).substr(0, name.size())), end_(text.size()),
       assignmentFrom_(npos), assignmentAt_(npos), valueAt_(npos) {}
 
 bool AttributeCursor::next() {
     if (start_ >= end_ || name_.empty())
         return false;
-    at_ = folded_.find(name_, start_, end_);
+    at_ = folded_.findLowered(name_, start_, end_);
     if (at_ == npos) {
         start_ = end_;
         return false;
@@ -39,7 +40,7 @@ std::size_t AttributeCursor::assignmentAtOrAfter(std::size_t from) {
                        (assignmentAt_ == npos || assignmentAt_ >= from);
     if (!known) {
         assignmentFrom_ = from;
-        assignmentAt_ = folded_.find(assignment_, from, end_);
+        assignmentAt_ = folded_.findLowered(assignment_, from, end_);
     }
     return assignmentAt_;
 }

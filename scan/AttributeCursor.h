@@ -15,6 +15,9 @@ class AttributeCursor {
   public:
     // The text must outlive the cursor.
     AttributeCursor(const FoldedText& text, std::string_view name);
+    // The name is a view of a member.
+    AttributeCursor(const AttributeCursor&) = delete;
+    AttributeCursor& operator=(const AttributeCursor&) = delete;
 
     // Finds the name in what is left of the copy and reads the value that goes with it; false
     // when the name no longer occurs.
@@ -43,8 +46,8 @@ class AttributeCursor {
 
     const FoldedText& folded_;
     std::string_view text_;
-    std::string_view name_;
-    std::string assignment_; // name followed by "="
+    std::string assignment_; // the name in lower case followed by "="
+    std::string_view name_;  // the name in lower case: the front of assignment_
     std::size_t start_ = 0;  // the copy is text_[start_, end_)
     std::size_t end_ = 0;
     std::size_t at_ = 0;   // name position found in the untrimmed copy

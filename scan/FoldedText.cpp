@@ -26,6 +26,10 @@ std::size_t FoldedText::find(std::string_view sought, std::size_t from, std::siz
     return findExact(within, lowerCopy(sought), from);
 }
 
+std::size_t FoldedText::findLowered(std::string_view sought, std::size_t from, std::size_t end) const {
+    return findExact(lowered_.substr(0, std::min(end, lowered_.size())), sought, from);
+}
+
 FoldedText FoldedText::part(std::size_t from, std::size_t length) const {
     return FoldedText(text_.substr(from, length), lowered_.substr(from, length));
 }

@@ -25,6 +25,9 @@ class FoldedText {
     // Position of the sought text (any case) at or after `from`, before `end`; npos if none.
     std::size_t find(std::string_view sought, std::size_t from = 0,
                      std::size_t end = std::string_view::npos) const;
+    // find for a sought text that is in lower case already.
+    std::size_t findLowered(std::string_view sought, std::size_t from = 0,
+                            std::size_t end = std::string_view::npos) const;
     // The part [from, from + length) as a text of its own.
     FoldedText part(std::size_t from, std::size_t length) const;
 
