@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FolderHandles.h"
 #include "platform/HostPath.h"
 #include "platform/MemoryWrites.h"
 
@@ -32,7 +33,9 @@ RegularFile::RegularFile(std::string_view systemPath) {
 void RegularFile::open(const std::string& hostPath) {
     // O_NONBLOCK: opening a FIFO that no one writes to would otherwise wait for ever. Only regular
     // files stay open, and reads of a regular file ignore the flag, so it is left on.
-    fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    FolderHandles* const folders = FolderHandles::active();
+    fd_ = folders ? folders->open(hostPath, flags) : ::open(hostPath.c_str(), flags);
     if (fd_ < 0)
         return;
     struct stat info {};

@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/Settings.h"
 #include "core/Text.h"
+#include "platform/FolderHandles.h"
 #include "platform/HostPath.h"
 #include "scan/Crawl.h"
 #include "scan/Listing.h"
@@ -60,8 +61,11 @@ void scanChosenIndex(SiteWindow& window, const std::string& hostPath) {
     site.indexFile = path;
     showHourglass(window.desktop);
     site.indexDir = withSeparator(directory);
-    scanSite(window);
-    showListing(window);
+    {
+        const platform::FolderHandles folders; // the opening reads many files in few folders
+        scanSite(window);
+        showListing(window);
+    }
     restoreCursor(window.desktop);
 }
 

@@ -1,10 +1,13 @@
 #include "platform/FileSystem.h"
+#include "platform/FolderHandles.h"
 #include "platform/ProfileFile.h"
 #include "platform/RegularFile.h"
 
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -127,6 +130,43 @@ TEST(FileSystem, AFifoNamedLikeAFileIsNoFileAndNothingWaitsForIt) {
     }
 }
 #endif
+
+// Reads made through folder handles answer as reads by whole paths do: files in folders, a file
+// in a folder made after the first look, missing folders and names, folders and special names;
+// nested scopes hand back to the outer one.
+TEST(FolderHandles, OpensWhatWholePathsOpen) {
+    test::TempDir dir;
+    dir.write("a.htm", "A");
+    dir.makeDir("sub");
+    dir.write("sub\\b.htm", "BB");
+    const auto readAll = [&] {
+        std::vector<std::optional<std::string>> out;
+        for (const char* name : {"a.htm", "sub\\b.htm", "sub\\c.htm", "sub", "gone\\x.htm", "sub\\..\\a.htm",
+                                 "sub\\", "new\\d.htm"})
+            out.push_back(readFileBytes(dir.path(name)));
+        return out;
+    };
+    const auto plain = readAll();
+    EXPECT_EQ(plain[0], "A");
+    EXPECT_EQ(plain[1], "BB");
+    EXPECT_EQ(plain[5], "A");
+    {
+        const FolderHandles folders;
+        EXPECT_EQ(FolderHandles::active(), &folders);
+        EXPECT_EQ(readAll(), plain);
+        dir.makeDir("new");
+        dir.write("new\\d.htm", "D");
+        dir.write("sub\\c.htm", "C");
+        {
+            const FolderHandles inner;
+            EXPECT_EQ(readFileBytes(dir.path("sub\\c.htm")), "C");
+        }
+        EXPECT_EQ(FolderHandles::active(), &folders);
+        EXPECT_EQ(readFileBytes(dir.path("new\\d.htm")), "D");
+        EXPECT_EQ(readFileBytes(dir.path("sub\\c.htm")), "C");
+    }
+    EXPECT_EQ(FolderHandles::active(), nullptr);
+}
 
 } // namespace
 } // namespace kestrim::platform
