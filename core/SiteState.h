@@ -1,5 +1,6 @@
 #pragma once
 #include "core/KeyIndex.h"
+#include "core/PageLengths.h"
 #include "core/PairSet.h"
 #include "core/SlotList.h"
 
@@ -9,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace kestrim {
 
@@ -51,7 +51,7 @@ public:
     // What the scan learnt of the paths it opened as pages since the pages were last cleared, by
     // the path as scanned: the length, or nullopt when the path is no regular file that opens.
     // The opening's listing takes these instead of opening every page again.
-    std::unordered_map<std::string, std::optional<std::uint64_t>> pagesRead;
+    PageLengths pagesRead;
 
     // Appends a row with page = currentPage and selected = false.
     void appendResource(std::string path, std::string reference, std::string kind);

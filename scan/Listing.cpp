@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,7 +43,7 @@ FileFacts lookUpOnDisk(const std::string& path) {
 // unless it is one that fileExists settles without opening.
 class FileFactsCache {
   public:
-    explicit FileFactsCache(const std::unordered_map<std::string, std::optional<std::uint64_t>>& pagesRead) : pagesRead_(pagesRead) {}
+    explicit FileFactsCache(const PageLengths& pagesRead) : pagesRead_(pagesRead) {}
 
     const FileFacts& of(const std::string& path) {
         bool added = false;
@@ -56,13 +55,13 @@ class FileFactsCache {
 
   private:
     FileFacts lookUp(const std::string& path) const {
-        const auto read = pagesRead_.find(path);
-        if (read == pagesRead_.end() || existsWithoutOpening(path))
+        const std::optional<std::uint64_t>* const read = pagesRead_.find(path);
+        if (!read || existsWithoutOpening(path))
             return lookUpOnDisk(path);
-        return FileFacts{read->second.has_value(), read->second, platform::toHostPath(path)};
+        return FileFacts{read->has_value(), *read, platform::toHostPath(path)};
     }
 
-    const std::unordered_map<std::string, std::optional<std::uint64_t>>& pagesRead_;
+    const PageLengths& pagesRead_;
     KeyIndex paths_;
     std::vector<FileFacts> facts_; // by the path's number in paths_
 };

@@ -158,8 +158,7 @@ namespace {
 
 void scanRead(SiteState& site, Desktop& desktop, std::string_view path, const PageRead& page, PageBuffers& buffers) {
     std::string& text = buffers.text;
-    site.pagesRead.insert_or_assign(std::string(path),
-                                    page.opened ? std::optional<std::uint64_t>(page.length) : std::nullopt);
+    site.pagesRead.record(path, page.opened ? std::optional<std::uint64_t>(page.length) : std::nullopt);
     if (findFileUrl(text, 0) != npos) {
         SlotList<std::string> references;
         if (!collectAbsoluteReferences(text, references))
@@ -191,7 +190,7 @@ void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path, 
     if (pageExists(path, page))
         scanRead(site, desktop, path, page, buffers);
     else
-        site.pagesRead.insert_or_assign(std::string(path), std::nullopt);
+        site.pagesRead.record(path, std::nullopt);
 }
 
 void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path) {
