@@ -4,6 +4,8 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kestrim::scan {
@@ -37,11 +39,45 @@ std::string_view directoryText(std::string_view reference) {
     return colon == std::string_view::npos ? std::string_view() : s.substr(0, colon + 1);
 }
 
+// directoryText for a reference whose separators are all backslashes, in fewer passes.
+std::string_view directoryTextOfBackslashed(std::string_view reference) {
+    const std::string_view s =
+        reference.find(':') == std::string_view::npos ? reference : withoutColonSuffix(reference);
+    const std::size_t p = s.rfind('\\');
+    if (p != std::string_view::npos)
+        return s.substr(0, p);
+    const std::size_t colon = s.find(':');
+    return colon == std::string_view::npos ? std::string_view() : s.substr(0, colon + 1);
+}
+
+// fileNameView for the same.
+std::string_view fileNameOfBackslashed(std::string_view reference) {
+    const std::size_t p = reference.rfind('\\');
+    return p == std::string_view::npos ? reference : reference.substr(p + 1);
+}
+
 bool isBareDrive(std::string_view dir) { return dir.size() == 2 && dir[1] == ':'; }
 
 // A separator followed by a dot or by another separator: the only paths dropDotSegments changes.
+// High bit set in each byte of the word that equals c, and in no other.
+std::uint64_t bytesEqual(std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((x & low7) + low7) | x) & ~low7;
+}
+
+// Eight positions a step: the test runs on every path the scan resolves.
 bool holdsDotOrEmptySegment(std::string_view path) {
-    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+    std::size_t i = 0;
+    for (; i + 9 <= path.size(); i += 8) {
+        std::uint64_t here = 0;
+        std::uint64_t next = 0;
+        std::memcpy(&here, path.data() + i, 8);
+        std::memcpy(&next, path.data() + i + 1, 8);
+        if (bytesEqual(here, '\\') & (bytesEqual(next, '.') | bytesEqual(next, '\\')))
+            return true;
+    }
+    for (; i + 1 < path.size(); ++i)
         if (path[i] == '\\' && (path[i + 1] == '.' || path[i + 1] == '\\'))
             return true;
     return false;
@@ -127,16 +163,17 @@ std::string resolveAgainst(std::string_view reference, std::string_view base) {
     std::replace(r.begin(), r.end(), '/', '\\');
     // A prefix of r, so never a bare drive (which referenceDirectory would end with a backslash):
     // a reference with a drive has just been returned.
-    std::string_view rest = directoryText(r);
+    std::string_view rest = directoryTextOfBackslashed(r);
     std::string_view climbed = base;
     climb(rest, climbed);
     std::string resolved;
     resolved.reserve(climbed.size() + r.size() + 2);
     resolved.append(climbed);
     resolved += '\\';
-    appendJoinedPath(resolved, rest, fileNameView(r));
-    // What comes from r has backslashes already.
-    std::replace(resolved.begin(), resolved.begin() + static_cast<std::ptrdiff_t>(climbed.size()), '/', '\\');
+    appendJoinedPath(resolved, rest, fileNameOfBackslashed(r));
+    // What comes from r has backslashes already, and a base seldom holds a slash.
+    if (climbed.find('/') != std::string_view::npos)
+        std::replace(resolved.begin(), resolved.begin() + static_cast<std::ptrdiff_t>(climbed.size()), '/', '\\');
     dropDotSegments(resolved);
     return resolved;
 }

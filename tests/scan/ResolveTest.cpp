@@ -56,6 +56,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A relative reference is read as text: a same-named directory in the process's current
 // directory must not change its directory part.
+// A "." or empty segment is dropped wherever it stands in a long path: at every position of the
+// reference and of the page's folder.
+TEST(ResolveReferenceText, DropsDotAndEmptySegmentsAtEveryPosition) {
+    for (std::size_t n = 1; n < 24; ++n) {
+        const std::string folder = "C:\\" + std::string(n + 1, 'd');
+        EXPECT_EQ(resolveAgainst(std::string(n, 'x') + "/./a.gif", "C:\\site"), "C:\\site\\" + std::string(n, 'x') + "\\a.gif")
+            << n;
+        EXPECT_EQ(resolveAgainst(std::string(n, 'x') + "//a.gif", "C:\\site"), "C:\\site\\" + std::string(n, 'x') + "\\a.gif")
+            << n;
+        EXPECT_EQ(resolveAgainst("a.gif", folder + "\\.\\e"), folder + "\\e\\a.gif") << n;
+        EXPECT_EQ(resolveAgainst("a.gif", folder + "\\\\e"), folder + "\\e\\a.gif") << n;
+        EXPECT_EQ(resolveAgainst("a.gif", folder + "\\x\\..\\e"), folder + "\\e\\a.gif") << n;
+        EXPECT_EQ(resolveAgainst(std::string(n, 'y') + ".gif", folder), folder + "\\" + std::string(n, 'y') + ".gif") << n;
+    }
+}
+
 TEST(ResolveReferenceText, IgnoresTheCurrentDirectory) {
     test::TempDir cwd;
     cwd.makeDir("img/a.gif");
