@@ -52,9 +52,9 @@ bool pageExists(std::string_view path, const PageRead& page) {
 }
 
 void extractAll(SiteState& site, std::string_view path, std::string_view pageText, bool wasRead,
-                std::string& loweredRoom) {
-    const PageTarget target(site, path, wasRead);
-    const FoldedText text(pageText, loweredRoom);
+                PageBuffers& buffers) {
+    const PageTarget target(site, path, wasRead, buffers.recorded);
+    const FoldedText text(pageText, buffers.lowered);
     extractSourceReferences(target, text, "src");
     extractSourceReferences(target, text, "body background");
     extractSourceReferences(target, text, "lowsrc");
@@ -172,7 +172,7 @@ void scanRead(SiteState& site, Desktop& desktop, std::string_view path, const Pa
     site.currentPage = std::string(path);
     if (pageExists(path, page)) {
         stripCommentsInPlace(text);
-        extractAll(site, path, text, page.read, buffers.lowered);
+        extractAll(site, path, text, page.read, buffers);
     }
     else
         desktop.messageBox("Cannot Open" + platform::toHostPath(path), "Open File Error");

@@ -2,6 +2,7 @@
 #include "core/Desktop.h"
 #include "core/SiteState.h"
 #include "core/SlotList.h"
+#include "scan/Resolve.h"
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ void scanPage(SiteState& site, Desktop& desktop, std::string_view path);
 struct PageBuffers {
     std::string text;
     std::string lowered;
+    RecordedReferences recorded;
 };
 
 // The crawl's step: scanPage when the path names an existing file, else nothing. The page is

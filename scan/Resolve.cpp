@@ -129,15 +129,18 @@ bool holdsControlCharacter(std::string_view reference) {
 } // namespace
 
 PageTarget::PageTarget(SiteState& state, std::string_view pagePath)
-    : site(state), page(pagePath), base(directoryPart(pagePath)) {}
+    : site(state), page(pagePath), base(directoryPart(pagePath)), recorded(own_) {}
 
 // For an existing file directoryPart gives the text before the last separator, which is what
 // referenceDirectory computes; it differs only for a path with a stray colon, which
 // directoryPart cuts to another path whose existence is not known.
-PageTarget::PageTarget(SiteState& state, std::string_view pagePath, bool pageIsAFile)
+PageTarget::PageTarget(SiteState& state, std::string_view pagePath, bool pageIsAFile, RecordedReferences& room)
     : site(state), page(pagePath),
       base(pageIsAFile && stripColonSuffix(pagePath) == pagePath ? referenceDirectory(pagePath)
-                                                                 : directoryPart(pagePath)) {}
+                                                                 : directoryPart(pagePath)),
+      recorded(room) {
+    recorded.clear();
+}
 
 std::string referenceDirectory(std::string_view reference) {
     std::string dir(directoryText(reference));
@@ -186,7 +189,7 @@ void addResource(const PageTarget& target, std::string_view reference, std::stri
     if (holdsControlCharacter(reference))
         return;
     // The row takes currentPage, so a repeat is a no-op only while that is the target's page.
-    if (target.page == target.site.currentPage && !target.recordedResources.insert(reference))
+    if (target.page == target.site.currentPage && !target.recorded.resources.insert(reference))
         return;
     target.site.appendResourceIfNew(resolveAgainst(reference, target.base), target.page, reference, kind);
 }
@@ -198,7 +201,7 @@ void addResource(SiteState& site, std::string_view reference, std::string_view p
 void addPage(const PageTarget& target, std::string_view reference) {
     if (holdsControlCharacter(reference))
         return;
-    if (!target.recordedPages.insert(reference))
+    if (!target.recorded.pages.insert(reference))
         return;
     target.site.appendPageIfNew(resolveAgainst(reference, target.base));
 }

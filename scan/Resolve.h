@@ -7,21 +7,37 @@
 
 namespace kestrim::scan {
 
+// The references already recorded for one page, by their text as written: recording one again
+// resolves to the same path against the same page, which the table already holds, so it is
+// skipped early. A caller that scans many pages keeps one and lends it to each page in turn.
+struct RecordedReferences {
+    KeyIndex resources;
+    KeyIndex pages;
+    void clear() {
+        resources.clear();
+        pages.clear();
+    }
+};
+
 // The page whose references are being recorded, with its directory worked out once: finding a
 // page's directory asks the file system, and a page may hold thousands of references.
-// It also remembers the references already recorded for the page: recording one again resolves
-// to the same path against the same page, which the table already holds, so it is skipped early.
 struct PageTarget {
     PageTarget(SiteState& state, std::string_view pagePath);
     // pageIsAFile: the caller has just read the page, so directoryPart's existence test would
-    // only repeat what is known.
-    PageTarget(SiteState& state, std::string_view pagePath, bool pageIsAFile);
+    // only repeat what is known. `room` is emptied and used for the page's recorded references.
+    PageTarget(SiteState& state, std::string_view pagePath, bool pageIsAFile, RecordedReferences& room);
+    PageTarget(const PageTarget&) = delete;
+    PageTarget& operator=(const PageTarget&) = delete;
 
     SiteState& site;
     std::string page;
     std::string base; // directoryPart of the page
-    mutable KeyIndex recordedResources;
-    mutable KeyIndex recordedPages;
+
+  private:
+    RecordedReferences own_; // when no room is lent
+
+  public:
+    RecordedReferences& recorded;
 };
 
 // The local path a reference names, taken relative to the page's directory; backslashes only.
