@@ -170,6 +170,9 @@ void BM_ScanFiftyMegabytePage(benchmark::State& state) {
 
 // 50,000 pages shows whether the time per page stays the same ("perPage", in seconds): run it with
 // --benchmark_filter=/50000 when a change may have made some step grow faster than the site.
+// The opening against reading every file once, on a shared machine: compare the medians of
+// --benchmark_filter='ReadAllFilesOnce/5000/|OpenAndListSite/5000/' --benchmark_repetitions=12
+// --benchmark_enable_random_interleaving=true, which takes the two in turns.
 BENCHMARK(BM_ReadAllFilesOnce)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadAllFilesOnceInBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OpenAndListSite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
