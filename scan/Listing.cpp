@@ -95,6 +95,8 @@ void listResources(SiteWindow& window) {
     if (!site.siteLoaded)
         return;
     window.lstImages.clear();
+    window.lstImages.lines.reserve(site.resourceTable.entryCount()); // one line a row at most
+    window.lstImages.selected.reserve(site.resourceTable.entryCount());
     site.totalBytes = 0;
     // Only the first listing after a scan: a later one (a new mark size) looks at the disk again.
     const auto pagesRead = std::exchange(site.pagesRead, {});

@@ -31,6 +31,42 @@ TEST(SlotList, KeepsSlotZeroAndOneTrailingSlotEmpty) {
     EXPECT_EQ(list.slotCount(), 2u);
 }
 
+// Entries stay in their slots across many blocks, through copies, moves and clearing, and the
+// slot past the last stays empty.
+TEST(SlotList, KeepsItsLayoutAcrossBlocksCopiesAndMoves) {
+    SlotList<std::string> list;
+    for (int i = 1; i <= 1000; ++i)
+        list.append("e" + std::to_string(i));
+    EXPECT_EQ(list.entryCount(), 1000u);
+    EXPECT_TRUE(list[0].empty());
+    EXPECT_EQ(list[1], "e1");
+    EXPECT_EQ(list[777], "e777");
+    EXPECT_TRUE(list[1001].empty());
+    std::size_t seen = 0;
+    for (const std::string& slot : list)
+        seen += slot.empty() ? 0 : 1;
+    EXPECT_EQ(seen, 1000u);
+
+    SlotList<std::string> copy = list;
+    copy[5] = "changed";
+    EXPECT_EQ(list[5], "e5");
+    SlotList<std::string> moved = std::move(copy);
+    EXPECT_EQ(moved[5], "changed");
+    EXPECT_EQ(moved.entryCount(), 1000u);
+    copy.append("again"); // a list moved from takes new entries
+    EXPECT_EQ(copy.entryCount(), 1u);
+    EXPECT_EQ(copy[1], "again");
+
+    list.clear();
+    EXPECT_EQ(list.slotCount(), 2u);
+    list.append("x");
+    EXPECT_EQ(list[1], "x");
+    EXPECT_TRUE(list[2].empty());
+    moved = list;
+    EXPECT_EQ(moved.entryCount(), 1u);
+    EXPECT_TRUE(moved[2].empty());
+}
+
 // Keys that share beginnings or differ in one letter stay apart through every growth of the table,
 // and a cleared index holds none of them.
 TEST(KeyIndex, FindsEveryKeyAddedThroughGrowthAndNoneAfterClear) {
