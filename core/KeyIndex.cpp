@@ -20,9 +20,7 @@ std::size_t KeyIndex::slotOf(std::string_view key, std::uint64_t hash) const {
     }
 }
 
-bool KeyIndex::contains(std::string_view key) const {
-    return count_ != 0 && slots_[slotOf(key, hashOf(key))].at != empty;
-}
+bool KeyIndex::contains(std::string_view key) const { return find(key) != npos; }
 
 std::size_t KeyIndex::find(std::string_view key) const {
     if (count_ == 0)

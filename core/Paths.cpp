@@ -23,14 +23,14 @@ std::string_view fileNameView(std::string_view path) {
 std::string stripColonSuffix(std::string_view path) { return std::string(withoutColonSuffix(path)); }
 
 std::string_view withoutColonSuffix(std::string_view path) {
+    std::size_t r = path.find(':');
+    if (r == npos) // most paths: one search settles them
+        return path;
     std::size_t q = path.find(":\\");
     if (q != npos) {
-        std::size_t r = path.find(':', q + 1);
+        r = path.find(':', q + 1);
         return r == npos ? path : path.substr(0, r);
     }
-    std::size_t r = path.find(':');
-    if (r == npos)
-        return path;
     return leadingNumber(path.substr(r + 1)) > 0 ? path.substr(0, r) : path;
 }
 

@@ -19,9 +19,13 @@ std::uint32_t SiteState::rowPageNumber(std::string_view page) {
     return numberedPageNumber_;
 }
 
-void SiteState::appendResource(std::string path, std::string reference, std::string kind) {
+std::uint32_t SiteState::resourcePathNumber(std::string_view path) {
     bool added = false;
-    const auto pathNumber = static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
+    return static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
+}
+
+void SiteState::appendResource(std::string path, std::string reference, std::string kind) {
+    const std::uint32_t pathNumber = resourcePathNumber(path);
     resourceKeys_.insert(pathNumber, rowPageNumber(currentPage));
     resourceTable.append(ResourceEntry{std::move(path), std::move(reference), false, currentPage, std::move(kind)});
 }
@@ -31,8 +35,7 @@ bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std
     const bool forCurrentPage = page == currentPage;
     if (!forCurrentPage && hasResource(path, page))
         return false;
-    bool added = false;
-    const auto pathNumber = static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
+    const std::uint32_t pathNumber = resourcePathNumber(path);
     // Asked about another page, the row is added whether or not the current page holds it.
     if (!resourceKeys_.insert(pathNumber, rowPageNumber(currentPage)) && forCurrentPage)
         return false;

@@ -70,6 +70,8 @@ public:
 private:
     // Looked up by views of one reused buffer: a lookup allocates nothing.
     std::string_view pathKey(std::string_view path) const;
+    // The number of the path in resourcePaths_, adding it.
+    std::uint32_t resourcePathNumber(std::string_view path);
     // The number of the page in rowPages_, adding it; the current page's is remembered.
     std::uint32_t rowPageNumber(std::string_view page);
 

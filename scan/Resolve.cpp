@@ -30,30 +30,13 @@ void climb(std::string_view& dir, std::string_view& base) {
 // The text before the reference's last separator, or its drive ("C:") when it has none.
 std::string_view directoryText(std::string_view reference) {
     const std::string_view s = withoutColonSuffix(reference);
-    std::size_t p = lastOccurrence(s, "/");
-    if (p == 0)
-        p = lastOccurrence(s, "\\");
-    if (p > 0)
-        return s.substr(0, p - 1);
-    const std::size_t colon = s.find(':');
-    return colon == std::string_view::npos ? std::string_view() : s.substr(0, colon + 1);
-}
-
-// directoryText for a reference whose separators are all backslashes, in fewer passes.
-std::string_view directoryTextOfBackslashed(std::string_view reference) {
-    const std::string_view s =
-        reference.find(':') == std::string_view::npos ? reference : withoutColonSuffix(reference);
-    const std::size_t p = s.rfind('\\');
+    std::size_t p = s.rfind('/');
+    if (p == std::string_view::npos)
+        p = s.rfind('\\');
     if (p != std::string_view::npos)
         return s.substr(0, p);
     const std::size_t colon = s.find(':');
     return colon == std::string_view::npos ? std::string_view() : s.substr(0, colon + 1);
-}
-
-// fileNameView for the same.
-std::string_view fileNameOfBackslashed(std::string_view reference) {
-    const std::size_t p = reference.rfind('\\');
-    return p == std::string_view::npos ? reference : reference.substr(p + 1);
 }
 
 bool isBareDrive(std::string_view dir) { return dir.size() == 2 && dir[1] == ':'; }
@@ -166,14 +149,14 @@ std::string resolveAgainst(std::string_view reference, std::string_view base) {
     std::replace(r.begin(), r.end(), '/', '\\');
     // A prefix of r, so never a bare drive (which referenceDirectory would end with a backslash):
     // a reference with a drive has just been returned.
-    std::string_view rest = directoryTextOfBackslashed(r);
+    std::string_view rest = directoryText(r);
     std::string_view climbed = base;
     climb(rest, climbed);
     std::string resolved;
     resolved.reserve(climbed.size() + r.size() + 2);
     resolved.append(climbed);
     resolved += '\\';
-    appendJoinedPath(resolved, rest, fileNameOfBackslashed(r));
+    appendJoinedPath(resolved, rest, fileNameView(r));
     // What comes from r has backslashes already, and a base seldom holds a slash.
     if (climbed.find('/') != std::string_view::npos)
         std::replace(resolved.begin(), resolved.begin() + static_cast<std::ptrdiff_t>(climbed.size()), '/', '\\');

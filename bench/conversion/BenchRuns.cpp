@@ -55,17 +55,21 @@ Measured filesEndingIn(const fs::path& dir, const std::string& suffix) {
     return m;
 }
 
-Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers) {
-    std::ostringstream messages;
-    const std::string index = (siteDir / "index.htm").string();
-    batch::BatchDesktop desktop(messages, index);
-    MainWindowModel model(desktop);
+void openForAutomaticRun(MainWindowModel& model, const std::string& index, bool lowsrc, unsigned workers) {
     model.conversionWorkers = workers;
     batch::openSite(model, batch::OpenOptions{.all = true, .markSize = "1", .speed = "28.8", .index = index});
     model.advanced.setLowSrcChecked(lowsrc);
     model.advanced.setReplaceImageChecked(true);
     model.advanced.saveDirChange("SmallVersion");
     model.advanced.rbJpegClick(0);
+}
+
+Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers) {
+    std::ostringstream messages;
+    const std::string index = (siteDir / "index.htm").string();
+    batch::BatchDesktop desktop(messages, index);
+    MainWindowModel model(desktop);
+    openForAutomaticRun(model, index, lowsrc, workers);
     const double cpuStart = cpuSeconds();
     const auto start = Clock::now();
     const bool ranToEnd = model.btnKestrimClick();

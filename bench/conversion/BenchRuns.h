@@ -1,5 +1,6 @@
 #pragma once
 #include "bench/conversion/PhotoSite.h"
+#include "ui/MainWindowModel.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,10 @@ double cpuSeconds();
 
 // The size and number of the files below `dir` whose names end in `suffix`.
 Measured filesEndingIn(const std::filesystem::path& dir, const std::string& suffix);
+
+// Opens the site of `index` in the model as a user does for the automatic run (every image over
+// 1 Kb listed, save directory SmallVersion, Replace at 80%, LOW SRC as `lowsrc` says).
+void openForAutomaticRun(MainWindowModel& model, const std::string& index, bool lowsrc, unsigned workers);
 
 // The automatic run as a user starts it on the copy at `siteDir` (every image over 1 Kb listed,
 // save directory SmallVersion, 80%): LOW SRC and Replace, or with `lowsrc` false the replacement

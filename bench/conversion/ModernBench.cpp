@@ -4,9 +4,9 @@
 // replacements let LOW SRC be left off), and the share of pictures the guard refused. It runs on
 // the site as written and on a copy whose pages show every picture at a quarter of its size (HEIGHT and
 // WIDTH in the tags), where fitting has something to do. Not a test: run it by hand.
+#include "bench/conversion/BenchRuns.h"
 #include "bench/conversion/PhotoSite.h"
 #include "batch/BatchDesktop.h"
-#include "batch/OpenSite.h"
 #include "platform/ProcessPolicy.h"
 #include "ui/MainWindowModel.h"
 
@@ -35,13 +35,8 @@ Outcome slim(const fs::path& siteDir, const bench::PhotoSite& site, bool lowsrc,
     const std::string index = (siteDir / "index.htm").string();
     batch::BatchDesktop desktop(messages, index);
     MainWindowModel model(desktop);
-    model.conversionWorkers = workers;
-    batch::openSite(model, batch::OpenOptions{.all = true, .markSize = "1", .speed = "28.8", .index = index});
+    bench::openForAutomaticRun(model, index, lowsrc, workers);
     model.modernChoices = choices;
-    model.advanced.setLowSrcChecked(lowsrc);
-    model.advanced.setReplaceImageChecked(true);
-    model.advanced.saveDirChange("SmallVersion");
-    model.advanced.rbJpegClick(0);
     if (!model.btnKestrimClick())
         throw std::runtime_error("the automatic run stopped: " + messages.str());
     Outcome o;

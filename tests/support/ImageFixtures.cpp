@@ -290,11 +290,10 @@ void putFrame(std::string& out, const GifOptions& options, const GifFrameOptions
     putSubBlocks(out, lzwEncode(idx, minCodeSize));
 }
 
-} // namespace
-
-std::vector<std::uint8_t> testPicture(int width, int height, unsigned seed) {
+// A picture of the given size whose pixels `colour` sets, but for the red marker block.
+template <typename Colour>
+std::vector<std::uint8_t> paintedPicture(int width, int height, Colour colour) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    unsigned noise = seed;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
@@ -304,38 +303,37 @@ std::vector<std::uint8_t> testPicture(int width, int height, unsigned seed) {
                 p[0] = 255, p[1] = 0, p[2] = 0;
                 continue;
             }
-            const int n = static_cast<int>(nextNoise(noise) % 48) - 24;
-            p[0] = static_cast<std::uint8_t>(std::clamp(40 + x * 180 / std::max(1, width) + n, 0, 255));
-            p[1] = static_cast<std::uint8_t>(std::clamp(60 + y * 160 / std::max(1, height) - n, 0, 255));
-            p[2] = static_cast<std::uint8_t>(
-                std::clamp(200 - (x + y) * 120 / std::max(1, width + height) + n / 2, 0, 255));
+            colour(x, y, p);
         }
     return rgb;
 }
 
+} // namespace
+
+std::vector<std::uint8_t> testPicture(int width, int height, unsigned seed) {
+    unsigned noise = seed;
+    return paintedPicture(width, height, [&](int x, int y, std::uint8_t* p) {
+        const int n = static_cast<int>(nextNoise(noise) % 48) - 24;
+        p[0] = static_cast<std::uint8_t>(std::clamp(40 + x * 180 / std::max(1, width) + n, 0, 255));
+        p[1] = static_cast<std::uint8_t>(std::clamp(60 + y * 160 / std::max(1, height) - n, 0, 255));
+        p[2] = static_cast<std::uint8_t>(
+            std::clamp(200 - (x + y) * 120 / std::max(1, width + height) + n / 2, 0, 255));
+    });
+}
+
 std::vector<std::uint8_t> smoothPicture(int width, int height) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     const double discs[][3] = {{0.6, 0.4, 0.2}, {0.3, 0.7, 0.15}, {0.8, 0.8, 0.1}}; // centre x, y, radius
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                    static_cast<std::size_t>(x)) *
-                                   3];
-            if (inMarkerBlock(x, y, width, height)) {
-                p[0] = 255, p[1] = 0, p[2] = 0;
-                continue;
-            }
-            const double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
-            double c[3] = {60 + 150 * u, 70 + 140 * v, 200 - 120 * (u + v) / 2};
-            for (const auto& d : discs) {
-                const double distance = std::hypot(u - d[0], v - d[1]) / d[2];
-                const double weight = std::clamp((1 - distance) * 3, 0.0, 1.0) * 0.7;
-                c[0] += (240 - c[0]) * weight, c[1] += (200 - c[1]) * weight, c[2] += (40 - c[2]) * weight;
-            }
-            for (int ch = 0; ch < 3; ++ch)
-                p[ch] = static_cast<std::uint8_t>(std::clamp(c[ch], 0.0, 255.0));
+    return paintedPicture(width, height, [&](int x, int y, std::uint8_t* p) {
+        const double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
+        double c[3] = {60 + 150 * u, 70 + 140 * v, 200 - 120 * (u + v) / 2};
+        for (const auto& d : discs) {
+            const double distance = std::hypot(u - d[0], v - d[1]) / d[2];
+            const double weight = std::clamp((1 - distance) * 3, 0.0, 1.0) * 0.7;
+            c[0] += (240 - c[0]) * weight, c[1] += (200 - c[1]) * weight, c[2] += (40 - c[2]) * weight;
         }
-    return rgb;
+        for (int ch = 0; ch < 3; ++ch)
+            p[ch] = static_cast<std::uint8_t>(std::clamp(c[ch], 0.0, 255.0));
+    });
 }
 
 Rgb pixelAt(std::span<const std::uint8_t> rgb, int width, int x, int y) {

@@ -173,11 +173,7 @@ QImage yoinkCaption() {
     fill.setColorAt(1, QColor(255, 190, 30));
     p.setBrush(fill);
     p.drawPath(burst);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(17);
-    font.setBold(true);
-    font.setItalic(true);
+    QFont font = artFont(Face::Sans, 17, true);
     QPainterPath text;
     text.addText(0, 0, font, QStringLiteral("YOINK!"));
     const QRectF box = text.boundingRect();
@@ -196,11 +192,7 @@ QImage logo() {
     image.fill(Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont name(QStringLiteral("DejaVu Serif"));
-    name.setStyleHint(QFont::Serif);
-    name.setPixelSize(26);
-    name.setBold(true);
-    name.setItalic(true);
+    QFont name = artFont(Face::Serif, 26, true);
     QPainterPath word;
     word.addText(8, 25, name, QStringLiteral("Kestrim"));
     p.setPen(Qt::NoPen);
@@ -211,9 +203,7 @@ QImage logo() {
     p.setBrush(QColor(255, 255, 255));
     for (int i = 0; i < 3; ++i)
         p.drawRoundedRect(QRectF(after + i * 4, 9 + i * 6, 28 - i * 8, 2.5), 1.2, 1.2);
-    QFont tag(QStringLiteral("DejaVu Sans"));
-    tag.setStyleHint(QFont::SansSerif);
-    tag.setPixelSize(13);
+    QFont tag = artFont(Face::Sans, 13);
     tag.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     p.setFont(tag);
     p.setPen(QColor(255, 255, 255));

@@ -35,6 +35,15 @@ QPainterPath boltPath(QPointF from, QPointF to, double roughness, Noise& noise) 
 
 } // namespace
 
+QFont artFont(Face face, int pixels, bool boldItalic) {
+    QFont font(face == Face::Serif ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(face == Face::Serif ? QFont::Serif : QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(boldItalic);
+    font.setItalic(boldItalic);
+    return font;
+}
+
 QImage transparentImage(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

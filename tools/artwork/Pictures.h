@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 
@@ -20,6 +21,9 @@ QImage yoinkCaption();               // 97 by 41
 
 // Shared drawing helpers.
 QImage transparentImage(int width, int height);
+// DejaVu Serif or Sans at a size in pixels, bold italic where asked.
+enum class Face { Serif, Sans };
+QFont artFont(Face face, int pixels, bool boldItalic = false);
 // A jagged bolt from `from` to `to`, glowing; `seed` picks its shape.
 void drawBolt(QPainter& painter, QPointF from, QPointF to, unsigned seed, double roughness);
 

@@ -107,11 +107,7 @@ void drawPage(QPainter& p) {
 }
 
 void drawTitle(QPainter& p) {
-    QFont title(QStringLiteral("DejaVu Serif"));
-    title.setStyleHint(QFont::Serif);
-    title.setPixelSize(38);
-    title.setBold(true);
-    title.setItalic(true);
+    QFont title = artFont(Face::Serif, 38, true);
     QPainterPath text;
     text.addText(0, 0, title, QStringLiteral("Kestrim"));
     const QRectF box = text.boundingRect();
@@ -129,9 +125,7 @@ void drawTitle(QPainter& p) {
     p.setBrush(gold);
     p.drawPath(text);
 
-    QFont sub(QStringLiteral("DejaVu Sans"));
-    sub.setStyleHint(QFont::SansSerif);
-    sub.setPixelSize(11);
+    QFont sub = artFont(Face::Sans, 11);
     sub.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     p.setFont(sub);
     p.setPen(QColor(200, 215, 255));
@@ -140,9 +134,7 @@ void drawTitle(QPainter& p) {
 
 void drawSizeBars(QPainter& p) {
     // Before and after: a heavy page and the same page slimmed.
-    QFont small(QStringLiteral("DejaVu Sans"));
-    small.setStyleHint(QFont::SansSerif);
-    small.setPixelSize(9);
+    QFont small = artFont(Face::Sans, 9);
     p.setFont(small);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(220, 80, 70));
