@@ -126,14 +126,6 @@ std::optional<std::string> readFileBytes(std::string_view path) {
     return file.readAll();
 }
 
-bool readFileInto(std::string_view path, std::string& bytes) {
-    const RegularFile file(path);
-    if (file.isOpen() && file.readAllInto(bytes))
-        return true;
-    bytes.clear();
-    return false;
-}
-
 #endif
 
 bool listingFindsName(std::string_view path) {

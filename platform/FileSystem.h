@@ -21,9 +21,6 @@ std::optional<std::uint64_t> fileLength(std::string_view path);
 // The length of a file canOpenFile accepts, learnt by that same open; nullopt when it refuses.
 std::optional<std::uint64_t> openableFileLength(std::string_view path);
 std::optional<std::string> readFileBytes(std::string_view path);
-// readFileBytes into a buffer whose room is reused from one call to the next; false (and the
-// buffer empty) when the path is no regular file that can be read.
-bool readFileInto(std::string_view path, std::string& bytes);
 
 // Copies a file, replacing the target; the copy keeps the source's modification time.
 bool copyFile(std::string_view source, std::string_view target);
