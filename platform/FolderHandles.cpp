@@ -1,6 +1,8 @@
 #include "platform/FolderHandles.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kestrim::platform {
@@ -8,13 +10,19 @@ namespace {
 
 thread_local FolderHandles* current = nullptr;
 
-// A site keeps its pages in a handful of folders; past this many the handles are let go and
-// taken again as needed, so that a site of many folders never holds many open.
-constexpr std::size_t folderLimit = 64;
+// How many folder handles one pass may hold: a quarter of the handles the process may have open,
+// so that the rest of the program always keeps the larger part, and never more than 1024. Past it
+// the handles are let go and taken again as needed.
+std::size_t folderLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1024;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 4), 1, 1024);
+}
 
 } // namespace
 
-FolderHandles::FolderHandles() : outer_(current) { current = this; }
+FolderHandles::FolderHandles() : limit_(folderLimit()), outer_(current) { current = this; }
 
 FolderHandles::~FolderHandles() {
     closeAll();
@@ -35,15 +43,16 @@ int FolderHandles::open(const std::string& hostPath, int flags) {
     // A name without a folder, or one that ends in a separator, is opened as it stands.
     if (slash == std::string::npos || slash + 1 == hostPath.size())
         return ::open(hostPath.c_str(), flags);
-    const std::string folder = slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+    const std::string_view folder = slash == 0 ? std::string_view("/") : std::string_view(hostPath).substr(0, slash);
     auto found = folders_.find(folder);
     if (found == folders_.end()) {
-        const int handle = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const std::string folderPath(folder);
+        const int handle = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (handle < 0) // no such folder (yet): the whole path gives the answer and its error
             return ::open(hostPath.c_str(), flags);
-        if (folders_.size() >= folderLimit)
+        if (folders_.size() >= limit_)
             closeAll();
-        found = folders_.emplace(folder, handle).first;
+        found = folders_.emplace(folderPath, handle).first;
     }
     return ::openat(found->second, hostPath.c_str() + slash + 1, flags);
 #else

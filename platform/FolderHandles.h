@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace kestrim::platform {
@@ -24,7 +27,13 @@ class FolderHandles {
   private:
     void closeAll();
 
-    std::unordered_map<std::string, int> folders_; // host folder to its handle
+    // Found by a view of the path's folder, so that a lookup allocates nothing.
+    struct FolderHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view folder) const { return std::hash<std::string_view>{}(folder); }
+    };
+    std::unordered_map<std::string, int, FolderHash, std::equal_to<>> folders_; // host folder to its handle
+    std::size_t limit_;
     FolderHandles* outer_;
 };
 

@@ -5,12 +5,14 @@
 
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -167,6 +169,43 @@ TEST(FolderHandles, OpensWhatWholePathsOpen) {
     }
     EXPECT_EQ(FolderHandles::active(), nullptr);
 }
+
+#if defined(__linux__)
+std::size_t openHandleCount() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// A site of more folders than the pass may hold handles for still reads right, and the pass
+// holds no more than its share of the process's handles: a quarter of the limit.
+TEST(FolderHandles, HoldsAQuarterOfTheProcessLimitAtMost) {
+    test::TempDir dir;
+    constexpr int folderCount = 40;
+    for (int i = 0; i < folderCount; ++i) {
+        dir.makeDir("d" + std::to_string(i));
+        dir.write("d" + std::to_string(i) + "\\p.htm", std::to_string(i));
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const std::size_t before = openHandleCount();
+    rlimit lowered = saved;
+    lowered.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::size_t most = 0;
+    {
+        const FolderHandles folders;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < folderCount; ++i) {
+                EXPECT_EQ(readFileBytes(dir.path("d" + std::to_string(i) + "\\p.htm")), std::to_string(i));
+                most = std::max(most, openHandleCount());
+            }
+        }
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_LE(most, before + 16);
+    EXPECT_EQ(openHandleCount(), before);
+}
+#endif
 
 } // namespace
 } // namespace kestrim::platform
