@@ -1,4 +1,6 @@
 #pragma once
+#include "core/SharedText.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -73,16 +75,17 @@ struct ComboBox {
     std::string text;
 };
 
-// A multi-select list box: one line per entry, each selected or not.
+// A multi-select list box: one line per entry, each selected or not. Lines share their text: a
+// site lists one file once for every page that uses it.
 struct ListBox {
-    std::vector<std::string> lines;
+    std::vector<SharedText> lines;
     std::vector<bool> selected;
     std::string tag;
     void clear() {
         lines.clear();
         selected.clear();
     }
-    void add(std::string line, bool isSelected = false) {
+    void add(SharedText line, bool isSelected = false) {
         lines.push_back(std::move(line));
         selected.push_back(isSelected);
     }

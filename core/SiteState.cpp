@@ -11,7 +11,7 @@ std::string_view SiteState::pathKey(std::string_view path) const {
 }
 
 std::uint32_t SiteState::rowPageNumber(std::string_view page) {
-    if (rowPages_.size() == 0 || page != numberedPage_) {
+    if (rowPages_.size() == 0 || numberedPage_ != page) {
         bool added = false;
         numberedPageNumber_ = static_cast<std::uint32_t>(rowPages_.numberOf(pathKey(page), added));
         numberedPage_ = std::string(page);
@@ -27,7 +27,8 @@ std::uint32_t SiteState::resourcePathNumber(std::string_view path) {
 void SiteState::appendResource(std::string path, std::string reference, std::string kind) {
     const std::uint32_t pathNumber = resourcePathNumber(path);
     resourceKeys_.insert(pathNumber, rowPageNumber(currentPage));
-    resourceTable.append(ResourceEntry{std::move(path), std::move(reference), false, currentPage, std::move(kind)});
+    resourceTable.append(
+        ResourceEntry{std::move(path), std::move(reference), false, numberedPage_, std::move(kind)});
 }
 
 bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
@@ -40,7 +41,7 @@ bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std
     if (!resourceKeys_.insert(pathNumber, rowPageNumber(currentPage)) && forCurrentPage)
         return false;
     resourceTable.append(
-        ResourceEntry{std::move(path), std::string(reference), false, currentPage, std::string(kind)});
+        ResourceEntry{std::move(path), std::string(reference), false, numberedPage_, std::string(kind)});
     return true;
 }
 

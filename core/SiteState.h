@@ -2,6 +2,7 @@
 #include "core/KeyIndex.h"
 #include "core/PageLengths.h"
 #include "core/PairSet.h"
+#include "core/SharedText.h"
 #include "core/SlotList.h"
 
 #include <cstddef>
@@ -20,7 +21,7 @@ struct ResourceEntry {
     std::string path;      // resolved local path, system form
     std::string reference; // the reference as written in the page
     bool selected = false; // over the mark size at the latest listing, not yet handled
-    std::string page;      // the page that holds the reference
+    SharedText page;       // the page that holds the reference, shared by the page's rows
     std::string kind;      // kindImage or kindJava
     bool empty() const { return path.empty(); }
 };
@@ -72,7 +73,8 @@ private:
     std::string_view pathKey(std::string_view path) const;
     // The number of the path in resourcePaths_, adding it.
     std::uint32_t resourcePathNumber(std::string_view path);
-    // The number of the page in rowPages_, adding it; the current page's is remembered.
+    // The number of the page in rowPages_, adding it; the current page's is remembered, with
+    // the text its rows share.
     std::uint32_t rowPageNumber(std::string_view page);
 
     // A row is known by the number of its path and the number of its page: the index of pairs
@@ -81,7 +83,7 @@ private:
     KeyIndex resourcePaths_;
     KeyIndex rowPages_;
     PairSet resourceKeys_;
-    std::string numberedPage_; // the page whose number is numberedPageNumber_
+    SharedText numberedPage_; // the page whose number is numberedPageNumber_
     std::uint32_t numberedPageNumber_ = 0;
     KeyIndex pageKeys_;
     mutable std::string keyBuffer_;

@@ -32,7 +32,7 @@ void literalScan(SiteState& site, std::string_view text) {
 }
 
 std::string describe(const ResourceEntry& row) {
-    return row.path + " | " + row.reference + " | " + row.page + " | " + row.kind;
+    return row.path + " | " + row.reference + " | " + row.page.str() + " | " + row.kind;
 }
 
 std::string compareTables(const SiteState& fast, const SiteState& literal) {

@@ -18,7 +18,7 @@ namespace {
 struct FileFacts {
     bool exists = false;
     std::optional<std::uint64_t> length;
-    std::string hostPath; // the form the list and the messages show
+    SharedText hostPath; // the form the list and the messages show
 };
 
 // For an ordinary path the one open of the existence test also gives the length; the paths
@@ -107,7 +107,7 @@ void listResources(SiteWindow& window) {
             continue;
         const FileFacts& facts = files.of(row.path);
         if (!facts.exists) {
-            window.desktop.messageBox("The image " + facts.hostPath + " does not exist!",
+            window.desktop.messageBox("The image " + facts.hostPath.str() + " does not exist!",
                                       "Image Does not exist");
             continue;
         }

@@ -19,7 +19,9 @@ namespace {
 // A number as the labels write it: a blank where a plus sign would stand (120 gives " 120").
 std::string signedText(double value) {
     const long long whole = std::llround(value);
-    return (whole < 0 ? "" : " ") + std::to_string(whole);
+    std::string text = whole < 0 ? "" : " ";
+    text += std::to_string(whole);
+    return text;
 }
 
 // The extension of the image's file name, letters and digits only, for the preview file's name.

@@ -60,7 +60,7 @@ TEST_F(ListResources, ListsExistingRowsAndReportsMissingOnesAtEveryListing) {
     site.appendResource(big, "big.gif", kindImage);
     site.appendResource(big, "big.gif", kindImage);
     listResources(window);
-    EXPECT_EQ(window.lstImages.lines, (std::vector<std::string>{host("big.gif"), host("small.gif"),
+    EXPECT_EQ(window.lstImages.lines, (std::vector<SharedText>{host("big.gif"), host("small.gif"),
                                                                 host("big.gif"), host("big.gif")}));
     EXPECT_EQ(window.lstImages.selected, (std::vector<bool>{true, false, true, true}));
     EXPECT_EQ(site.overCount, 3);
@@ -92,7 +92,7 @@ TEST_F(ListResources, CountsExistingPagesAndKeepsUnmappedDrivesAsWritten) {
     site.appendPage(file("p.htm", "12345"));
     site.appendPage(sys("gone.htm"));
     listResources(window);
-    EXPECT_EQ(window.lstImages.lines, std::vector<std::string>{"a:\\floppy.gif"});
+    EXPECT_EQ(window.lstImages.lines, std::vector<SharedText>{"a:\\floppy.gif"});
     EXPECT_EQ(window.lstImages.selected, std::vector<bool>{true}); // its size cannot be read
     EXPECT_EQ(site.totalBytes, 5);
     EXPECT_TRUE(desktop.messages.empty());
@@ -126,7 +126,7 @@ TEST_F(ListResources, DoesNothingBeforeASiteIsLoaded) {
     site.appendResource(sys("a.gif"), "a.gif", kindImage);
     window.lstImages.add("/keep.gif");
     listResources(window);
-    EXPECT_EQ(window.lstImages.lines, std::vector<std::string>{"/keep.gif"});
+    EXPECT_EQ(window.lstImages.lines, std::vector<SharedText>{"/keep.gif"});
     EXPECT_EQ(site.totalBytes, 0);
 }
 

@@ -31,7 +31,7 @@ TEST_F(OpenIndexFile, AsksForTheIndexFileInTheStoredDirectory) {
     EXPECT_EQ(request.initialDirectory, "/srv/www");
     // a cancel leaves the state reset but the window as it was
     EXPECT_TRUE(test::rowsOf(site).empty());
-    EXPECT_EQ(window.lstImages.lines, std::vector<std::string>{"/old/line.gif"});
+    EXPECT_EQ(window.lstImages.lines, std::vector<SharedText>{"/old/line.gif"});
     EXPECT_EQ(desktop.hourglassCount, 0);
     EXPECT_TRUE(desktop.messages.empty());
 }
@@ -45,7 +45,7 @@ TEST_F(OpenIndexFile, ScansListsAndEnablesProcessing) {
     EXPECT_EQ(site.indexDir, dir.system() + "\\");
     EXPECT_EQ(test::rowsOf(site), (std::vector<Row>{{sys("big.gif"), "big.gif", index, "gif/jpg"},
                                                     {sys("small.gif"), "small.gif", index, "gif/jpg"}}));
-    EXPECT_EQ(window.lstImages.lines, (std::vector<std::string>{host("big.gif"), host("small.gif")}));
+    EXPECT_EQ(window.lstImages.lines, (std::vector<SharedText>{host("big.gif"), host("small.gif")}));
     EXPECT_EQ(window.lstImages.selected, (std::vector<bool>{true, false}));
     EXPECT_TRUE(site.siteLoaded);
     EXPECT_EQ(site.overCount, 1);

@@ -21,7 +21,7 @@ TEST_F(OpenPath, AnExistingPageIsListedWithoutTheDialog) {
     model.openPathClick(dir.hostPath("site/index.htm"));
     EXPECT_TRUE(desktop.openFileRequests.empty());
     EXPECT_TRUE(desktop.messages.empty());
-    EXPECT_EQ(model.window.lstImages.lines, std::vector<std::string>{dir.hostPath("site/big.gif")});
+    EXPECT_EQ(model.window.lstImages.lines, std::vector<SharedText>{dir.hostPath("site/big.gif")});
     EXPECT_TRUE(model.window.btnKestrim.enabled);
     EXPECT_TRUE(model.site().compressionChosen);
     EXPECT_EQ(readSetting("General", "HTMLDir"), dir.hostPath("site"));

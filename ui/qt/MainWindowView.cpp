@@ -55,11 +55,11 @@ void showText(QLineEdit* box, const TextBox& state) {
     }
 }
 
-bool showsLines(const QListWidget* list, const std::vector<std::string>& lines) {
+bool showsLines(const QListWidget* list, const std::vector<SharedText>& lines) {
     if (list->count() != static_cast<int>(lines.size()))
         return false;
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text() != qs(lines[static_cast<std::size_t>(i)]))
+        if (list->item(i)->text() != qs(lines[static_cast<std::size_t>(i)].str()))
             return false;
     return true;
 }
@@ -247,7 +247,7 @@ void MainWindowView::refresh() {
     if (!showsLines(lstImages_, list.lines)) {
         lstImages_->clear();
         for (const auto& line : list.lines)
-            lstImages_->addItem(qs(line));
+            lstImages_->addItem(qs(line.str()));
     }
     for (int i = 0; i < lstImages_->count(); ++i)
         lstImages_->item(i)->setSelected(list.selected[static_cast<std::size_t>(i)]);
