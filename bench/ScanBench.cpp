@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 namespace kestrim::bench {
 namespace {
@@ -52,6 +53,7 @@ const GeneratedSite& siteOf(std::size_t pages) {
         shape.files = 2 * pages / 5;
         shape.missingEvery = 5000; // a few missing files, as real sites have
         site = std::make_unique<BenchSite>(shape);
+        ::sync(); // the write-back of a freshly made site would otherwise fall into the timed runs
     }
     return site->site;
 }
