@@ -1,6 +1,7 @@
 #include "platform/PathCompare.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestrim::platform {
 namespace {
@@ -40,8 +41,13 @@ void appendPathKey(std::string& key, std::string_view systemPath) {
     char* const end = key.data() + key.size();
     if (pathCompareFolds())
         std::transform(begin, end, begin, lower);
-    for (char* slash = std::find(begin, end, '/'); slash != end; slash = std::find(slash + 1, end, '/'))
+    // Paths in system form seldom hold a slash: memchr passes over them many letters at a time.
+    for (char* slash = begin; slash != end; ++slash) {
+        slash = static_cast<char*>(std::memchr(slash, '/', static_cast<std::size_t>(end - slash)));
+        if (slash == nullptr)
+            break;
         *slash = '\\';
+    }
     if (begin != end)
         *begin = keyChar(systemPath, 0); // a drive letter folds on every host
 }
