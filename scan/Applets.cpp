@@ -15,17 +15,23 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
-bool namesMediaFiles(std::string_view value) {
-    return containsNoCase(value, ".gif") || containsNoCase(value, ".jpg") || containsNoCase(value, ".jpeg") ||
-           containsNoCase(value, ".au");
+// The tests below take a value in lower case.
+bool namesMediaFiles(std::string_view lowered) {
+    return lowered.find(".gif") != npos || lowered.find(".jpg") != npos || lowered.find(".jpeg") != npos ||
+           lowered.find(".au") != npos;
 }
 
 void recordParamValue(const PageTarget& target, std::string_view value) {
-    if (containsNoCase(value, ".class")) {
+    // One lowered copy, in room kept from value to value, answers every caseless test.
+    thread_local std::string room;
+    room.clear();
+    appendLowered(room, value);
+    const std::string_view lowered = room;
+    if (lowered.find(".class") != npos) {
         addResource(target, value, kindJava);
         return;
     }
-    if (containsNoCase(value, "mailto:") || !namesMediaFiles(value))
+    if (lowered.find("mailto:") != npos || !namesMediaFiles(lowered))
         return;
     std::vector<std::string> pieces;
     splitText(value, ",", pieces);
