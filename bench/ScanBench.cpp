@@ -5,6 +5,7 @@
 #include "core/AppPaths.h"
 #include "core/SiteWindow.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderHandles.h"
 #include "platform/HostPath.h"
 #include "platform/ProcessPolicy.h"
 #include "scan/Crawl.h"
@@ -145,6 +146,32 @@ void BM_ListOnly(benchmark::State& state) {
     }
 }
 
+// The listing that follows a scan, which takes the lengths of the pages the scan read: the scan
+// runs outside the timed part of each round.
+void BM_ListAfterScan(benchmark::State& state) {
+    const GeneratedSite& site = siteOf(static_cast<std::size_t>(state.range(0)));
+    const std::string index = platform::toSystemPath(site.indexPage);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SilentDesktop desktop("");
+        auto window = std::make_unique<SiteWindow>(desktop);
+        SiteState& scanned = window->site;
+        auto folders = std::make_unique<platform::FolderHandles>(); // as an opening holds them
+        scan::scanPage(scanned, desktop, index);
+        scan::crawlSite(scanned, desktop);
+        scanned.siteLoaded = true;
+        state.ResumeTiming();
+        scan::listResources(*window);
+        benchmark::DoNotOptimize(window->lstImages.lines.size());
+        state.PauseTiming();
+        folders.reset();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["perPage"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // One page of 50 MB mixing every kind of reference with long runs of markup.
 void BM_ScanFiftyMegabytePage(benchmark::State& state) {
     static ScratchDirectory scratch;
@@ -180,6 +207,7 @@ BENCHMARK(BM_ReadAllFilesOnceInBlocks)->Unit(benchmark::kMillisecond)->MinTime(2
 BENCHMARK(BM_OpenAndListSite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ScanAndCrawlOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAfterScan)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanFiftyMegabytePage)->Unit(benchmark::kMillisecond);
 
 } // namespace
