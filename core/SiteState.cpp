@@ -28,7 +28,7 @@ void SiteState::appendResource(std::string path, std::string reference, std::str
     const std::uint32_t pathNumber = resourcePathNumber(path);
     resourceKeys_.insert(pathNumber, rowPageNumber(currentPage));
     resourceTable.append(
-        ResourceEntry{std::move(path), std::move(reference), false, numberedPage_, std::move(kind)});
+        ResourceEntry{std::move(path), std::move(reference), false, pathNumber, numberedPage_, std::move(kind)});
 }
 
 bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
@@ -41,7 +41,7 @@ bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std
     if (!resourceKeys_.insert(pathNumber, rowPageNumber(currentPage)) && forCurrentPage)
         return false;
     resourceTable.append(
-        ResourceEntry{std::move(path), std::string(reference), false, numberedPage_, std::string(kind)});
+        ResourceEntry{std::move(path), std::string(reference), false, pathNumber, numberedPage_, std::string(kind)});
     return true;
 }
 

@@ -16,11 +16,16 @@ namespace kestrim {
 
 inline constexpr const char* kindImage = "gif/jpg";
 inline constexpr const char* kindJava = "java";
+inline constexpr std::uint32_t noPathNumber = ~std::uint32_t{0};
 
 struct ResourceEntry {
     std::string path;      // resolved local path, system form
     std::string reference; // the reference as written in the page
     bool selected = false; // over the mark size at the latest listing, not yet handled
+    // The number SiteState gave the path's key when it added the row (noPathNumber for a row added
+    // otherwise). Rows of one file share it, so a pass over the rows can keep what it learns of a
+    // file by number; the row's own path stays the truth, and users check it against the file's.
+    std::uint32_t pathNumber = noPathNumber;
     SharedText page;       // the page that holds the reference, shared by the page's rows
     std::string kind;      // kindImage or kindJava
     bool empty() const { return path.empty(); }
@@ -65,6 +70,8 @@ public:
     // appendPage unless hasPage(path), in one lookup; true when the page was added.
     bool appendPageIfNew(std::string path);
     bool hasPage(std::string_view path) const;
+    // The rows' path numbers are below this.
+    std::size_t resourcePathCount() const { return resourcePaths_.size(); }
     void clearResources();
     void clearPages();
 

@@ -18,14 +18,12 @@ namespace {
 struct FileFacts {
     bool exists = false;
     std::optional<std::uint64_t> length;
-    SharedText hostPath; // the form the list and the messages show
 };
 
 // For an ordinary path the one open of the existence test also gives the length; the paths
 // fileExists settles without opening are asked for their length apart.
 FileFacts lookUpOnDisk(const std::string& path) {
     FileFacts facts;
-    facts.hostPath = platform::toHostPath(path);
     if (const std::optional<bool> known = existsWithoutOpening(path)) {
         facts.exists = *known;
         if (facts.exists)
@@ -43,27 +41,66 @@ FileFacts lookUpOnDisk(const std::string& path) {
 // unless it is one that fileExists settles without opening.
 class FileFactsCache {
   public:
-    explicit FileFactsCache(const PageLengths& pagesRead) : pagesRead_(pagesRead) {}
+    FileFactsCache(const PageLengths& pagesRead, std::size_t pathNumbers)
+        : pagesRead_(pagesRead), byPathNumber_(pathNumbers) {}
 
-    const FileFacts& of(const std::string& path) {
+    // A page of the page list: each is asked about once, and nearly all were read by the scan, so
+    // they are not kept (a page that is also a row's file gets the same answers either way).
+    FileFacts ofPage(const std::string& path) const { return lookUp(path); }
+
+    // The row's file, with the form the list and the messages show. The row's path number finds
+    // the file without hashing the path; a row whose path is not the one first seen with its
+    // number (another spelling of the same key, or a row without a number) is looked up by path.
+    struct Listed {
+        const FileFacts& facts;
+        const SharedText& hostPath;
+    };
+    Listed listedOfRow(const ResourceEntry& row) {
+        File& file = files_[fileOfRow(row)];
+        if (file.hostPath.empty())
+            file.hostPath = platform::toHostPath(row.path);
+        return Listed{file.facts, file.hostPath};
+    }
+    const FileFacts& ofRow(const ResourceEntry& row) { return files_[fileOfRow(row)].facts; }
+
+  private:
+    struct File {
+        FileFacts facts;
+        SharedText hostPath; // made for the first row that lists the file
+    };
+    struct Numbered {
+        std::string_view path; // the path of the first row with the number, empty before it
+        std::size_t file = 0;
+    };
+
+    std::size_t numberOf(const std::string& path) {
         bool added = false;
         const std::size_t number = paths_.numberOf(path, added);
         if (added)
-            facts_.push_back(lookUp(path));
-        return facts_[number];
+            files_.push_back(File{lookUp(path), {}});
+        return number;
     }
 
-  private:
+    std::size_t fileOfRow(const ResourceEntry& row) {
+        if (row.pathNumber >= byPathNumber_.size())
+            return numberOf(row.path);
+        Numbered& numbered = byPathNumber_[row.pathNumber];
+        if (numbered.path.empty())
+            numbered = Numbered{row.path, numberOf(row.path)};
+        return numbered.path == row.path ? numbered.file : numberOf(row.path);
+    }
+
     FileFacts lookUp(const std::string& path) const {
         const std::optional<std::uint64_t>* const read = pagesRead_.find(path);
         if (!read || existsWithoutOpening(path))
             return lookUpOnDisk(path);
-        return FileFacts{read->has_value(), *read, platform::toHostPath(path)};
+        return FileFacts{read->has_value(), *read};
     }
 
     const PageLengths& pagesRead_;
     KeyIndex paths_;
-    std::vector<FileFacts> facts_; // by the path's number in paths_
+    std::vector<File> files_; // by the path's number in paths_
+    std::vector<Numbered> byPathNumber_;
 };
 
 std::optional<int> markKilobytes(std::string_view markText) {
@@ -84,6 +121,16 @@ std::int64_t asBytes(const std::optional<std::uint64_t>& length) {
     return length ? static_cast<std::int64_t>(*length) : 0;
 }
 
+std::int64_t existingPagesBytes(const FileFactsCache& files, const SlotList<std::string>& pages) {
+    std::int64_t total = 0;
+    for (const std::string& page : pages) {
+        const FileFacts facts = files.ofPage(page);
+        if (facts.exists)
+            total += asBytes(facts.length);
+    }
+    return total;
+}
+
 } // namespace
 
 bool isOverMarkSize(std::string_view path, std::string_view markText) {
@@ -100,45 +147,37 @@ void listResources(SiteWindow& window) {
     site.totalBytes = 0;
     // Only the first listing after a scan: a later one (a new mark size) looks at the disk again.
     const auto pagesRead = std::exchange(site.pagesRead, {});
-    FileFactsCache files(pagesRead);
+    FileFactsCache files(pagesRead, site.resourcePathCount());
     const std::optional<int> mark = markKilobytes(window.txtmarksize.text);
     for (ResourceEntry& row : site.resourceTable) {
         if (row.path.empty())
             continue;
-        const FileFacts& facts = files.of(row.path);
-        if (!facts.exists) {
-            window.desktop.messageBox("The image " + facts.hostPath.str() + " does not exist!",
+        const FileFactsCache::Listed file = files.listedOfRow(row);
+        if (!file.facts.exists) {
+            window.desktop.messageBox("The image " + file.hostPath.str() + " does not exist!",
                                       "Image Does not exist");
             continue;
         }
-        site.totalBytes += asBytes(facts.length);
-        row.selected = isOver(facts.length, mark);
-        window.lstImages.add(facts.hostPath, row.selected);
+        site.totalBytes += asBytes(file.facts.length);
+        row.selected = isOver(file.facts.length, mark);
+        window.lstImages.add(file.hostPath, row.selected);
         if (row.selected)
             ++site.overCount;
     }
-    for (const std::string& page : site.pageList) {
-        const FileFacts& facts = files.of(page);
-        if (facts.exists)
-            site.totalBytes += asBytes(facts.length);
-    }
+    site.totalBytes += existingPagesBytes(files, site.pageList);
 }
 
 std::int64_t existingFilesBytes(const SiteState& site) {
-    FileFactsCache files(site.pagesRead);
+    FileFactsCache files(site.pagesRead, site.resourcePathCount());
     std::int64_t total = 0;
-    auto add = [&](const std::string& path) {
-        if (path.empty())
-            return;
-        const FileFacts& facts = files.of(path);
+    for (const ResourceEntry& row : site.resourceTable) {
+        if (row.path.empty())
+            continue;
+        const FileFacts& facts = files.ofRow(row);
         if (facts.exists)
             total += asBytes(facts.length);
-    };
-    for (const ResourceEntry& row : site.resourceTable)
-        add(row.path);
-    for (const std::string& page : site.pageList)
-        add(page);
-    return total;
+    }
+    return total + existingPagesBytes(files, site.pageList);
 }
 
 std::string downloadTimeText(std::int64_t bytes, std::string_view speedText) {

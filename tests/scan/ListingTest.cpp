@@ -5,6 +5,7 @@
 #include "tests/scan/ScanFixture.h"
 #include "tests/support/GermanNumbers.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kestrim::scan {
@@ -72,6 +73,27 @@ TEST_F(ListResources, ListsExistingRowsAndReportsMissingOnesAtEveryListing) {
     listResources(window);
     EXPECT_EQ(desktop.messages.size(), 2u);
     EXPECT_EQ(site.overCount, 6); // the listing adds, the opening resets
+}
+
+// Rows of one file share what the listing learns of it, but each row shows the path as its own row
+// spells it, and a row whose path number belongs to another file is listed by its own path.
+TEST_F(ListResources, RowsListTheirOwnSpellingOfASharedFile) {
+    const std::string big = sizedFile("big.gif", 40 * 1024);
+    std::string bigSlashed = big;
+    std::replace(bigSlashed.begin(), bigSlashed.end(), '\\', '/');
+    bigSlashed[0] = 'c';
+    loadRows({"D:\\x.gif", big, "d:/x.gif", bigSlashed, "D:\\x.gif"});
+    ResourceEntry moved = site.resourceTable[2];
+    moved.path = sizedFile("small.gif", 1024);
+    site.resourceTable.append(moved);
+    listResources(window);
+    EXPECT_EQ(window.lstImages.lines, (std::vector<SharedText>{host("big.gif"), host("big.gif"), host("small.gif")}));
+    EXPECT_EQ(site.totalBytes, 81 * 1024);
+    ASSERT_EQ(desktop.messages.size(), 3u);
+    EXPECT_EQ(desktop.messages[0].text, "The image D:\\x.gif does not exist!");
+    EXPECT_EQ(desktop.messages[1].text, "The image d:/x.gif does not exist!");
+    EXPECT_EQ(desktop.messages[2].text, "The image D:\\x.gif does not exist!");
+    EXPECT_EQ(existingFilesBytes(site), 81 * 1024);
 }
 
 TEST_F(ListResources, RaisingTheMarkDeselectsInListAndTable) {

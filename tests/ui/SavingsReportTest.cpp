@@ -136,7 +136,7 @@ TEST(SavingsReportPage, ShowsEveryReasonAndEscapesEveryName) {
         PassOverReason::EarlierRun, PassOverReason::ImageMap};
     for (std::size_t i = 0; i < reasons.size(); ++i) {
         const std::string path = dir.write("site/<b>&\"q'" + std::to_string(i) + ".gif", "GIF89a");
-        window.site.resourceTable.append(ResourceEntry{path, "x", true, "", kindImage});
+        window.site.resourceTable.append(ResourceEntry{path, "x", true, noPathNumber, "", kindImage});
         window.pictureResults.passedOver(path, reasons[i]);
     }
     const std::string html = savingsReportHtml(savingsFigures(window, 0), pictureRows(window),
