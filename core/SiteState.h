@@ -24,7 +24,8 @@ struct ResourceEntry {
     bool selected = false; // over the mark size at the latest listing, not yet handled
     // The number SiteState gave the path's key when it added the row (noPathNumber for a row added
     // otherwise). Rows of one file share it, so a pass over the rows can keep what it learns of a
-    // file by number; the row's own path stays the truth, and users check it against the file's.
+    // file by number. The row's path stays the truth: such a pass still checks that the row spells
+    // the path as the first row it saw with that number did.
     std::uint32_t pathNumber = noPathNumber;
     SharedText page;       // the page that holds the reference, shared by the page's rows
     std::string kind;      // kindImage or kindJava
