@@ -143,6 +143,45 @@ TEST_F(MainWindowViewTest, ASecondSiteOfTheSameLengthReplacesTheList) {
     EXPECT_EQ(list->item(1)->text().toStdString(), dir.hostPath("second/two2.gif"));
 }
 
+// The list and the model's selection follow each other both ways: clicks reach the model, and the
+// model's own changes (a new mark size) reach the list, while a refresh that changes nothing leaves
+// the user's clicks alone.
+TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
+    const std::size_t sizes[] = {40000, 100, 50000, 80000, 70000}; // 39, 0, 49, 78 and 68 Kb
+    std::string page;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const std::string name = "img" + std::to_string(i) + ".gif";
+        page += "<IMG SRC=" + name + ">";
+        dir.write("site/" + name, std::string(sizes[i], 'a'));
+    }
+    dir.write("site/index.htm", page);
+    openSite(dir.hostPath("site/index.htm"));
+    auto* list = find<QListWidget>("lstImages");
+    ASSERT_EQ(list->count(), 5);
+    const auto shown = [&] {
+        std::vector<bool> selected;
+        for (int i = 0; i < list->count(); ++i)
+            selected.push_back(list->item(i)->isSelected());
+        return selected;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, true, true}));
+
+    const auto click = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    click(1);
+    click(2);
+    EXPECT_EQ(model.window.lstImages.selected, (std::vector<bool>{true, true, false, true, true}));
+    view.refresh();
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false, true, true}));
+
+    // Leaving the box for the list lists the site again at the new mark: only 78 Kb is over 70.
+    typeInto(find<QLineEdit>("txtmarksize"), "70");
+    click(1);
+    EXPECT_EQ(model.window.lstImages.selected, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(shown(), model.window.lstImages.selected);
+}
+
 TEST_F(MainWindowViewTest, TypingAfterOverwriteWasToggledKeepsEveryKey) {
     writeSetting("General", "SaveDir", "old");
     showTab(1);

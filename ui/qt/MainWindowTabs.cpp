@@ -43,7 +43,13 @@ QWidget* MainWindowView::buildStandardTab() {
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
     lstImages_ = named(new QListWidget, "lstImages");
+    lstImagesSync_.emplace(lstImages_);
     lstImages_->setSelectionMode(QAbstractItemView::MultiSelection);
+    // A large site's lines are measured a batch at a time between events, so the window answers
+    // while a list of many thousand lines is laid out (each line keeps its own width, for the
+    // horizontal scroll bar).
+    lstImages_->setLayoutMode(QListView::Batched);
+    lstImages_->setBatchSize(500);
     lstImages_->setAccessibleName(QStringLiteral("Resources"));
     layout->addWidget(lstImages_, 1);
 

@@ -55,15 +55,6 @@ void showText(QLineEdit* box, const TextBox& state) {
     }
 }
 
-bool showsLines(const QListWidget* list, const std::vector<SharedText>& lines) {
-    if (list->count() != static_cast<int>(lines.size()))
-        return false;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text() != qs(lines[static_cast<std::size_t>(i)].str()))
-            return false;
-    return true;
-}
-
 // Enter on a focused push button presses it, as the platform's own buttons do.
 class EnterPressesButton : public QObject {
 public:
@@ -166,11 +157,8 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
         forward([&] { model_.logoMouseUp(button, mods); });
     });
     connect(lstImages_, &QListWidget::itemSelectionChanged, this, [this] {
-        if (refreshing_)
-            return;
-        auto& selected = model_.window.lstImages.selected;
-        for (int i = 0; i < lstImages_->count() && i < static_cast<int>(selected.size()); ++i)
-            selected[static_cast<std::size_t>(i)] = lstImages_->item(i)->isSelected();
+        if (!refreshing_)
+            lstImagesSync_->readSelection(model_.window.lstImages);
     });
     connectFocusTracking();
     // A handler of another window may change this one (the chooser fills the save box).
@@ -243,14 +231,7 @@ void MainWindowView::refresh() {
         tabs_->setTabEnabled(i, model_.SSTab1.tab(i).enabled);
     tabs_->setCurrentIndex(model_.SSTab1.selected());
 
-    const auto& list = w.lstImages;
-    if (!showsLines(lstImages_, list.lines)) {
-        lstImages_->clear();
-        for (const auto& line : list.lines)
-            lstImages_->addItem(qs(line.str()));
-    }
-    for (int i = 0; i < lstImages_->count(); ++i)
-        lstImages_->item(i)->setSelected(list.selected[static_cast<std::size_t>(i)]);
+    lstImagesSync_->show(w.lstImages);
 
     showText(txtmarksize_, w.txtmarksize);
     if (cmbSpeed_->count() != static_cast<int>(w.cmbSpeed.items.size())) {

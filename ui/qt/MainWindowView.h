@@ -1,9 +1,11 @@
 #pragma once
 #include "ui/MainWindowModel.h"
+#include "ui/qt/ListBoxSync.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -55,6 +57,7 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QListWidget* lstImages_ = nullptr;
+    std::optional<ListBoxSync> lstImagesSync_; // made with lstImages_
     QLineEdit* txtmarksize_ = nullptr;
     QPushButton* btnClear_ = nullptr;
     QPushButton* btnKestrim_ = nullptr;
