@@ -180,6 +180,13 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
     click(1);
     EXPECT_EQ(model.window.lstImages.selected, (std::vector<bool>{false, true, false, true, false}));
     EXPECT_EQ(shown(), model.window.lstImages.selected);
+
+    // Clear empties the list; opening the same site again shows its lines and marks once more.
+    QTest::mouseClick(find<QPushButton>("btnClear"), Qt::LeftButton);
+    EXPECT_EQ(list->count(), 0);
+    openSite(dir.hostPath("site/index.htm"));
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true, false}));
 }
 
 TEST_F(MainWindowViewTest, TypingAfterOverwriteWasToggledKeepsEveryKey) {
