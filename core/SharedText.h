@@ -22,10 +22,15 @@ class SharedText {
     operator std::string_view() const { return str(); }
     bool empty() const { return !text_; }
 
-    // Compares with anything that reads as a text: another SharedText, a string, a literal.
+    // Compares with anything else that reads as a text: a string, a view, a literal.
     template <typename Text, typename = std::enable_if_t<std::is_convertible_v<const Text&, std::string_view>>>
     friend bool operator==(const SharedText& a, const Text& b) {
         return std::string_view(a.str()) == std::string_view(b);
+    }
+    // Copies of one text are equal without reading it: the window compares every list line with
+    // the one it shows at each refresh, and those are nearly always copies.
+    friend bool operator==(const SharedText& a, const SharedText& b) {
+        return a.text_ == b.text_ || a.str() == b.str();
     }
     friend std::ostream& operator<<(std::ostream& out, const SharedText& text) { return out << text.str(); }
 

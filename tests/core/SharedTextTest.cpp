@@ -21,6 +21,8 @@ TEST(SharedText, CopiesShareOneStringAndCompareAsText) {
     EXPECT_TRUE(page == spelt && spelt == page && page == view && view == page);
     EXPECT_TRUE(page == "C:\\site\\index.htm" && "C:\\site\\index.htm" == page);
     EXPECT_TRUE(page != "C:\\site\\other.htm" && page != SharedText("C:\\site\\INDEX.htm"));
+    // Two texts made apart are equal by their letters, copies by sharing.
+    EXPECT_TRUE(page == copy && page == SharedText(spelt) && SharedText() == SharedText(""));
     EXPECT_TRUE(SharedText().empty() && SharedText("").empty() && SharedText() == "");
     EXPECT_FALSE(page.empty());
     const std::string& asString = page;
