@@ -51,6 +51,7 @@ class FileFactsCache {
     // The row's file, with the form the list and the messages show. The row's path number finds
     // the file without hashing the path; a row whose path is not the one first seen with its
     // number (another spelling of the same key, or a row without a number) is looked up by path.
+    // The references hold until the next question to the cache.
     struct Listed {
         const FileFacts& facts;
         const SharedText& hostPath;
