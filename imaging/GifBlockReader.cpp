@@ -1,9 +1,14 @@
 #include "imaging/GifBlockReader.h"
 
+#include <algorithm>
+
 namespace kestrim::imaging {
 namespace {
 
-constexpr std::size_t chunkBytes = 4096;
+// The first read takes what a header and colour tables need; a walk through the whole file
+// reads ever larger chunks, so a large GIF takes a few reads instead of one per 4 KB.
+constexpr std::size_t firstChunkBytes = 4096;
+constexpr std::size_t largestChunkBytes = 64 * 1024;
 
 } // namespace
 
@@ -16,9 +21,10 @@ std::uint8_t GifBlockReader::byteAt(std::uint64_t offset) {
     if (!file_.isOpen() || (atEnd_ && offset >= chunkStart_))
         return 0;
     // Skipped blocks are jumped over, not read.
-    chunk_ = file_.readAt(offset, chunkBytes).value_or(std::string());
+    const std::size_t wanted = chunk_.empty() ? firstChunkBytes : std::min(2 * chunk_.size(), largestChunkBytes);
+    chunk_ = file_.readAt(offset, wanted).value_or(std::string());
     chunkStart_ = offset;
-    atEnd_ = chunk_.size() < chunkBytes;
+    atEnd_ = chunk_.size() < wanted;
     return chunk_.empty() ? 0 : static_cast<std::uint8_t>(chunk_[0]);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/HostPath.h"
 #include "platform/MemoryWrites.h"
+#include "platform/RealFolders.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteLeftovers.h"
 
@@ -262,6 +263,7 @@ std::optional<fs::path> resolveHost(const fs::path& start) {
         rest.push_back(part.string());
     fs::path done = absolute.root_path();
     int hops = 0;
+    RealFolders* const known = RealFolders::active();
     while (!rest.empty()) {
         const std::string part = std::move(rest.front());
         rest.pop_front();
@@ -271,10 +273,16 @@ std::optional<fs::path> resolveHost(const fs::path& start) {
             done = done.parent_path();
             continue;
         }
-        const fs::path next = done / part;
+        fs::path next = done / part;
+        if (known && known->contains(next.native())) {
+            done = std::move(next);
+            continue;
+        }
         struct stat info {};
         if (::lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            done = next;
+            if (known && S_ISDIR(info.st_mode))
+                known->add(next.native());
+            done = std::move(next);
             continue;
         }
         if (++hops > linkHopLimit)

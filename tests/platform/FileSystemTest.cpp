@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderHandles.h"
 #include "platform/ProfileFile.h"
+#include "platform/RealFolders.h"
 #include "platform/RegularFile.h"
 
 #include "tests/support/TempDir.h"
@@ -95,11 +96,36 @@ TEST(FileSystem, ResolvedPathsFollowLinksAsTheSystemDoes) {
     fs::create_symlink("loop2", dir.hostPath("site/loop1"));
     fs::create_symlink("loop1", dir.hostPath("site/loop2"));
     const std::string real = *resolvedPath(dir.system());
-    EXPECT_EQ(resolvedPath(dir.path("site/link/x.jpg")), real + "\\other\\deep\\x.jpg");
-    EXPECT_EQ(resolvedPath(dir.path("site/link/../y.jpg")), real + "\\other\\y.jpg");
-    EXPECT_EQ(resolvedPath(dir.path("site/./missing/../a.htm")), real + "\\site\\a.htm");
-    EXPECT_EQ(resolvedPath(dir.path("site/dangling.htm")), real + "\\nowhere\\f.htm");
-    EXPECT_FALSE(resolvedPath(dir.path("site/loop1/x")));
+    const auto expectAsTheSystem = [&] {
+        EXPECT_EQ(resolvedPath(dir.path("site/link/x.jpg")), real + "\\other\\deep\\x.jpg");
+        EXPECT_EQ(resolvedPath(dir.path("site/link/../y.jpg")), real + "\\other\\y.jpg");
+        EXPECT_EQ(resolvedPath(dir.path("site/./missing/../a.htm")), real + "\\site\\a.htm");
+        EXPECT_EQ(resolvedPath(dir.path("site/dangling.htm")), real + "\\nowhere\\f.htm");
+        EXPECT_FALSE(resolvedPath(dir.path("site/loop1/x")));
+    };
+    expectAsTheSystem();
+    // A run remembers the real folders it met, and gives the same answers the first time and after.
+    const RealFolders folders;
+    expectAsTheSystem();
+    expectAsTheSystem();
+}
+
+// Only folders found to be folders are remembered: a name that was missing, or a file, and is a
+// link by the next question (as a run's output folder could be made) is followed.
+TEST(FileSystem, ResolvedPathsInARunFollowLinksMadeSince) {
+    test::TempDir dir;
+    dir.makeDir("site");
+    dir.makeDir("elsewhere");
+    dir.write("site/page.htm", "x");
+    const std::string real = *resolvedPath(dir.system());
+    const RealFolders folders;
+    EXPECT_EQ(resolvedPath(dir.path("site/out/x.jpg")), real + "\\site\\out\\x.jpg");
+    EXPECT_EQ(resolvedPath(dir.path("site/page.htm")), real + "\\site\\page.htm");
+    fs::create_directory_symlink(dir.hostPath("elsewhere"), dir.hostPath("site/out"));
+    fs::remove(dir.hostPath("site/page.htm"));
+    fs::create_symlink(dir.hostPath("elsewhere/p.htm"), dir.hostPath("site/page.htm"));
+    EXPECT_EQ(resolvedPath(dir.path("site/out/x.jpg")), real + "\\elsewhere\\x.jpg");
+    EXPECT_EQ(resolvedPath(dir.path("site/page.htm")), real + "\\elsewhere\\p.htm");
 }
 
 TEST(FileSystem, AtomicWriteThroughALinkKeepsTheLink) {
@@ -176,14 +202,21 @@ std::size_t openHandleCount() {
                                                   std::filesystem::directory_iterator()));
 }
 
+// "d<i>", built by appending: GCC 12 warns falsely about "d" + std::to_string(i) at -O3.
+std::string folderName(int i) {
+    std::string name = "d";
+    name += std::to_string(i);
+    return name;
+}
+
 // A site of more folders than the pass may hold handles for still reads right, and the pass
 // holds no more than its share of the process's handles: a quarter of the limit.
 TEST(FolderHandles, HoldsAQuarterOfTheProcessLimitAtMost) {
     test::TempDir dir;
     constexpr int folderCount = 40;
     for (int i = 0; i < folderCount; ++i) {
-        dir.makeDir("d" + std::to_string(i));
-        dir.write("d" + std::to_string(i) + "\\p.htm", std::to_string(i));
+        dir.makeDir(folderName(i));
+        dir.write(folderName(i) + "\\p.htm", std::to_string(i));
     }
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -196,7 +229,7 @@ TEST(FolderHandles, HoldsAQuarterOfTheProcessLimitAtMost) {
         const FolderHandles folders;
         for (int round = 0; round < 2; ++round) {
             for (int i = 0; i < folderCount; ++i) {
-                EXPECT_EQ(readFileBytes(dir.path("d" + std::to_string(i) + "\\p.htm")), std::to_string(i));
+                EXPECT_EQ(readFileBytes(dir.path(folderName(i) + "\\p.htm")), std::to_string(i));
                 most = std::max(most, openHandleCount());
             }
         }
