@@ -33,6 +33,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -41,18 +42,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The images a pass will load, in the order it will load them: selected images that keep no GIF
-// transparency or animation and have a destination. Each is to be encoded too unless its converted
-// file is already there (the pass then keeps that file) or an earlier row writes the same file.
-// A guess that turns out wrong only wastes work: the engine checks every prefetched result.
-void addPassRequests(SiteWindow& window, const OutputPlacement& placement, const std::string& replaceOption,
-                     double quality, std::vector<imaging::PrefetchRequest>& requests) {
+// One pass as the prefetcher is told of it: the converted file's naming and its quality.
+struct PassAhead {
+    std::string replaceOption;
+    double quality = 0;
+};
+
+// The images the passes will load, in the order they will load them: for each pass in turn, the
+// selected images that keep no GIF transparency or animation and have a destination. Each is to
+// be encoded too unless its converted file is already there (the pass then keeps that file) or an
+// earlier row writes the same file. The rows are looked at once for all the passes. A guess that
+// turns out wrong only wastes work: the engine checks every prefetched result.
+std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window, const OutputPlacement& placement,
+                                                   const std::vector<PassAhead>& passes) {
+    std::vector<imaging::PrefetchRequest> requests;
     const PlacementMode mode = placement.mode;
-    if (mode == PlacementMode::None)
-        return;
+    if (mode == PlacementMode::None || passes.empty())
+        return requests;
     const SiteState& site = window.site;
-    const int factor = imaging::engineQualityFactor(quality);
-    std::set<std::string> targets; // path keys
+    std::vector<std::vector<imaging::PrefetchRequest>> perPass(passes.size());
+    std::vector<std::set<std::string>> targets(passes.size()); // path keys
     for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i) {
         const ResourceEntry& row = site.resourceTable[i];
         if (!row.selected || !equalsNoCase(row.kind, kindImage) || passOverReason(row.path))
@@ -60,12 +69,18 @@ void addPassRequests(SiteWindow& window, const OutputPlacement& placement, const
         const auto dir = imageDestinationDir(window, placement, row, false);
         if (!dir)
             continue;
-        const std::string name = convertedImageName(replaceOption, row.path);
-        const std::string target = mode == PlacementMode::Overwrite ? name : joinPath(*dir, fileNamePart(name));
-        const bool saved = mode == PlacementMode::Overwrite ||
-                           (targets.insert(platform::pathKey(target)).second && !fileExists(target));
-        requests.push_back({row.path, saved ? std::optional<int>(factor) : std::nullopt});
+        for (std::size_t p = 0; p < passes.size(); ++p) {
+            const std::string name = convertedImageName(passes[p].replaceOption, row.path);
+            const std::string target = mode == PlacementMode::Overwrite ? name : joinPath(*dir, fileNamePart(name));
+            const bool saved = mode == PlacementMode::Overwrite ||
+                               (targets[p].insert(platform::pathKey(target)).second && !fileExists(target));
+            const int factor = imaging::engineQualityFactor(passes[p].quality);
+            perPass[p].push_back({row.path, saved ? std::optional<int>(factor) : std::nullopt});
+        }
     }
+    for (auto& pass : perPass)
+        requests.insert(requests.end(), std::make_move_iterator(pass.begin()), std::make_move_iterator(pass.end()));
+    return requests;
 }
 
 // Decoding and encoding of a run's images on worker threads, attached to the engine for the run's
@@ -191,10 +206,12 @@ void MainWindowModel::runAutoProcessing() {
         resolveSaveDir(window);
         const OutputPlacement placement = outputPlacement(window);
         clearOutputPages(window, placement);
+        std::vector<PassAhead> passes;
         if (ahead && advanced.chklowsrc.checked)
-            addPassRequests(window, placement, "lowsrc", leadingNumber(halfQualityText(site().qualityText)), requests);
+            passes.push_back({"lowsrc", leadingNumber(halfQualityText(site().qualityText))});
         if (ahead && advanced.chkreplaceimage.checked)
-            addPassRequests(window, placement, "replace", 80, requests);
+            passes.push_back({"replace", 80});
+        requests = passRequests(window, placement, passes);
     }
     const RunPrefetch prefetch(std::move(requests), manual.Lead1, conversionWorkers);
     if (advanced.chklowsrc.checked) {
