@@ -21,6 +21,8 @@ class GifBlockReader {
     void skip(std::size_t n) { position_ += n; }
     // Passes over data sub-blocks: a size byte and that many bytes, up to and including a size of 0.
     void skipSubBlocks();
+    // Back to the start of the file, keeping what was read.
+    void rewind() { position_ = 0; }
 
   private:
     std::uint8_t byteAt(std::uint64_t offset);

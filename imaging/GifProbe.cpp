@@ -63,6 +63,10 @@ FirstImage readControlAndDescriptor(GifBlockReader& in) {
 
 std::string probeGifTransparency(const std::string& path) {
     GifBlockReader in(path);
+    return probeGifTransparency(in);
+}
+
+std::string probeGifTransparency(GifBlockReader& in) {
     std::string globalColourTable;
     if (in.read(6).substr(0, 3) == "GIF") {
         in.skip(4);
@@ -83,6 +87,10 @@ std::string probeGifTransparency(const std::string& path) {
 
 bool isAnimatedGif(const std::string& path) {
     GifBlockReader in(path);
+    return isAnimatedGif(in);
+}
+
+bool isAnimatedGif(GifBlockReader& in) {
     if (in.read(6).substr(0, 3) != "GIF")
         return false;
     in.skip(4);

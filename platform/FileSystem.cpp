@@ -253,17 +253,35 @@ namespace {
 
 constexpr int linkHopLimit = 40; // as the system's own path walk
 
+// "/a/b/c": absolute, with no ".", ".." or empty names, so that its text names its folders.
+bool plainAbsolute(std::string_view text) {
+    return text.size() > 1 && text.front() == '/' && text.back() != '/' && !text.ends_with("/.") &&
+           !text.ends_with("/..") && text.find("//") == std::string_view::npos &&
+           text.find("/./") == std::string_view::npos && text.find("/../") == std::string_view::npos;
+}
+
 std::optional<fs::path> resolveHost(const fs::path& start) {
     std::error_code ec;
     const fs::path absolute = start.is_absolute() ? start : fs::current_path(ec) / start;
     if (ec)
         return std::nullopt;
-    std::deque<std::string> rest;
-    for (const auto& part : absolute.relative_path())
-        rest.push_back(part.string());
-    fs::path done = absolute.root_path();
-    int hops = 0;
     RealFolders* const known = RealFolders::active();
+    std::deque<std::string> rest;
+    fs::path done;
+    const std::string& text = absolute.native();
+    const std::size_t lastSlash = text.rfind('/');
+    if (known && plainAbsolute(text) && known->contains(text))
+        return absolute;
+    if (known && plainAbsolute(text) && lastSlash > 0 && known->contains(text.substr(0, lastSlash))) {
+        // Only the last name is left to ask the system about.
+        done = text.substr(0, lastSlash);
+        rest.push_back(text.substr(lastSlash + 1));
+    } else {
+        for (const auto& part : absolute.relative_path())
+            rest.push_back(part.string());
+        done = absolute.root_path();
+    }
+    int hops = 0;
     while (!rest.empty()) {
         const std::string part = std::move(rest.front());
         rest.pop_front();

@@ -15,9 +15,11 @@ namespace kestrim {
 std::optional<PassOverReason> passOverReason(const std::string& path) {
     if (isEarlierRunFile(path))
         return PassOverReason::EarlierRun;
-    if (!imaging::probeGifTransparency(path).empty())
+    imaging::GifBlockReader gif(path); // one opening and one read of the start for both questions
+    if (!imaging::probeGifTransparency(gif).empty())
         return PassOverReason::Transparent;
-    if (imaging::isAnimatedGif(path))
+    gif.rewind();
+    if (imaging::isAnimatedGif(gif))
         return PassOverReason::Animated;
     return std::nullopt;
 }

@@ -124,6 +124,33 @@ TEST(GifProbe, TellsAnimatedGifsApart) {
     EXPECT_FALSE(isAnimatedGif(dir.write("cut1.gif", animatedBytes.substr(0, second - 8))));
 }
 
+// A first image far larger than the reader's chunks, so that the walk to the second one reads
+// many, and both questions asked of one reader as a run asks them.
+TEST(GifProbe, WalksLargeFramesAndAnswersBothQuestionsFromOneReader) {
+    TempDir dir;
+    GifOptions large;
+    large.width = 600;
+    large.height = 500;
+    large.globalColours = 256;
+    large.frames.resize(2);
+    large.frames[1].control = large.frames[1].transparent = true;
+    const std::string animated = dir.write("big.gif", makeGif(large));
+    ASSERT_GT(imaging::readFilePrefix(animated, 1 << 20)->size(), 200'000u);
+    large.frames.resize(1);
+    const std::string still = dir.write("still.gif", makeGif(large));
+    for (const auto& [path, isAnimated] : {std::pair{animated, true}, std::pair{still, false}}) {
+        EXPECT_EQ(isAnimatedGif(path), isAnimated) << path;
+        imaging::GifBlockReader gif(path);
+        EXPECT_EQ(probeGifTransparency(gif), "") << path;
+        gif.rewind();
+        EXPECT_EQ(isAnimatedGif(gif), isAnimated) << path;
+    }
+    imaging::GifBlockReader transparent(writeGif(dir.path("t.gif"), transparentGif(1)));
+    EXPECT_EQ(probeGifTransparency(transparent).size(), 3u);
+    transparent.rewind();
+    EXPECT_FALSE(isAnimatedGif(transparent));
+}
+
 #ifndef _WIN32
 TEST(GifProbe, AFifoNamedLikeAPictureIsReadAsAnEmptyFile) {
     TempDir dir;
