@@ -2,7 +2,7 @@
 
 #include "platform/HostPath.h"
 #include "platform/MemoryWrites.h"
-#include "platform/RealFolders.h"
+#include "platform/NonLinkPaths.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteLeftovers.h"
 
@@ -265,7 +265,7 @@ std::optional<fs::path> resolveHost(const fs::path& start) {
     const fs::path absolute = start.is_absolute() ? start : fs::current_path(ec) / start;
     if (ec)
         return std::nullopt;
-    RealFolders* const known = RealFolders::active();
+    NonLinkPaths* const known = NonLinkPaths::active();
     std::deque<std::string> rest;
     fs::path done;
     const std::string& text = absolute.native();
@@ -273,7 +273,7 @@ std::optional<fs::path> resolveHost(const fs::path& start) {
     if (known && plainAbsolute(text) && known->contains(text))
         return absolute;
     if (known && plainAbsolute(text) && lastSlash > 0 && known->contains(text.substr(0, lastSlash))) {
-        // Only the last name is left to ask the system about.
+        // Only the last name is left to look at.
         done = text.substr(0, lastSlash);
         rest.push_back(text.substr(lastSlash + 1));
     } else {
@@ -297,8 +297,9 @@ std::optional<fs::path> resolveHost(const fs::path& start) {
             continue;
         }
         struct stat info {};
-        if (::lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            if (known && S_ISDIR(info.st_mode))
+        const bool exists = ::lstat(next.c_str(), &info) == 0;
+        if (!exists || !S_ISLNK(info.st_mode)) {
+            if (known && exists)
                 known->add(next.native());
             done = std::move(next);
             continue;

@@ -9,7 +9,7 @@
 #include "imaging/GifProbe.h"
 #include "platform/HostPath.h"
 #include "platform/PathCompare.h"
-#include "platform/RealFolders.h"
+#include "platform/NonLinkPaths.h"
 #include "platform/RunLock.h"
 #include "rewrite/Backups.h"
 #include "rewrite/Conversion.h"
@@ -177,7 +177,7 @@ bool MainWindowModel::btnKestrimClick() {
     btnReport.enabled = false;
     std::unique_ptr<platform::RunLock> lock;
     bool started = false;
-    const platform::RealFolders folders; // the run resolves each picture's and page's place many times
+    const platform::NonLinkPaths nonLinks; // the run resolves each picture's and page's place many times
     const bool ranToEnd = guardedStep(window, "", "the run stopped", [&] {
         started = saveDirAccepted(*this) && siteLocked(*this, lock) && startRun();
         if (started) {

@@ -1,7 +1,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderHandles.h"
 #include "platform/ProfileFile.h"
-#include "platform/RealFolders.h"
+#include "platform/NonLinkPaths.h"
 #include "platform/RegularFile.h"
 
 #include "tests/support/TempDir.h"
@@ -104,28 +104,34 @@ TEST(FileSystem, ResolvedPathsFollowLinksAsTheSystemDoes) {
         EXPECT_FALSE(resolvedPath(dir.path("site/loop1/x")));
     };
     expectAsTheSystem();
-    // A run remembers the real folders it met, and gives the same answers the first time and after.
-    const RealFolders folders;
+    // A run remembers the names it found to be no links, and gives the same answers the first time
+    // and after.
+    const NonLinkPaths nonLinks;
     expectAsTheSystem();
     expectAsTheSystem();
 }
 
-// Only folders found to be folders are remembered: a name that was missing, or a file, and is a
-// link by the next question (as a run's output folder could be made) is followed.
+// Only names that were there, and were no links, are remembered: a name that was missing and is a
+// link by the next question (as a run's output folder could be made) is followed; a name the run
+// wrote or deleted resolves as before.
 TEST(FileSystem, ResolvedPathsInARunFollowLinksMadeSince) {
     test::TempDir dir;
     dir.makeDir("site");
     dir.makeDir("elsewhere");
     dir.write("site/page.htm", "x");
     const std::string real = *resolvedPath(dir.system());
-    const RealFolders folders;
+    const NonLinkPaths nonLinks;
     EXPECT_EQ(resolvedPath(dir.path("site/out/x.jpg")), real + "\\site\\out\\x.jpg");
+    EXPECT_EQ(resolvedPath(dir.path("site/new.htm")), real + "\\site\\new.htm");
     EXPECT_EQ(resolvedPath(dir.path("site/page.htm")), real + "\\site\\page.htm");
     fs::create_directory_symlink(dir.hostPath("elsewhere"), dir.hostPath("site/out"));
-    fs::remove(dir.hostPath("site/page.htm"));
-    fs::create_symlink(dir.hostPath("elsewhere/p.htm"), dir.hostPath("site/page.htm"));
+    fs::create_symlink(dir.hostPath("elsewhere/p.htm"), dir.hostPath("site/new.htm"));
     EXPECT_EQ(resolvedPath(dir.path("site/out/x.jpg")), real + "\\elsewhere\\x.jpg");
-    EXPECT_EQ(resolvedPath(dir.path("site/page.htm")), real + "\\elsewhere\\p.htm");
+    EXPECT_EQ(resolvedPath(dir.path("site/new.htm")), real + "\\elsewhere\\p.htm");
+    ASSERT_TRUE(writeFileAtomic(dir.path("site/page.htm"), "y"));
+    EXPECT_EQ(resolvedPath(dir.path("site/page.htm")), real + "\\site\\page.htm");
+    fs::remove(dir.hostPath("site/page.htm"));
+    EXPECT_EQ(resolvedPath(dir.path("site/page.htm")), real + "\\site\\page.htm");
 }
 
 TEST(FileSystem, AtomicWriteThroughALinkKeepsTheLink) {
