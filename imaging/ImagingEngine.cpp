@@ -15,9 +15,9 @@
 namespace kestrim::imaging {
 namespace {
 
-// Headers, EXIF blocks and colour tables nearly always fit; a file whose header runs longer
-// (a large embedded thumbnail or ICC profile) is read again in full.
-constexpr std::size_t queryPrefixBytes = 256 * 1024;
+// Headers, an EXIF block (at most 64 KB) and colour tables nearly always fit; a file whose header
+// runs longer (a large ICC profile, several metadata blocks) is read again in full.
+constexpr std::size_t queryPrefixBytes = 80 * 1024;
 
 int readInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData) {
     switch (sniffFormat(bytes)) {

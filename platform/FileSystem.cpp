@@ -71,15 +71,19 @@ std::optional<memory::File> inMemory(std::string_view systemPath) {
 }
 
 // Copies the open file into a new file at `target` in pieces, so a large file is never held whole.
+// A piece is no larger than what the open found left to read (and at least a little, for a file
+// that grew since), so a small file takes no megabyte of room.
 bool copyContent(const RegularFile& in, const fs::path& target) {
-    constexpr std::size_t pieceBytes = 1 << 20;
+    constexpr std::uint64_t pieceBytes = 1 << 20, leastPieceBytes = 1 << 16;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     for (std::uint64_t at = 0; out;) {
-        const auto piece = in.readAt(at, pieceBytes);
+        const std::uint64_t left = in.size() > at ? in.size() - at : 0;
+        const auto wanted = static_cast<std::size_t>(std::clamp(left, leastPieceBytes, pieceBytes));
+        const auto piece = in.readAt(at, wanted);
         if (!piece)
             return false;
         out.write(piece->data(), static_cast<std::streamsize>(piece->size()));
-        if (piece->size() < pieceBytes)
+        if (piece->size() < wanted)
             break;
         at += piece->size();
     }

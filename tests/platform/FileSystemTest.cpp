@@ -55,6 +55,19 @@ TEST(FileSystem, CopyReplacesAndKeepsTheModificationTime) {
     EXPECT_EQ(dir.read("a.gif"), "GIF89a-data");
 }
 
+// Copies go in pieces: lengths around the piece sizes come out whole.
+TEST(FileSystem, CopyKeepsEveryByteWhateverTheLength) {
+    test::TempDir dir;
+    for (const std::size_t length : {0u, 1u, 65'535u, 65'536u, 65'537u, 1u << 20, (1u << 20) + 1, 2'621'440u}) {
+        std::string bytes(length, '\0');
+        for (std::size_t i = 0; i < length; ++i)
+            bytes[i] = static_cast<char>((i * 131) >> 7);
+        const std::string source = dir.write("s.bin", bytes);
+        ASSERT_TRUE(copyFile(source, dir.path("t.bin"))) << length;
+        EXPECT_TRUE(dir.read("t.bin") == bytes) << length;
+    }
+}
+
 TEST(FileSystem, ExistenceTestsTellFilesFromDirectories) {
     test::TempDir dir;
     const std::string file = dir.write("a.htm", "x");
