@@ -132,6 +132,24 @@ TEST_F(Prefetcher, FileChangedBetweenItsRequestsIsDecodedAfresh) {
     }
 }
 
+// A file that keeps its length but not its bytes is told apart as well: each byte in turn of a
+// few spread over the file, the picture data included.
+TEST_F(Prefetcher, FileChangedToTheSameLengthIsDecodedAfresh) {
+    const std::string original = dir.read("photo.jpg");
+    for (const std::size_t at : {original.size() / 3, original.size() / 2, original.size() - 3}) {
+        ConversionPrefetcher prefetcher({{photo, factor40}, {photo, factor80}}, 2, imaging::runLookaheadBytes);
+        ImagingEngine fed, plain;
+        fed.UsePrefetcher(&prefetcher);
+        ASSERT_EQ(loadAndSave(fed, dir, photo, factor40, "fed40.jpg"), loadAndSave(plain, dir, photo, factor40, "plain40.jpg"));
+        std::string changed = original;
+        changed[at] = static_cast<char>(changed[at] ^ 0x10);
+        dir.write("photo.jpg", changed);
+        EXPECT_EQ(loadAndSave(fed, dir, photo, factor80, "fed80.jpg"), loadAndSave(plain, dir, photo, factor80, "plain80.jpg"))
+            << "byte " << at;
+        dir.write("photo.jpg", original);
+    }
+}
+
 TEST_F(Prefetcher, HeldImageIsDecodedWhenAskedFor) {
     ConversionPrefetcher prefetcher({{photo, factor80}}, 1, imaging::runLookaheadBytes);
     ImagingEngine fed, plain;
