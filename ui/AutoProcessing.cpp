@@ -8,8 +8,8 @@
 #include "imaging/ConversionPrefetcher.h"
 #include "imaging/GifProbe.h"
 #include "platform/HostPath.h"
-#include "platform/PathCompare.h"
 #include "platform/NonLinkPaths.h"
+#include "platform/PathCompare.h"
 #include "platform/RunLock.h"
 #include "rewrite/Backups.h"
 #include "rewrite/Conversion.h"
@@ -30,10 +30,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
-#include <iterator>
 #include <set>
 #include <vector>
 
