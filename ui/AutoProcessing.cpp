@@ -54,7 +54,7 @@ struct PassAhead {
 // earlier row writes the same file. The rows are looked at once for all the passes. A guess that
 // turns out wrong only wastes work: the engine checks every prefetched result.
 std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window, const OutputPlacement& placement,
-                                                   const std::vector<PassAhead>& passes) {
+                                                   const std::vector<PassAhead>& passes, PassOverChecks& passOver) {
     std::vector<imaging::PrefetchRequest> requests;
     const PlacementMode mode = placement.mode;
     if (mode == PlacementMode::None || passes.empty())
@@ -64,7 +64,7 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window, const Out
     std::vector<std::set<std::string>> targets(passes.size()); // path keys
     for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i) {
         const ResourceEntry& row = site.resourceTable[i];
-        if (!row.selected || !equalsNoCase(row.kind, kindImage) || passOverReason(row.path))
+        if (!row.selected || !equalsNoCase(row.kind, kindImage) || passOver.reasonFor(row.path))
             continue;
         const auto dir = imageDestinationDir(window, placement, row, false);
         if (!dir)
@@ -198,6 +198,7 @@ bool MainWindowModel::startRun() {
 
 void MainWindowModel::runAutoProcessing() {
     const bool passed = advanced.chklowsrc.checked || advanced.chkreplaceimage.checked;
+    PassOverChecks passOver;
     std::vector<imaging::PrefetchRequest> requests;
     // The work ahead is the plain encoding's: with the choices that change the encoding, the
     // engine does each picture itself (a decode ahead would only be done twice).
@@ -211,19 +212,19 @@ void MainWindowModel::runAutoProcessing() {
             passes.push_back({"lowsrc", leadingNumber(halfQualityText(site().qualityText))});
         if (ahead && advanced.chkreplaceimage.checked)
             passes.push_back({"replace", 80});
-        requests = passRequests(window, placement, passes);
+        requests = passRequests(window, placement, passes, passOver);
     }
     const RunPrefetch prefetch(std::move(requests), manual.Lead1, conversionWorkers);
     if (advanced.chklowsrc.checked) {
         site().replaceOption = "lowsrc";
         site().qualityText = halfQualityText(site().qualityText);
-        runAutoPass("Low resolution pass");
+        runAutoPass("Low resolution pass", passOver);
     }
     showHourglass(desktop());
     if (advanced.chkreplaceimage.checked) {
         site().replaceOption = "replace";
         site().qualityText = "80";
-        runAutoPass("Replacement pass");
+        runAutoPass("Replacement pass", passOver);
     }
     if (advanced.chkremoveimages.checked) {
         removeImagesFromSite(window);
@@ -247,7 +248,7 @@ void MainWindowModel::btnReportClick() {
         desktop().openInBrowser(platform::toHostPath(savingsReportFile_));
 }
 
-void MainWindowModel::runAutoPass(const std::string& stage) {
+void MainWindowModel::runAutoPass(const std::string& stage, PassOverChecks& passOver) {
     showHourglass(desktop());
     resolveSaveDir(window);
     const OutputPlacement placement = outputPlacement(window); // the controls stay as they are for the pass
@@ -266,7 +267,7 @@ void MainWindowModel::runAutoPass(const std::string& stage) {
         const bool converted = guardedStep(window, path, "the picture could not be converted", [&] {
             desktop().showProgress({stage, ++done, total});
             window.pictureResults.visited(path);
-            if (const auto reason = passOverReason(path)) {
+            if (const auto reason = passOver.reasonFor(path)) {
                 site().resourceTable[i].selected = false;
                 window.pictureResults.passedOver(path, *reason);
             } else if (auto job = conversionJob(window, placement, i, modernChoices)) {

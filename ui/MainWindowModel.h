@@ -16,6 +16,8 @@
 
 namespace kestrim {
 
+class PassOverChecks;
+
 struct ToolButton {
     std::string caption;
     std::string tooltip;
@@ -109,7 +111,7 @@ private:
     // Takes away what a killed run left, makes the backups, then runs the start checks.
     bool startRun();
     void runAutoProcessing();
-    void runAutoPass(const std::string& stage);
+    void runAutoPass(const std::string& stage, PassOverChecks& passOver);
 
     std::string savingsReportFile_; // system form; "" when the latest run wrote none
     std::string focus_;

@@ -2,6 +2,7 @@
 
 #include "imaging/GifProbe.h"
 #include "platform/HostPath.h"
+#include "platform/RegularFile.h"
 #include "platform/RunLock.h"
 #include "platform/WriteLeftovers.h"
 #include "rewrite/ImageNaming.h"
@@ -22,6 +23,21 @@ std::optional<PassOverReason> passOverReason(const std::string& path) {
     if (imaging::isAnimatedGif(gif))
         return PassOverReason::Animated;
     return std::nullopt;
+}
+
+std::optional<PassOverReason> PassOverChecks::reasonFor(const std::string& path) {
+    if (isEarlierRunFile(path))
+        return PassOverReason::EarlierRun;
+    const platform::RegularFile file(path);
+    if (!file.isOpen())
+        return passOverReason(path);
+    std::string stamp = file.stamp();
+    const auto known = answers_.find(path);
+    if (known != answers_.end() && known->second.stamp == stamp)
+        return known->second.reason;
+    const auto reason = passOverReason(path);
+    answers_.insert_or_assign(path, Answer{std::move(stamp), reason});
+    return reason;
 }
 
 bool saveDirGiven(MainWindowModel& model) {

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace kestrim::platform {
 class RunLock;
@@ -21,6 +22,21 @@ class MainWindowModel;
 // would give logoKSKS.jpg), and GIFs a JPEG would spoil, as it cannot keep a transparent colour or
 // an animation. Why, or nullopt for a picture to convert.
 std::optional<PassOverReason> passOverReason(const std::string& path);
+
+// passOverReason for one run, which asks it of every picture ahead of the passes and again in each
+// pass: a file is looked into again only when its stamp (length, place on the disk, modification
+// time) is not the one it had when last looked into.
+class PassOverChecks {
+  public:
+    std::optional<PassOverReason> reasonFor(const std::string& path);
+
+  private:
+    struct Answer {
+        std::string stamp;
+        std::optional<PassOverReason> reason;
+    };
+    std::unordered_map<std::string, Answer> answers_;
+};
 
 // A save directory is typed, or "Overwrite Original HTML" is checked, and a typed drive can take
 // the site; otherwise says what is wrong and puts the focus in the box.

@@ -20,6 +20,17 @@ namespace fs = std::filesystem;
 namespace kestrim::bench {
 namespace {
 
+// "b<encoding>-<picture>.jpg", built by appending (GCC 12 warns falsely about "b" + std::to_string
+// at -O3).
+std::string bareFileName(std::size_t encoding, std::size_t picture) {
+    std::string name = "b";
+    name += std::to_string(encoding);
+    name += '-';
+    name += std::to_string(picture);
+    name += ".jpg";
+    return name;
+}
+
 struct Picture {
     int width = 0, height = 0;
     std::unique_ptr<unsigned char[]> rgb; // not filled before the decode writes it
@@ -128,7 +139,7 @@ Measured bareLoop(const PhotoSite& site, const fs::path& outDir, const std::vect
             const std::string bytes = readAll(fs::path(site.root) / image.relative);
             const Picture picture = image.gif ? decodeGif(bytes) : decodeJpeg(bytes);
             for (std::size_t e = 0; e < encodings.size(); ++e)
-                encodeTo(picture, encodings[e], outDir / ("b" + std::to_string(e) + "-" + std::to_string(i) + ".jpg"));
+                encodeTo(picture, encodings[e], outDir / bareFileName(e, i));
         }
     };
     const double cpuStart = cpuSeconds();
@@ -146,8 +157,7 @@ Measured bareLoop(const PhotoSite& site, const fs::path& outDir, const std::vect
     m.cpuSeconds = cpu;
     for (std::size_t i = 0; i < site.images.size(); ++i)
         if (!site.images[i].gif)
-            m.fromJpegBytes += fs::file_size(outDir / ("b" + std::to_string(encodings.size() - 1) + "-" +
-                                                       std::to_string(i) + ".jpg"));
+            m.fromJpegBytes += fs::file_size(outDir / bareFileName(encodings.size() - 1, i));
     return m;
 }
 

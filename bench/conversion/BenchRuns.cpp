@@ -19,13 +19,26 @@ namespace fs = std::filesystem;
 namespace kestrim::bench {
 namespace {
 
+// "t<picture>.jpg", built by appending (GCC 12 warns falsely about "t" + std::to_string at -O3).
+std::string toolFileName(std::size_t picture) {
+    std::string name = "t";
+    name += std::to_string(picture);
+    name += ".jpg";
+    return name;
+}
+
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) {
+    std::string text = "'";
+    text += path.string();
+    text += '\'';
+    return text;
+}
 
 } // namespace
 
@@ -95,7 +108,7 @@ Measured toolRun(const PhotoSite& site, const fs::path& outDir) {
     const auto start = Clock::now();
     for (std::size_t i = 0; i < site.images.size(); ++i) {
         const fs::path source = fs::path(site.root) / site.images[i].relative;
-        const fs::path target = outDir / ("t" + std::to_string(i) + ".jpg");
+        const fs::path target = outDir / toolFileName(i);
         const std::string encode = "cjpeg -quality 80 -optimize";
         const std::string command = site.images[i].gif
                                         ? encode + " " + quoted(source) + " > " + quoted(target)
@@ -106,7 +119,7 @@ Measured toolRun(const PhotoSite& site, const fs::path& outDir) {
     std::uint64_t fromJpeg = 0;
     for (std::size_t i = 0; i < site.images.size(); ++i)
         if (!site.images[i].gif)
-            fromJpeg += fs::file_size(outDir / ("t" + std::to_string(i) + ".jpg"));
+            fromJpeg += fs::file_size(outDir / toolFileName(i));
     const double seconds = secondsSince(start);
     Measured m = filesEndingIn(outDir, ".jpg");
     m.seconds = seconds;
