@@ -13,10 +13,11 @@
 
 namespace kestrim {
 
-std::optional<PassOverReason> passOverReason(const std::string& path) {
-    if (isEarlierRunFile(path))
-        return PassOverReason::EarlierRun;
-    imaging::GifBlockReader gif(path); // one opening and one read of the start for both questions
+namespace {
+
+// What the file holds that a JPEG would spoil: one opening and one read of its start for both.
+std::optional<PassOverReason> gifPassOverReason(const std::string& path) {
+    imaging::GifBlockReader gif(path);
     if (!imaging::probeGifTransparency(gif).empty())
         return PassOverReason::Transparent;
     gif.rewind();
@@ -25,17 +26,27 @@ std::optional<PassOverReason> passOverReason(const std::string& path) {
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<PassOverReason> passOverReason(const std::string& path) {
+    if (isEarlierRunFile(path))
+        return PassOverReason::EarlierRun;
+    return gifPassOverReason(path);
+}
+
+// Whether a file is an earlier run's depends on the files beside it, which the run itself adds
+// to, so that is asked every time; only what the file holds is kept.
 std::optional<PassOverReason> PassOverChecks::reasonFor(const std::string& path) {
     if (isEarlierRunFile(path))
         return PassOverReason::EarlierRun;
     const platform::RegularFile file(path);
     if (!file.isOpen())
-        return passOverReason(path);
+        return gifPassOverReason(path);
     std::string stamp = file.stamp();
     const auto known = answers_.find(path);
     if (known != answers_.end() && known->second.stamp == stamp)
         return known->second.reason;
-    const auto reason = passOverReason(path);
+    const auto reason = gifPassOverReason(path);
     answers_.insert_or_assign(path, Answer{std::move(stamp), reason});
     return reason;
 }
