@@ -2,6 +2,7 @@
 
 #include "imaging/ExifOrientation.h"
 #include "imaging/JpegLib.h"
+#include "imaging/JpegOutputBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,8 +157,7 @@ int startDecode(JpegDecompressor& d, std::string_view bytes, const DecodeLimits&
 // The compressor's settings for a picture of this size, up to its first row: baseline, accurate
 // integer DCT, optimised Huffman tables, 4:2:0 chroma and the ICC profile.
 void startCompress(JpegCompressor& c, int width, int height, int quality, bool progressive,
-                   const std::vector<std::uint8_t>& iccProfile, unsigned char** result, unsigned long* capacity) {
-    jpeg_mem_dest(c.get(), result, capacity);
+                   const std::vector<std::uint8_t>& iccProfile) {
     c->image_width = static_cast<JDIMENSION>(width);
     c->image_height = static_cast<JDIMENSION>(height);
     c->input_components = 3;
@@ -183,27 +183,22 @@ int encodeWith(int width, int height, int quality, bool progressive, const std::
     JpegCompressor c;
     if (c.status())
         return c.status();
-    // A buffer big enough for most pictures, so libjpeg rarely has to grow it (grow = copy). When
-    // it does, it hands back a buffer of its own and leaves ours to free; a buffer it grew and
-    // then lost to an error is not reachable and leaks, which only out-of-memory can cause here.
-    unsigned long capacity = static_cast<unsigned long>(static_cast<std::size_t>(width) * 3 *
-                                                            static_cast<std::size_t>(height) / 6 +
-                                                        iccProfile.size() + 16384);
-    auto* own = static_cast<unsigned char*>(std::malloc(capacity));
-    if (!own)
+    // Room for most pictures at the start, so that the buffer seldom grows.
+    JpegOutputBuffer output(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height) / 6 +
+                            iccProfile.size() + 16384);
+    if (!output.ok())
         return errorTooLarge;
-    unsigned char* result = own;
-    int status =
-        c.run([&] { startCompress(c, width, height, quality, progressive, iccProfile, &result, &capacity); });
+    int status = c.run([&] {
+        output.attach(*c.get());
+        startCompress(c, width, height, quality, progressive, iccProfile);
+    });
     if (status == 0)
         status = writeRows(c);
     if (status == 0)
         status = c.run([&] { jpeg_finish_compress(c.get()); });
-    if (status != 0 || result != own)
-        std::free(own);
     if (status)
         return status;
-    out.adopt(result, capacity);
+    output.handTo(out);
     return 0;
 }
 
@@ -284,6 +279,12 @@ std::uint64_t jpegDecodeMemory(std::string_view bytes) {
 
 JpegBytes::~JpegBytes() {
     std::free(data_);
+}
+
+void JpegBytes::adopt(unsigned char* data, std::size_t size) {
+    std::free(data_);
+    data_ = data;
+    size_ = size;
 }
 
 int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out, bool progressive) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -22,7 +23,7 @@ int decodeJpeg(std::string_view bytes, DecodedImage& image, const DecodeLimits& 
 // The memory decodeJpeg holds for these bytes: the pixels and any whole-picture coefficient buffer.
 std::uint64_t jpegDecodeMemory(std::string_view bytes);
 
-// Owns the encoded bytes that libjpeg allocated.
+// Owns an encoding's bytes, in a buffer from malloc.
 class JpegBytes {
   public:
     JpegBytes() = default;
@@ -31,15 +32,12 @@ class JpegBytes {
     JpegBytes& operator=(const JpegBytes&) = delete;
     std::string_view view() const { return {reinterpret_cast<const char*>(data_), size_}; }
 
-    // Takes over a buffer from malloc (as libjpeg's memory destination makes).
-    void adopt(unsigned char* data, unsigned long size) {
-        data_ = data;
-        size_ = size;
-    }
+    // Takes over a buffer from malloc, letting go of the one held before.
+    void adopt(unsigned char* data, std::size_t size);
 
   private:
     unsigned char* data_ = nullptr;
-    unsigned long size_ = 0;
+    std::size_t size_ = 0;
 };
 
 // Baseline JPEG at a libjpeg quality (1..100): accurate integer DCT, optimised Huffman tables,

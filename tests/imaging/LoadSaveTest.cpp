@@ -157,7 +157,7 @@ TEST(SaveFile, WritesBaselineFourTwoZeroJpegAtTheFactorsQuality) {
     ImagingEngine engine;
     ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), options)), 0);
     for (int quality : {80, 40, 25}) {
-        const std::string out = dir.path("q" + std::to_string(quality) + ".jpg");
+        const std::string out = dir.path(std::to_string(quality).insert(0, 1, 'q') + ".jpg");
         ASSERT_EQ(saveAt(engine, out, quality), 0);
         const JpegFacts facts = readJpegFacts(out);
         ASSERT_TRUE(facts.ok);
@@ -172,6 +172,28 @@ TEST(SaveFile, WritesBaselineFourTwoZeroJpegAtTheFactorsQuality) {
         EXPECT_LT(meanDifference(decoded.rgb, source), quality >= 80 ? 12.0 : 16.0) << quality;
     }
     EXPECT_GT(dir.read("q80.jpg").size(), dir.read("q40.jpg").size());
+}
+
+// Grey grain at quality 100 encodes to more bytes than the encoder's first buffer holds, so the
+// buffer grows on the way; the file must still hold the whole picture.
+TEST(SaveFile, WritesAnEncodingLongerThanItsFirstBufferWhole) {
+    TempDir dir;
+    auto image = std::make_shared<imaging::DecodedImage>();
+    image->width = 300, image->height = 200;
+    image->rgb.resize(300 * 200 * 3);
+    std::uint32_t state = 1;
+    for (std::size_t i = 0; i < image->rgb.size(); i += 3) {
+        state = state * 1664525u + 1013904223u;
+        image->rgb[i] = image->rgb[i + 1] = image->rgb[i + 2] = static_cast<std::uint8_t>(state >> 24);
+    }
+    ImagingEngine engine;
+    engine.SetImageHandle(image);
+    ASSERT_EQ(saveAt(engine, dir.path("grain.jpg"), 100), 0);
+    EXPECT_GT(dir.read("grain.jpg").size(), 300u * 200 * 3 / 6 + 16384);
+    const RgbPicture decoded = decodeJpegPlain(dir.path("grain.jpg"));
+    ASSERT_EQ(decoded.width, 300);
+    ASSERT_EQ(decoded.height, 200);
+    EXPECT_LT(meanDifference(decoded.rgb, image->rgb), 3.0);
 }
 
 TEST(SaveFile, CarriesTheIccProfileByteForByte) {
