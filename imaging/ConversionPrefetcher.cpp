@@ -1,63 +1,47 @@
 #include "imaging/ConversionPrefetcher.h"
 
+#include "imaging/FileBytes.h"
 #include "imaging/ImageDecode.h"
 #include "imaging/JpegCodec.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <map>
 
 namespace kestrim::imaging {
 namespace {
 
-// What a load is matched on instead of keeping every file's bytes until its request is taken: the
-// length and a 64-bit hash of the bytes decoded. A changed file that kept both would need a hash
-// collision, which no edit of a picture comes near.
-struct FileStamp {
-    std::size_t size = 0;
-    std::uint64_t hash = 0;
-    bool operator==(const FileStamp&) const = default;
+// Of a large file, as much is read before its work may start: headers, metadata and colour tables
+// nearly always fit. One whose header runs longer is read whole at once.
+constexpr std::size_t headerPrefixBytes = 256 * 1024;
+
+// The file of a request as far as it is read before its work may start (a large file's start, so
+// that a picture waiting for room in the budget does not hold its file meanwhile), and what the
+// work will hold: its file and its decode.
+struct FirstLook {
+    std::optional<std::string> bytes; // the whole file, or only its start when `partial`
+    bool partial = false;
+    std::uint64_t cost = 0;
 };
 
-// A 64-bit hash of the bytes in the manner of xxHash64: four lanes of 8-byte words, so that the
-// multiplications of one lane do not wait for another's. A run hashes every picture's file twice
-// per load, once where it is decoded and once where it is taken, and this goes several times
-// the speed of std::hash there. Only ever compared within the process.
-std::uint64_t hashBytes(std::string_view bytes) {
-    constexpr std::uint64_t p1 = 0x9E3779B185EBCA87ull, p2 = 0xC2B2AE3D27D4EB4Full, p3 = 0x165667B19E3779F9ull,
-                            p4 = 0x85EBCA77C2B2AE63ull, p5 = 0x27D4EB2F165667C5ull;
-    const auto word = [](const char* at) {
-        std::uint64_t value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    };
-    const auto mix = [](std::uint64_t lane, std::uint64_t input) { return std::rotl(lane + input * p2, 31) * p1; };
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    std::uint64_t hash = p5;
-    if (bytes.size() >= 32) {
-        std::uint64_t lanes[4] = {p1 + p2, p2, 0, 0 - p1};
-        for (; end - at >= 32; at += 32)
-            for (int i = 0; i < 4; ++i)
-                lanes[i] = mix(lanes[i], word(at + 8 * i));
-        hash = std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) + std::rotl(lanes[3], 18);
-        for (const std::uint64_t lane : lanes)
-            hash = (hash ^ mix(0, lane)) * p1 + p4;
+FirstLook firstLook(const std::string& path) {
+    FirstLook look;
+    const auto length = platform::fileLength(path);
+    if (!length)
+        return look;
+    if (*length > largeFileBytes) {
+        look.bytes = readFilePrefix(path, headerPrefixBytes);
+        const std::uint64_t memory = look.bytes ? decodeMemoryOf(*look.bytes) : 0;
+        if (memory > 0) {
+            look.partial = true;
+            look.cost = *length + memory;
+            return look;
+        }
     }
-    hash += bytes.size();
-    for (; end - at >= 8; at += 8)
-        hash = std::rotl(hash ^ mix(0, word(at)), 27) * p1 + p4;
-    for (; at < end; ++at)
-        hash = std::rotl(hash ^ (static_cast<std::uint64_t>(static_cast<unsigned char>(*at)) * p5), 11) * p1;
-    hash ^= hash >> 33;
-    hash *= p2;
-    hash ^= hash >> 29;
-    hash *= p3;
-    return hash ^ (hash >> 32);
+    look.bytes = readFilePrefix(path, static_cast<std::size_t>(*length));
+    look.cost = look.bytes ? look.bytes->size() + decodeMemoryOf(*look.bytes) : 0;
+    return look;
 }
-
-FileStamp stampOf(std::string_view bytes) { return {bytes.size(), hashBytes(bytes)}; }
 
 std::uint64_t sizeOf(const std::shared_ptr<const JpegBytes>& encoded) { return encoded ? encoded->view().size() : 0; }
 
@@ -204,30 +188,44 @@ void ConversionPrefetcher::unclaimLaterRequests(std::size_t index) {
 void ConversionPrefetcher::run(std::size_t index, std::unique_lock<std::mutex>& lock) {
     Job& job = jobs_[index];
     job.started = true;
+    // Claimed before the file is read, so that no other worker takes up a later request of the
+    // same picture meanwhile and decodes it a second time.
+    claimLaterRequests(index);
     lock.unlock();
-    auto bytes = readImageFile(job.request.path);
-    const std::uint64_t cost = bytes ? bytes->size() + decodeMemoryOf(*bytes) : 0;
-    const bool inStrips = bytes && convertsInStrips(*bytes, stripBytes_);
+    FirstLook look = firstLook(job.request.path);
+    bool inStrips = look.bytes && convertsInStrips(*look.bytes, stripBytes_);
     lock.lock();
     job.costKnown = true;
     changed_.notify_all();
-    if (!inStrips)
-        claimLaterRequests(index);
-    changed_.wait(lock, [&] { return mayStart(job, cost); });
+    if (inStrips)
+        unclaimLaterRequests(index);
+    changed_.wait(lock, [&] { return mayStart(job, look.cost); });
     if (stopping_ || job.released) {
         job.decoded = job.finished = true;
         unclaimLaterRequests(index);
         return;
     }
-    setInWork(cost, job.inWork);
+    setInWork(look.cost, job.inWork);
     lock.unlock();
+    auto& bytes = look.bytes;
+    if (look.partial) {
+        bytes = readImageFile(job.request.path);
+        // The file may have changed since its start was read: what is done follows what it holds now.
+        const bool nowInStrips = bytes && convertsInStrips(*bytes, stripBytes_);
+        if (nowInStrips && !inStrips) {
+            lock.lock();
+            unclaimLaterRequests(index);
+            lock.unlock();
+        }
+        inStrips = nowInStrips;
+    }
     if (inStrips) {
-        runInStrips(job, *bytes, lock);
+        runInStrips(job, std::move(*bytes), lock);
         return;
     }
     auto image = std::make_unique<DecodedImage>();
     const int status = bytes ? decodeImageBytes(*bytes, *image) : errorFileNotFound;
-    const std::optional<FileStamp> stamp = bytes ? std::optional(stampOf(*bytes)) : std::nullopt;
+    const std::optional<FileStamp> stamp = bytes ? std::optional(fileStampOf(*bytes)) : std::nullopt;
     bytes.reset();
     lock.lock();
     setInWork(status == 0 ? image->rgb.size() : 0, job.inWork);
@@ -255,14 +253,16 @@ void ConversionPrefetcher::run(std::size_t index, std::unique_lock<std::mutex>& 
 }
 
 // A picture too large to hold whole: decoded strip by strip for its own request alone, each strip
-// encoded as it comes.
-void ConversionPrefetcher::runInStrips(Job& job, std::string_view bytes, std::unique_lock<std::mutex>& lock) {
+// encoded as it comes. Its file is let go before the request counts as decoded, so that a caller
+// waiting for it does not hold the file beside this copy.
+void ConversionPrefetcher::runInStrips(Job& job, std::string bytes, std::unique_lock<std::mutex>& lock) {
     const std::optional<int> factor = job.request.qualityFactor;
     auto encoded = std::make_shared<JpegBytes>();
     bool made = false;
     const int status = transcodeJpeg(bytes, factor ? std::optional(jpegQualityForFactor(*factor)) : std::nullopt,
                                      *encoded, made);
-    const FileStamp stamp = stampOf(bytes);
+    const FileStamp stamp = fileStampOf(bytes);
+    std::string().swap(bytes);
     lock.lock();
     job.status = status;
     job.stamp = stamp;
@@ -329,7 +329,7 @@ void ConversionPrefetcher::release(Job& job) {
     job.keptAhead = false;
 }
 
-std::optional<int> ConversionPrefetcher::takeLoad(const std::string& path, std::string_view fileBytes) {
+std::optional<int> ConversionPrefetcher::takeLoad(const std::string& path, const FileStamp& fileStamp) {
     std::unique_lock lock(mutex_);
     const auto match = std::find_if(jobs_.begin() + static_cast<std::ptrdiff_t>(taken_), jobs_.end(),
                                     [&](const Job& job) { return job.request.path == path; });
@@ -356,7 +356,7 @@ std::optional<int> ConversionPrefetcher::takeLoad(const std::string& path, std::
         }
         changed_.wait(lock, [&] { return job.decoded || !job.started; });
     }
-    if (!job.stamp || *job.stamp != stampOf(fileBytes)) {
+    if (!job.stamp || *job.stamp != fileStamp) {
         release(job); // the file changed since: the caller decodes what it read
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "imaging/FileStamp.h"
 #include "imaging/ImagingEngine.h"
 
 namespace kestrim::imaging {
@@ -59,8 +60,9 @@ public:
 
     // LoadFile's status for the next request for `path` at or after the last one taken; the
     // requests skipped on the way are given up. nullopt when no such request lies ahead or its file
-    // held other bytes than `fileBytes` (the file as the caller has just read it).
-    std::optional<int> takeLoad(const std::string& path, std::string_view fileBytes);
+    // held other bytes than the caller has just read (`fileStamp`): the stamps are those of the
+    // bytes each side read, so a file changed after its prefetch is decoded afresh.
+    std::optional<int> takeLoad(const std::string& path, const FileStamp& fileStamp);
 
     // The encoding made for the request taken last, when it was loaded without error and encoded
     // at `qualityFactor`; waits for the encoding. nullptr otherwise.
@@ -75,7 +77,7 @@ private:
     std::optional<std::size_t> nextRunnable() const;
     bool runGuarded(std::size_t index, std::unique_lock<std::mutex>& lock);
     void run(std::size_t index, std::unique_lock<std::mutex>& lock);
-    void runInStrips(Job& job, std::string_view bytes, std::unique_lock<std::mutex>& lock);
+    void runInStrips(Job& job, std::string bytes, std::unique_lock<std::mutex>& lock);
     void claimLaterRequests(std::size_t index);
     void unclaimLaterRequests(std::size_t index);
     void encodeLaterRequests(std::size_t index, const DecodedImage& image, std::unique_lock<std::mutex>& lock);

@@ -23,4 +23,10 @@ struct DecodeLimits {
 // 22 megapixels: every web picture is decoded once, and a camera's full frame is streamed.
 inline constexpr std::uint64_t stripConversionBytes = 64ull << 20;
 
+// Files longer than this are not read whole before they are needed: the prefetcher reads only
+// their start until their picture may be worked on, and the engine matches a large file to that
+// work by a hash read a piece at a time and keeps only its name, reading it again if its pixels are
+// asked for. A large picture's file is then held once, by the work on it, and not beside it too.
+inline constexpr std::uint64_t largeFileBytes = 4ull << 20;
+
 } // namespace kestrim::imaging

@@ -2,6 +2,7 @@
 
 #include "imaging/ConversionPrefetcher.h"
 #include "imaging/FileBytes.h"
+#include "imaging/FileStamp.h"
 #include "imaging/GifCodec.h"
 #include "imaging/ImageDecode.h"
 #include "imaging/ImageFormat.h"
@@ -87,16 +88,30 @@ void ImagingEngine::ClearFileFacts() {
 int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page) {
     if ((bitsPerPixel != 0 && bitsPerPixel != 24) || page != 0)
         return errorBadArgument;
-    auto bytes = readImageFile(path);
-    if (!bytes)
+    const auto length = platform::fileLength(path);
+    if (!length)
         return errorFileNotFound;
-    if (const auto status = prefetcher_ ? prefetcher_->takeLoad(path, *bytes) : std::nullopt) {
-        // A failed load keeps the image held before, like every other failing step.
-        if (*status == 0) {
-            holdUndecoded(std::move(*bytes));
-            loadedThroughPrefetcher_ = true;
+    std::optional<std::string> bytes;
+    if (!prefetcher_ || *length <= largeFileBytes) {
+        bytes = readFilePrefix(path, static_cast<std::size_t>(*length));
+        if (!bytes)
+            return errorFileNotFound;
+    }
+    if (prefetcher_) {
+        const auto stamp = bytes ? std::optional(fileStampOf(*bytes)) : fileStampOfFile(path);
+        if (!stamp)
+            return errorFileNotFound;
+        if (const auto status = prefetcher_->takeLoad(path, *stamp)) {
+            // A failed load keeps the image held before, like every other failing step.
+            if (*status == 0) {
+                auto held = bytes ? std::make_shared<const std::string>(std::move(*bytes)) : nullptr;
+                holdUndecoded({std::move(held), path, *stamp});
+                loadedThroughPrefetcher_ = true;
+            }
+            return *status;
         }
-        return *status;
+        if (!bytes && !(bytes = readImageFile(path)))
+            return errorFileNotFound;
     }
     if (convertsInStrips(*bytes, stripBytes_)) {
         // Decoded strip by strip only to know that it can be; its pixels come when asked for.
@@ -104,7 +119,7 @@ int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page)
         bool encoded = false;
         const int status = transcodeJpeg(*bytes, std::nullopt, unused, encoded);
         if (status == 0) {
-            holdUndecoded(std::move(*bytes));
+            holdUndecoded({std::make_shared<const std::string>(std::move(*bytes)), path, {}});
             loadedThroughPrefetcher_ = false;
         }
         return status;
@@ -116,15 +131,26 @@ int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page)
     return status;
 }
 
-void ImagingEngine::holdUndecoded(std::string fileBytes) {
+void ImagingEngine::holdUndecoded(UndecodedFile file) {
     image_.reset();
-    undecoded_ = std::make_shared<const std::string>(std::move(fileBytes));
+    undecoded_ = std::move(file);
+}
+
+std::shared_ptr<const std::string> ImagingEngine::undecodedBytes() const {
+    if (!undecoded_ || undecoded_->bytes)
+        return undecoded_ ? undecoded_->bytes : nullptr;
+    // Held by name: the file must still hold the bytes it was loaded from.
+    auto bytes = readImageFile(undecoded_->path);
+    if (!bytes || fileStampOf(*bytes) != undecoded_->stamp)
+        return nullptr;
+    return std::make_shared<const std::string>(std::move(*bytes));
 }
 
 std::shared_ptr<const DecodedImage> ImagingEngine::ImageHandle() const {
     if (!image_ && undecoded_) {
         auto decoded = std::make_shared<DecodedImage>();
-        if (decodeImageBytes(*undecoded_, *decoded) == 0)
+        const auto bytes = undecodedBytes();
+        if (bytes && decodeImageBytes(*bytes, *decoded) == 0)
             image_ = std::move(decoded);
         undecoded_.reset();
     }
@@ -148,12 +174,15 @@ int ImagingEngine::SaveFile(const std::string& path, int format, int bitsPerPixe
     if (prefetcher_ && loadedThroughPrefetcher_ && plain)
         if (auto ready = prefetcher_->encodedForLastLoad(qualityFactor))
             return platform::writeFileAtomic(path, ready->view()) ? 0 : errorWriteFailed;
-    if (plain && !image_ && convertsInStrips(*undecoded_, stripBytes_)) {
-        JpegBytes streamed;
-        bool encoded = false;
-        transcodeJpeg(*undecoded_, jpegQualityForFactor(qualityFactor), streamed, encoded);
-        if (encoded) // otherwise the whole picture is decoded below and meets the failure there
-            return platform::writeFileAtomic(path, streamed.view()) ? 0 : errorWriteFailed;
+    if (plain && !image_) {
+        const auto bytes = undecodedBytes();
+        if (bytes && convertsInStrips(*bytes, stripBytes_)) {
+            JpegBytes streamed;
+            bool encoded = false;
+            transcodeJpeg(*bytes, jpegQualityForFactor(qualityFactor), streamed, encoded);
+            if (encoded) // otherwise the whole picture is decoded below and meets the failure there
+                return platform::writeFileAtomic(path, streamed.view()) ? 0 : errorWriteFailed;
+        }
     }
     const auto image = ImageHandle();
     if (!image)

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "imaging/DecodeLimits.h"
+#include "imaging/FileStamp.h"
 
 // The imaging engine: queries, decodes, shows and encodes GIF and JPEG files. The main window holds
 // two instances (the original view and the compressed view). Members keep the names the window
@@ -94,7 +96,8 @@ public:
     }
 
     // The held image. One loaded through the prefetcher is held as its file until it is asked for
-    // here, and decoded then.
+    // here, and decoded then; a large file is read again for it, and when it no longer holds what
+    // was loaded the image is gone (nullptr), as it is after a failed decode.
     std::shared_ptr<const DecodedImage> ImageHandle() const;
     // Another engine's image (shared, never changed in place), or nullptr to empty this engine.
     void SetImageHandle(std::shared_ptr<const DecodedImage> image);
@@ -113,12 +116,20 @@ private:
     std::int64_t fileSize_ = 0;
     int measureUnit_ = 0;
     int redisplayCount_ = 0;
+    // A file whose decode is known to succeed, held instead of its pixels: its bytes, or (a large
+    // file loaded through the prefetcher) its name and the stamp of the bytes loaded.
+    struct UndecodedFile {
+        std::shared_ptr<const std::string> bytes;
+        std::string path;
+        FileStamp stamp;
+    };
     bool holdsImage() const { return image_ || undecoded_; }
-    void holdUndecoded(std::string fileBytes);
+    void holdUndecoded(UndecodedFile file);
+    // The held file's bytes; nullptr when it is held by name and no longer holds them.
+    std::shared_ptr<const std::string> undecodedBytes() const;
 
     mutable std::shared_ptr<const DecodedImage> image_;
-    // A file whose decode is known to succeed (the prefetcher did it), held instead of its pixels.
-    mutable std::shared_ptr<const std::string> undecoded_;
+    mutable std::optional<UndecodedFile> undecoded_;
     bool loadedThroughPrefetcher_ = false; // the held image is the prefetcher's last load
     std::uint64_t stripBytes_ = stripConversionBytes;
     ConversionPrefetcher* prefetcher_ = nullptr;

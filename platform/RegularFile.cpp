@@ -87,12 +87,21 @@ bool readRange(int fd, std::uint64_t offset, std::size_t n, std::string& bytes) 
 } // namespace
 
 std::optional<std::string> RegularFile::readAt(std::uint64_t offset, std::size_t n) const {
-    if (memory_)
-        return offset >= memory_->size() ? std::string() : memory_->substr(static_cast<std::size_t>(offset), n);
     std::string bytes;
-    if (fd_ < 0 || !readRange(fd_, offset, n, bytes))
+    if (!readAtInto(offset, n, bytes))
         return std::nullopt;
     return bytes;
+}
+
+bool RegularFile::readAtInto(std::uint64_t offset, std::size_t n, std::string& bytes) const {
+    if (memory_) {
+        if (offset >= memory_->size())
+            bytes.clear();
+        else
+            bytes.assign(*memory_, static_cast<std::size_t>(offset), n);
+        return true;
+    }
+    return fd_ >= 0 && readRange(fd_, offset, n, bytes);
 }
 
 bool RegularFile::readAllInto(std::string& bytes) const {

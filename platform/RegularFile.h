@@ -27,6 +27,8 @@ public:
     std::int64_t modifiedNs() const { return modifiedNs_; }
     // Up to n bytes from the offset; fewer at the end of the file; nullopt on a read error.
     std::optional<std::string> readAt(std::uint64_t offset, std::size_t n) const;
+    // The same into `bytes`, whose room is reused; false on a read error.
+    bool readAtInto(std::uint64_t offset, std::size_t n, std::string& bytes) const;
     std::optional<std::string> readAll() const { return readAt(0, static_cast<std::size_t>(size_)); }
     // The whole file into `bytes`, whose room is reused (a scan reads thousands of pages one after
     // the other); false on a read error.

@@ -130,6 +130,9 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job
         return ConversionOutcome::OutsideIndexDir;
     }
 
+    // The run has no more use for the picture held from the last one; holding it through this load
+    // would hold two large pictures at once.
+    bench.lead1.SetImageHandle(nullptr);
     if (bench.lead1.QueryFile(path, 0) == imaging::errorUnknownFormat || bench.lead1.LoadFile(path, 0, 0) != 0) {
         window.recordFailure(path, "the picture could not be read");
         window.pictureResults.passedOver(path, PassOverReason::Unreadable);

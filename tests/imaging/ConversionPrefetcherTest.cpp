@@ -93,13 +93,13 @@ TEST_F(Prefetcher, GivesWhatTheEngineWouldCompute) {
 TEST_F(Prefetcher, LoadIsMatchedOnTheBytesReadAtLoadTime) {
     ConversionPrefetcher prefetcher({{photo, factor80}, {gif, factor80}}, 2, 2);
     const std::string photoBytes = dir.read("photo.jpg");
-    EXPECT_EQ(prefetcher.takeLoad(photo, photoBytes), 0);
+    EXPECT_EQ(prefetcher.takeLoad(photo, imaging::fileStampOf(photoBytes)), 0);
     EXPECT_TRUE(prefetcher.encodedForLastLoad(factor80));
     EXPECT_FALSE(prefetcher.encodedForLastLoad(factor40));
 
-    EXPECT_FALSE(prefetcher.takeLoad(gif, makeJpeg({.width = 50, .height = 40})));
+    EXPECT_FALSE(prefetcher.takeLoad(gif, imaging::fileStampOf(makeJpeg({.width = 50, .height = 40}))));
     EXPECT_FALSE(prefetcher.encodedForLastLoad(factor80)); // the last load was not matched
-    EXPECT_FALSE(prefetcher.takeLoad(photo, photoBytes));   // nothing for it lies ahead
+    EXPECT_FALSE(prefetcher.takeLoad(photo, imaging::fileStampOf(photoBytes)));   // nothing for it lies ahead
 }
 
 TEST_F(Prefetcher, LaterRequestsOfAPathGiveWhatTheEngineWouldCompute) {
@@ -147,6 +147,49 @@ TEST_F(Prefetcher, FileChangedToTheSameLengthIsDecodedAfresh) {
         EXPECT_EQ(loadAndSave(fed, dir, photo, factor80, "fed80.jpg"), loadAndSave(plain, dir, photo, factor80, "plain80.jpg"))
             << "byte " << at;
         dir.write("photo.jpg", original);
+    }
+}
+
+// A file longer than the engine reads whole ahead of need: a picture with padding after its end.
+std::string writeLargeJpeg(const TempDir& dir, const std::string& name, const JpegOptions& options) {
+    return dir.write(name, makeJpeg(options) + std::string(imaging::largeFileBytes, '\0'));
+}
+
+TEST_F(Prefetcher, LargeFileGivesWhatTheEngineWouldCompute) {
+    const std::string large = writeLargeJpeg(dir, "large.jpg", {.width = 300, .height = 200, .quality = 92});
+    const std::vector<std::pair<std::string, int>> steps = {{large, factor40}, {photo, factor40}, {large, factor80},
+                                                            {photo, factor80}};
+    std::vector<PrefetchRequest> requests;
+    for (const auto& [path, factor] : steps)
+        requests.push_back({path, factor});
+    for (unsigned workers : {0u, 2u})
+        for (std::uint64_t budget : {imaging::runLookaheadBytes, std::uint64_t{1}}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, budget " << budget);
+            expectSameAsPlain(steps, requests, workers, budget);
+        }
+}
+
+// A large file is held by its name once loaded. Changed afterwards, it is not taken for the
+// picture loaded: that picture's pixels are gone, and only the encoding made from it is written.
+TEST_F(Prefetcher, LargeFileChangedAfterItsLoadIsNotTakenForIt) {
+    const std::string large = writeLargeJpeg(dir, "large.jpg", {.width = 300, .height = 200, .quality = 92});
+    ImagingEngine plain;
+    ASSERT_EQ(plain.LoadFile(large), 0);
+    ASSERT_EQ(plain.SaveFile(dir.path("plain.jpg"), imaging::formatJpeg, 24, factor80, false), 0);
+    for (unsigned workers : {0u, 2u}) {
+        SCOPED_TRACE(workers);
+        writeLargeJpeg(dir, "large.jpg", {.width = 300, .height = 200, .quality = 92});
+        ConversionPrefetcher prefetcher({{large, factor80}}, workers, imaging::runLookaheadBytes);
+        ImagingEngine fed;
+        fed.UsePrefetcher(&prefetcher);
+        ASSERT_EQ(fed.LoadFile(large), 0);
+        writeLargeJpeg(dir, "large.jpg", {.width = 120, .height = 80, .quality = 60});
+        ASSERT_EQ(fed.SaveFile(dir.path("fed.jpg"), imaging::formatJpeg, 24, factor80, false), 0);
+        EXPECT_EQ(dir.read("fed.jpg"), dir.read("plain.jpg"));
+        EXPECT_EQ(fed.SaveFile(dir.path("progressive.jpg"), imaging::formatJpeg, 24, factor80, false,
+                               {.progressive = true}),
+                  imaging::errorNoImage);
+        EXPECT_FALSE(fed.ImageHandle());
     }
 }
 
