@@ -22,7 +22,8 @@ std::uint8_t GifBlockReader::byteAt(std::uint64_t offset) {
         return 0;
     // Skipped blocks are jumped over, not read.
     const std::size_t wanted = chunk_.empty() ? firstChunkBytes : std::min(2 * chunk_.size(), largestChunkBytes);
-    chunk_ = file_.readAt(offset, wanted).value_or(std::string());
+    if (!file_.readAtInto(offset, wanted, chunk_))
+        chunk_.clear();
     chunkStart_ = offset;
     atEnd_ = chunk_.size() < wanted;
     return chunk_.empty() ? 0 : static_cast<std::uint8_t>(chunk_[0]);

@@ -23,6 +23,8 @@ class GifBlockReader {
     void skipSubBlocks();
     // Back to the start of the file, keeping what was read.
     void rewind() { position_ = 0; }
+    // The file as opened, for its stamp.
+    const platform::RegularFile& file() const { return file_; }
 
   private:
     std::uint8_t byteAt(std::uint64_t offset);

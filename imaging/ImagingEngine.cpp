@@ -139,11 +139,13 @@ void ImagingEngine::holdUndecoded(UndecodedFile file) {
 std::shared_ptr<const std::string> ImagingEngine::undecodedBytes() const {
     if (!undecoded_ || undecoded_->bytes)
         return undecoded_ ? undecoded_->bytes : nullptr;
-    // Held by name: the file must still hold the bytes it was loaded from.
+    // Held by name: the file must still hold the bytes it was loaded from. Once read they are kept,
+    // so a save that falls back to the whole picture does not read them again.
     auto bytes = readImageFile(undecoded_->path);
     if (!bytes || fileStampOf(*bytes) != undecoded_->stamp)
         return nullptr;
-    return std::make_shared<const std::string>(std::move(*bytes));
+    undecoded_->bytes = std::make_shared<const std::string>(std::move(*bytes));
+    return undecoded_->bytes;
 }
 
 std::shared_ptr<const DecodedImage> ImagingEngine::ImageHandle() const {

@@ -125,7 +125,7 @@ private:
     };
     bool holdsImage() const { return image_ || undecoded_; }
     void holdUndecoded(UndecodedFile file);
-    // The held file's bytes; nullptr when it is held by name and no longer holds them.
+    // The held file's bytes, read when it is held by name; nullptr when the file no longer holds them.
     std::shared_ptr<const std::string> undecodedBytes() const;
 
     mutable std::shared_ptr<const DecodedImage> image_;

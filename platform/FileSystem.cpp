@@ -76,16 +76,16 @@ std::optional<memory::File> inMemory(std::string_view systemPath) {
 bool copyContent(const RegularFile& in, const fs::path& target) {
     constexpr std::uint64_t pieceBytes = 1 << 20, leastPieceBytes = 1 << 16;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    std::string piece;
     for (std::uint64_t at = 0; out;) {
         const std::uint64_t left = in.size() > at ? in.size() - at : 0;
         const auto wanted = static_cast<std::size_t>(std::clamp(left, leastPieceBytes, pieceBytes));
-        const auto piece = in.readAt(at, wanted);
-        if (!piece)
+        if (!in.readAtInto(at, wanted, piece))
             return false;
-        out.write(piece->data(), static_cast<std::streamsize>(piece->size()));
-        if (piece->size() < wanted)
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (piece.size() < wanted)
             break;
-        at += piece->size();
+        at += piece.size();
     }
     out.flush();
     return static_cast<bool>(out);
@@ -274,9 +274,10 @@ std::optional<fs::path> resolveHost(const fs::path& start) {
     fs::path done;
     const std::string& text = absolute.native();
     const std::size_t lastSlash = text.rfind('/');
-    if (known && plainAbsolute(text) && known->contains(text))
+    const bool remembered = known && plainAbsolute(text);
+    if (remembered && known->contains(text))
         return absolute;
-    if (known && plainAbsolute(text) && lastSlash > 0 && known->contains(text.substr(0, lastSlash))) {
+    if (remembered && lastSlash > 0 && known->contains(text.substr(0, lastSlash))) {
         // Only the last name is left to look at.
         done = text.substr(0, lastSlash);
         rest.push_back(text.substr(lastSlash + 1));

@@ -105,11 +105,7 @@ bool RegularFile::readAtInto(std::uint64_t offset, std::size_t n, std::string& b
 }
 
 bool RegularFile::readAllInto(std::string& bytes) const {
-    if (memory_) {
-        bytes.assign(*memory_);
-        return true;
-    }
-    return fd_ >= 0 && readRange(fd_, 0, static_cast<std::size_t>(size_), bytes);
+    return readAtInto(0, static_cast<std::size_t>(size_), bytes);
 }
 
 } // namespace kestrim::platform

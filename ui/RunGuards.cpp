@@ -1,8 +1,8 @@
 #include "ui/RunGuards.h"
 
+#include "imaging/GifBlockReader.h"
 #include "imaging/GifProbe.h"
 #include "platform/HostPath.h"
-#include "platform/RegularFile.h"
 #include "platform/RunLock.h"
 #include "platform/WriteLeftovers.h"
 #include "rewrite/ImageNaming.h"
@@ -15,9 +15,8 @@ namespace kestrim {
 
 namespace {
 
-// What the file holds that a JPEG would spoil: one opening and one read of its start for both.
-std::optional<PassOverReason> gifPassOverReason(const std::string& path) {
-    imaging::GifBlockReader gif(path);
+// What the file holds that a JPEG would spoil: one read of its start for both.
+std::optional<PassOverReason> gifPassOverReason(imaging::GifBlockReader& gif) {
     if (!imaging::probeGifTransparency(gif).empty())
         return PassOverReason::Transparent;
     gif.rewind();
@@ -31,7 +30,8 @@ std::optional<PassOverReason> gifPassOverReason(const std::string& path) {
 std::optional<PassOverReason> passOverReason(const std::string& path) {
     if (isEarlierRunFile(path))
         return PassOverReason::EarlierRun;
-    return gifPassOverReason(path);
+    imaging::GifBlockReader gif(path);
+    return gifPassOverReason(gif);
 }
 
 // Whether a file is an earlier run's depends on the files beside it, which the run itself adds
@@ -39,14 +39,14 @@ std::optional<PassOverReason> passOverReason(const std::string& path) {
 std::optional<PassOverReason> PassOverChecks::reasonFor(const std::string& path) {
     if (isEarlierRunFile(path))
         return PassOverReason::EarlierRun;
-    const platform::RegularFile file(path);
-    if (!file.isOpen())
-        return gifPassOverReason(path);
-    std::string stamp = file.stamp();
+    imaging::GifBlockReader gif(path);
+    if (!gif.file().isOpen())
+        return gifPassOverReason(gif);
+    std::string stamp = gif.file().stamp();
     const auto known = answers_.find(path);
     if (known != answers_.end() && known->second.stamp == stamp)
         return known->second.reason;
-    const auto reason = gifPassOverReason(path);
+    const auto reason = gifPassOverReason(gif);
     answers_.insert_or_assign(path, Answer{std::move(stamp), reason});
     return reason;
 }

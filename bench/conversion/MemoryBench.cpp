@@ -6,6 +6,7 @@
 // at quality 90 (about the weight of a camera's file), the same photo with heavy grain at 85
 // (about 5 bits a pixel, an unusually heavy file), and a 4000x3000 photo under the threshold.
 #include "bench/conversion/BenchRuns.h"
+#include "bench/SiteGenerator.h"
 #include "bench/conversion/Pictures.h"
 #include "imaging/DecodeLimits.h"
 #include "platform/ProcessPolicy.h"
@@ -63,8 +64,8 @@ long peakOfRunKiB(const fs::path& site, unsigned workers) {
     if (child < 0)
         throw std::runtime_error("fork failed");
     if (child == 0) {
-        char runArgument[] = "--run";
-        char* arguments[] = {runArgument, const_cast<char*>(siteArgument.c_str()),
+        char programArgument[] = "bench_memory", runArgument[] = "--run";
+        char* arguments[] = {programArgument, runArgument, const_cast<char*>(siteArgument.c_str()),
                              const_cast<char*>(workersArgument.c_str()), nullptr};
         execv("/proc/self/exe", arguments);
         _exit(127);
@@ -91,14 +92,12 @@ int runOnly(const fs::path& site, unsigned workers) {
 
 int main(int argc, char** argv) {
     kestrim::platform::keepImageBuffers();
-    if (argc == 3 && std::string(argv[0]) == "--run")
-        return runOnly(argv[1], static_cast<unsigned>(std::atoi(argv[2])));
+    if (argc == 4 && std::string(argv[1]) == "--run")
+        return runOnly(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
     const unsigned workers = argc > 1 ? static_cast<unsigned>(std::max(1, std::atoi(argv[1])))
                                       : kestrim::platform::hardwareWorkers();
-    char pattern[] = "/tmp/kestrim-memory-XXXXXX";
-    if (!mkdtemp(pattern))
-        return 1;
-    const fs::path scratch = pattern;
+    const ScratchDirectory scratchDirectory;
+    const fs::path scratch = scratchDirectory.path();
     std::printf("peak resident memory of the default automatic run, %u worker threads; pictures over %llu MiB "
                 "of pixels are converted strip by strip\n%-44s %10s %12s %12s %8s\n",
                 workers, static_cast<unsigned long long>(kestrim::imaging::stripConversionBytes >> 20), "",
@@ -121,6 +120,5 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    fs::remove_all(scratch);
     return status;
 }
