@@ -20,8 +20,19 @@
 #include <memory>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace kestrim::bench {
 namespace {
+
+// Gives the heap's free memory back to the system, so that the next allocations touch new pages.
+void handHeapBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // Answers the open dialog with one file and counts the boxes.
 class SilentDesktop : public Desktop {
@@ -96,12 +107,22 @@ void BM_ReadAllFilesOnceInBlocks(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(site.bytes) / 1e6;
 }
 
-void BM_OpenAndListSite(benchmark::State& state) {
+// Each round opens the site in a new window, as the Open button does. With `freshHeap`, the round
+// starts from a heap handed back to the system, as in a program just started: an opening then
+// pays for first touching all of its memory, at every size alike. Without it, a small site's
+// rounds reuse the memory that the round before let go, which a site past the allocator's keeping
+// threshold cannot: compare the sizes with `freshHeap`.
+void openAndListSite(benchmark::State& state, bool freshHeap) {
     const GeneratedSite& site = siteOf(static_cast<std::size_t>(state.range(0)));
     appPaths().settingsPath.clear(); // no settings file: nothing read or written
     std::size_t rows = 0, pages = 0, messages = 0;
     std::int64_t total = 0;
     for (auto _ : state) {
+        if (freshHeap) {
+            state.PauseTiming();
+            handHeapBack();
+            state.ResumeTiming();
+        }
         SilentDesktop desktop(site.indexPage);
         SiteWindow window(desktop);
         window.site.whatToBust = "All";
@@ -119,6 +140,9 @@ void BM_OpenAndListSite(benchmark::State& state) {
     state.counters["perPage"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_OpenAndListSite(benchmark::State& state) { openAndListSite(state, false); }
+void BM_OpenAndListSiteFromFreshHeap(benchmark::State& state) { openAndListSite(state, true); }
 
 // The two halves of an opening, apart: the scan and crawl, then the listing of what they found.
 void BM_ScanAndCrawlOnly(benchmark::State& state) {
@@ -197,14 +221,16 @@ void BM_ScanFiftyMegabytePage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 50'000'000);
 }
 
-// 50,000 pages shows whether the time per page stays the same ("perPage", in seconds): run it with
-// --benchmark_filter=/50000 when a change may have made some step grow faster than the site.
+// 50,000 pages shows whether the time per page stays the same ("perPage", in seconds): compare
+// --benchmark_filter='OpenAndListSiteFromFreshHeap' at both sizes when a change may have made
+// some step grow faster than the site.
 // The opening against reading every file once, on a shared machine: compare the medians of
 // --benchmark_filter='ReadAllFilesOnce/5000/|OpenAndListSite/5000/' --benchmark_repetitions=12
 // --benchmark_enable_random_interleaving=true, which takes the two in turns.
 BENCHMARK(BM_ReadAllFilesOnce)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadAllFilesOnceInBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OpenAndListSite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenAndListSiteFromFreshHeap)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ScanAndCrawlOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAfterScan)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
