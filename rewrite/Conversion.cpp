@@ -7,6 +7,7 @@
 #include "platform/PathCompare.h"
 #include "rewrite/ImageNaming.h"
 #include "rewrite/OutputCopies.h"
+#include "rewrite/PageHold.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TagRewrite.h"
 #include "rewrite/TreePaths.h"
@@ -67,6 +68,8 @@ Written writeConverted(Workbench& bench, const ConversionJob& job, const std::st
         return {PlacedImage{target, false}};
     if (sameFile(target, original) || !makeParentDirectory(target))
         return {PlacedImage{}, imaging::errorWriteFailed};
+    if (bench.pageHold)
+        bench.pageHold->writeIfAt(target); // a page held at that place is written before the file replaces it
     const int status = bench.lead1.SaveFile(target, imaging::formatJpeg, 24, imaging::engineQualityFactor(job.quality),
                                             false, saveOptions(job, bench.lead1));
     if (status != 0) {

@@ -6,6 +6,7 @@
 #include "platform/HostPath.h"
 #include "platform/PathCompare.h"
 #include "rewrite/LazyImages.h"
+#include "rewrite/PageHold.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 #include "scan/PageScan.h"
@@ -42,11 +43,11 @@ ImageFacts imageFacts(Workbench& bench) {
 
 RewriteOutcome rewriteImageTags(Workbench& bench, const ConversionJob& job, const std::string& link,
                                 const PlacedImage& placed) {
-    return rewriteImageTagsWith(bench.window, job, imageFacts(bench), link, placed);
+    return rewriteImageTagsWith(bench.window, job, imageFacts(bench), link, placed, bench.pageHold);
 }
 
 RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job, const ImageFacts& facts,
-                                    const std::string& link, const PlacedImage& placed) {
+                                    const std::string& link, const PlacedImage& placed, PageHold* hold) {
     const ResourceEntry& entry = job.entry;
     const std::string& original = entry.path;
     const std::string output = outputPagePath(window, job.placement, entry.page);
@@ -55,13 +56,16 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
         dropResource(window, job.index, original);
         return RewriteOutcome::NoOutputPage;
     }
-    if (!fileExists(output) && !(makeParentDirectory(output) && platform::copyFile(entry.page, output))) {
+    if (hold && !hold->holds(output))
+        hold->write(); // another page's edits go to its file before this page is read
+    std::optional<std::string> file = hold ? hold->heldFile(output) : std::nullopt;
+    if (!file && !fileExists(output) && !(makeParentDirectory(output) && platform::copyFile(entry.page, output))) {
         takeBack(placed);
         dropResource(window, job.index, original);
         window.recordFailure(output, "the page could not be written");
         return RewriteOutcome::WriteFailed;
     }
-    std::string text = scan::stripComments(readWholeFile(output));
+    std::string text = scan::stripComments(file ? *file : readWholeFile(output));
     const std::string unedited = text;
 
     const std::size_t position = findAttributeValue(text, entry.reference);
@@ -89,10 +93,16 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     if (edited.edited > 0)
         for (std::size_t write = 1; write < edited.occurrences; ++write)
             page += "\r\n";
+    if (hold && hold->holds(output)) {
+        hold->hold(std::move(page), original, placed.file, job.replaceOption);
+        return RewriteOutcome::Held;
+    }
     if (!writePageText(window.desktop, page, output)) {
         window.recordFailure(output, "the page could not be written");
         return RewriteOutcome::WriteFailed;
     }
+    if (hold)
+        hold->written(output, std::string(entry.page));
     return RewriteOutcome::Rewritten;
 }
 

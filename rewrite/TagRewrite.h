@@ -19,6 +19,7 @@ struct PlacedImage {
 
 enum class RewriteOutcome {
     Rewritten,        // the output page was written
+    Held,             // the edit is held with the page (see PageHold), which writes it later
     MissingReference, // the reference is not in the page ("Missing Image" shown)
     ImageMap,         // the tag is an image map: resource dropped, page untouched
     NoOutputPage,     // the mode gives the page no output: resource dropped
@@ -31,9 +32,11 @@ enum class RewriteOutcome {
 RewriteOutcome rewriteImageTags(Workbench& bench, const ConversionJob& job, const std::string& link,
                                 const PlacedImage& placed = {});
 
-// Rewrites with explicit image facts; rewriteImageTags takes them from the engine views.
+// Rewrites with explicit image facts; rewriteImageTags takes them from the engine views and the
+// workbench's page hold.
 RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job, const ImageFacts& facts,
-                                    const std::string& link, const PlacedImage& placed = {});
+                                    const std::string& link, const PlacedImage& placed = {},
+                                    PageHold* hold = nullptr);
 
 // The facts for the tag: the compressed view when it holds a file's facts, else the original view;
 // the chosen view measures in pixels.

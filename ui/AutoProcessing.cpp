@@ -17,6 +17,7 @@
 #include "rewrite/DisplayedSizes.h"
 #include "rewrite/ImageNaming.h"
 #include "rewrite/OutputCopies.h"
+#include "rewrite/PageHold.h"
 #include "rewrite/Placement.h"
 #include "rewrite/Removal.h"
 #include "rewrite/SaveDirCheck.h"
@@ -255,7 +256,8 @@ void MainWindowModel::runAutoPass(const std::string& stage, PassOverChecks& pass
     std::size_t total = 0, done = 0;
     for (const ResourceEntry& row : site().resourceTable)
         total += row.selected ? 1 : 0;
-    Workbench bench{window, manual.Lead1, manual.Lead2};
+    PageHold pageHold(window);
+    Workbench bench{window, manual.Lead1, manual.Lead2, &pageHold};
     // Read from the pages before the pass edits them; the HEIGHT and WIDTH that an earlier pass
     // added give the picture's own size, which is never fitted.
     const DisplayedSizes shown = modernChoices.fit ? DisplayedSizes::of(site()) : DisplayedSizes{};
@@ -263,6 +265,7 @@ void MainWindowModel::runAutoPass(const std::string& stage, PassOverChecks& pass
         if (!site().resourceTable[i].selected)
             continue;
         const std::string path = site().resourceTable[i].path;
+        pageHold.writeUnlessNextIs(site().resourceTable[i].page, equalsNoCase(site().resourceTable[i].kind, kindImage));
         window.lbliIndex.tag = std::to_string(i); // the current entry, for display
         const bool converted = guardedStep(window, path, "the picture could not be converted", [&] {
             desktop().showProgress({stage, ++done, total});
@@ -278,6 +281,7 @@ void MainWindowModel::runAutoPass(const std::string& stage, PassOverChecks& pass
         if (!converted)
             dropResource(window, i, path);
     }
+    pageHold.write();
     if (site().placedInSaveTree)
         placeUntouchedFiles(window);
     restoreCursor(desktop());

@@ -1,6 +1,7 @@
 #include "rewrite/TagRewrite.h"
 
 #include "core/Text.h"
+#include "rewrite/PageHold.h"
 #include "rewrite/Placement.h"
 #include "tests/rewrite/SiteFixture.h"
 
@@ -272,6 +273,95 @@ TEST(TagEdits, EveryOccurrenceIsEditedInOneWalk) {
         EXPECT_EQ(page.occurrences, c.occurrences);
         EXPECT_EQ(page.edited, c.edit == OccurrenceEdit::None ? 0 : c.occurrences);
     }
+}
+
+// Three pictures on one page, edited one after the other as a pass does, with or without a hold.
+class PageHoldTest : public TagRewriteTest {
+protected:
+    PageHoldTest() {
+        write("site/index.htm", "<IMG SRC=a.gif><IMG SRC=b.gif ALT=b><IMG SRC=c.gif>");
+        for (const char* name : {"a", "b", "c"})
+            slots.push_back(addEntry(std::string("site/") + name + ".gif", std::string(name) + ".gif", "site/index.htm"));
+        useSaveTree();
+        resolveSaveDir(window);
+        site().replaceOption = "replace";
+    }
+    RewriteOutcome edit(std::size_t picture, PageHold* hold) {
+        makeCurrent(slots[picture]);
+        const std::string name = std::string(1, static_cast<char>('a' + picture)) + "KS.jpg";
+        return rewriteImageTagsWith(window, currentJob(), logoFacts, name, {at("site/SmallVersion/" + name), true}, hold);
+    }
+    bool converted(char name) const {
+        const PictureResult* result = window.pictureResults.find(at(std::string("site/") + name + ".gif"));
+        return result && !result->replacement.empty();
+    }
+    std::vector<std::size_t> slots;
+};
+
+TEST_F(PageHoldTest, HeldEditsWriteThePageThatEditsWrittenOneByOneWrite) {
+    for (std::size_t picture = 0; picture < 3; ++picture)
+        ASSERT_EQ(edit(picture, nullptr), RewriteOutcome::Rewritten);
+    const std::string oneByOne = output();
+    write("site/SmallVersion/index.htm", read("site/index.htm"));
+
+    PageHold hold(window);
+    EXPECT_EQ(edit(0, &hold), RewriteOutcome::Rewritten); // the page's first edit is written at once
+    const std::string first = output();
+    EXPECT_EQ(edit(1, &hold), RewriteOutcome::Held);
+    EXPECT_EQ(edit(2, &hold), RewriteOutcome::Held);
+    EXPECT_EQ(output(), first);
+    EXPECT_FALSE(converted('b'));
+    hold.writeUnlessNextIs(site().resourceTable[slots[0]].page, true); // a picture of the same page
+    EXPECT_EQ(output(), first);
+    hold.writeUnlessNextIs(site().resourceTable[slots[0]].page, false); // an applet of it
+    EXPECT_EQ(output(), oneByOne);
+    EXPECT_TRUE(converted('b') && converted('c'));
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(PageHoldTest, HeldPageIsWrittenBeforeAFileTakesItsPlaceAndWhenTheHoldEnds) {
+    edit(0, nullptr);
+    edit(1, nullptr);
+    const std::string twoEdits = output();
+    write("site/SmallVersion/index.htm", read("site/index.htm"));
+    window.pictureResults.clear();
+    {
+        PageHold hold(window);
+        edit(0, &hold);
+        EXPECT_EQ(edit(1, &hold), RewriteOutcome::Held);
+        hold.writeIfAt(at("site/SmallVersion/other.htm"));
+        EXPECT_FALSE(converted('b'));
+        hold.writeIfAt(at("site/SmallVersion/index.htm"));
+        EXPECT_TRUE(converted('b'));
+        EXPECT_EQ(output(), twoEdits);
+        EXPECT_EQ(edit(2, &hold), RewriteOutcome::Rewritten); // the page's first edit since it was written
+    }
+    write("site/SmallVersion/index.htm", read("site/index.htm"));
+    window.pictureResults.clear();
+    {
+        PageHold hold(window);
+        edit(0, &hold);
+        EXPECT_EQ(edit(1, &hold), RewriteOutcome::Held);
+    }
+    EXPECT_TRUE(converted('b'));
+    EXPECT_EQ(output(), twoEdits);
+}
+
+TEST_F(PageHoldTest, HeldPageThatCannotBeWrittenSaysSoAndCountsNoneOfItsHeldPictures) {
+    PageHold hold(window);
+    edit(0, &hold);
+    edit(1, &hold);
+    edit(2, &hold);
+    std::filesystem::remove(dir.hostPath("site/SmallVersion/index.htm"));
+    dir.makeDir("site/SmallVersion/index.htm"); // the page can no longer be written
+    hold.write();
+    EXPECT_FALSE(converted('b') || converted('c'));
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "Cannot alter " + dir.hostPath("site/SmallVersion/index.htm"));
+    ASSERT_EQ(window.runFailures.size(), 1u);
+    EXPECT_EQ(window.runFailures[0].reason, "the page could not be written");
+    hold.write(); // nothing is held any more
+    EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
 TEST(WritePageText, ReplacesThePageWholeAndAddsALineEnd) {

@@ -1,0 +1,54 @@
+#pragma once
+#include "core/SiteWindow.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrim {
+
+// The output page that an automatic pass is editing, held between the edits of the pictures on it.
+// A pass edits a page once for every picture it shows, and writing each edit through a temporary
+// file and a rename over the last one costs far more than the edit itself. So the first edit of a
+// page is written at once (a page that cannot be written says so at its first picture), and the
+// edits of the pictures that follow it on the same page are held and written together: when the
+// pass moves on to another row, when a file is about to be written where the page is, at the end
+// of the pass, and when the hold ends. A picture whose edit is held counts as converted once its
+// page has been written.
+class PageHold {
+public:
+    explicit PageHold(SiteWindow& window) : window_(window) {}
+    ~PageHold();
+    PageHold(const PageHold&) = delete;
+    PageHold& operator=(const PageHold&) = delete;
+
+    // What `output`'s file will hold once written, when an edit of it is held.
+    std::optional<std::string> heldFile(const std::string& output) const;
+    // Whether an edit of `output` is to be held: the page was written earlier in this hold.
+    bool holds(const std::string& output) const { return !output_.empty() && output_ == output; }
+    // The page was just written for the picture of a row of `page`; its next edits are held.
+    void written(const std::string& output, const std::string& page);
+    // Holds the page's new text (as writePageText takes it), and the picture's conversion with it.
+    void hold(std::string text, const std::string& original, const std::string& newFile,
+              const std::string& replaceOption);
+
+    // Writes what is held, unless the next row is an image of the same page.
+    void writeUnlessNextIs(const std::string& page, bool image);
+    // Writes what is held when `path` is the held page, before another file is written there.
+    void writeIfAt(const std::string& path);
+    // Writes what is held: the held pictures count as converted, or on failure "Cannot alter".
+    void write();
+
+private:
+    struct Conversion {
+        std::string original, newFile, replaceOption;
+    };
+
+    SiteWindow& window_;
+    std::string output_; // the page written in this hold, or ""
+    std::string page_;   // the page (of the site) whose output it is
+    std::optional<std::string> text_;
+    std::vector<Conversion> held_;
+};
+
+} // namespace kestrim
