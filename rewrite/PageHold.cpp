@@ -15,6 +15,10 @@ PageHold::~PageHold() {
     }
 }
 
+bool PageHold::holds(const std::string& output) const {
+    return !output_.empty() && platform::pathsEqual(output, output_);
+}
+
 std::optional<std::string> PageHold::heldFile(const std::string& output) const {
     if (!text_ || !holds(output))
         return std::nullopt;
@@ -39,7 +43,7 @@ void PageHold::writeUnlessNextIs(const std::string& page, bool image) {
 }
 
 void PageHold::writeIfAt(const std::string& path) {
-    if (!output_.empty() && platform::pathsEqual(path, output_))
+    if (holds(path))
         write();
 }
 

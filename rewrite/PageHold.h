@@ -25,7 +25,7 @@ public:
     // What `output`'s file will hold once written, when an edit of it is held.
     std::optional<std::string> heldFile(const std::string& output) const;
     // Whether an edit of `output` is to be held: the page was written earlier in this hold.
-    bool holds(const std::string& output) const { return !output_.empty() && output_ == output; }
+    bool holds(const std::string& output) const;
     // The page was just written for the picture of a row of `page`; its next edits are held.
     void written(const std::string& output, const std::string& page);
     // Holds the page's new text (as writePageText takes it), and the picture's conversion with it.

@@ -56,6 +56,11 @@ TEST_F(SavingsReport, TheRunRecordsWhatItDidWithEachPicture) {
     EXPECT_EQ(photo->passedOver, std::nullopt);
     EXPECT_EQ(photo->replacement, dir.path("site/SmallVersion/images/photoKS.jpg"));
     EXPECT_EQ(photo->lowsrc, dir.path("site/SmallVersion/images/photoLS.jpg"));
+    // The second picture of its page: its edits wait for the page's next write, and so does its record.
+    const PictureResult* local = model.window.pictureResults.find(dir.path("site/sub/local.jpg"));
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->replacement, dir.path("site/SmallVersion/sub/localKS.jpg"));
+    EXPECT_EQ(local->lowsrc, dir.path("site/SmallVersion/sub/localLS.jpg"));
 }
 
 TEST_F(SavingsReport, FiguresAreTheListingsBeforeAndTheOutputsCountAfter) {
