@@ -33,25 +33,26 @@ STEP_TIMEOUT = 900
 MODERN = ["--progressive", "--lazy", "--fit", "--guard", "--report"]
 
 # One scenario: a name and its steps, each the arguments of kestrim-batch, or of the walk driver
-# after "walk". INDEX and ELSEWHERE stand for the copied index page and a directory beside the site.
+# after "walk". INDEX and ELSEWHERE stand for the copied index page and a directory beside the site,
+# OPEN for the input's opening flags (--all, or what suits the input).
 SCENARIOS = [
     ("list", [["list", "INDEX"]]),
     ("list --all", [["list", "--all", "INDEX"]]),
-    ("slim --all", [["slim", "--all", "INDEX"]]),
-    ("slim --all --save-dir DRIVE-PATH", [["slim", "--all", "--save-dir", "ELSEWHERE", "INDEX"]]),
-    ("slim --all --overwrite", [["slim", "--all", "--overwrite", "INDEX"]]),
-    ("slim --all --remove", [["slim", "--all", "--remove", "INDEX"]]),
-    ("slim --all --no-lowsrc", [["slim", "--all", "--no-lowsrc", "INDEX"]]),
-    ("slim --all --no-replace", [["slim", "--all", "--no-replace", "INDEX"]]),
-    ("slim --all --quality 37", [["slim", "--all", "--quality", "37", "INDEX"]]),
-] + [("slim --all " + flag, [["slim", "--all", flag, "INDEX"]]) for flag in MODERN] + [
-    ("slim --all, every modern choice", [["slim", "--all"] + MODERN + ["INDEX"]]),
-    ("estimate --all", [["estimate", "--all", "INDEX"]]),
-    ("estimate --all --overwrite --quality 37", [["estimate", "--all", "--overwrite", "--quality", "37", "INDEX"]]),
-    ("rerun: slim --all twice", [["slim", "--all", "INDEX"]] * 2),
-    ("rerun: slim --all --overwrite twice", [["slim", "--all", "--overwrite", "INDEX"]] * 2),
-    ("manual walk: first saved at 50%, second passed, Exit", [["walk"]]),
-    ("manual walk: first saved at 50%, the rest passed", [["walk", "--to-end"]]),
+    ("slim", [["slim", "OPEN", "INDEX"]]),
+    ("slim --save-dir DRIVE-PATH", [["slim", "OPEN", "--save-dir", "ELSEWHERE", "INDEX"]]),
+    ("slim --overwrite", [["slim", "OPEN", "--overwrite", "INDEX"]]),
+    ("slim --remove", [["slim", "OPEN", "--remove", "INDEX"]]),
+    ("slim --no-lowsrc", [["slim", "OPEN", "--no-lowsrc", "INDEX"]]),
+    ("slim --no-replace", [["slim", "OPEN", "--no-replace", "INDEX"]]),
+    ("slim --quality 37", [["slim", "OPEN", "--quality", "37", "INDEX"]]),
+] + [("slim " + flag, [["slim", "OPEN", flag, "INDEX"]]) for flag in MODERN] + [
+    ("slim with every modern choice", [["slim", "OPEN"] + MODERN + ["INDEX"]]),
+    ("estimate", [["estimate", "OPEN", "INDEX"]]),
+    ("estimate --overwrite --quality 37", [["estimate", "OPEN", "--overwrite", "--quality", "37", "INDEX"]]),
+    ("rerun: slim twice", [["slim", "OPEN", "INDEX"]] * 2),
+    ("rerun: slim --overwrite twice", [["slim", "OPEN", "--overwrite", "INDEX"]] * 2),
+    ("manual walk: first saved at 50%, second passed, Exit", [["walk", "OPEN"]]),
+    ("manual walk: first saved at 50%, the rest passed", [["walk", "OPEN", "--to-end"]]),
 ]
 
 
@@ -199,17 +200,20 @@ def make_handmade_site(root):
 
 
 def prepare_inputs(root):
-    """(name, site directory, index file name) for each input; prints a note for any left out."""
-    inputs = [("sample", os.path.join(REPO, "sample-site"), "index.htm")]
+    """(name, site directory, index file name, opening flags) for each input; prints a note for
+    any left out."""
+    inputs = [("sample", os.path.join(REPO, "sample-site"), "index.htm", ["--all"])]
     dx = next((d for d in DX_MANUALS if os.path.isfile(os.path.join(d, "index.htm"))), None)
     if dx:
-        inputs.append(("dx", dx, "index.htm"))
+        # One page of the manual names a file:// URL, which stops the opening of the entire site
+        # ("list --all" shows it); the index page alone has pictures of every kind under 30 Kb.
+        inputs.append(("dx", dx, "index.htm", ["--mark-size", "1"]))
     else:
         print("note: Debian's dx manual is not installed (apt-get install dx-doc): left out")
     if shutil.which("cjpeg"):
         for name, make in (("photos", make_photo_site), ("handmade", make_handmade_site)):
             make(os.path.join(root, name))
-            inputs.append((name, os.path.join(root, name), "index.htm"))
+            inputs.append((name, os.path.join(root, name), "index.htm", ["--all"]))
     else:
         print("note: cjpeg is missing (apt-get install libjpeg-turbo-progs): the photo and hand-made sites are left out")
     return inputs
@@ -235,7 +239,7 @@ def snapshot(top, mask):
     return tree
 
 
-def run_scenario(build, steps, source, index, work):
+def run_scenario(build, steps, source, index, opening, work):
     """Runs the steps on a fresh copy of the site; returns one (exit code, stdout, stderr, files)
     per step."""
     shutil.rmtree(work, ignore_errors=True)
@@ -250,11 +254,12 @@ def run_scenario(build, steps, source, index, work):
         return re.sub(r"KSTemp-\d+", "KSTemp-PID", text.replace(build, "BUILD"))
     results = []
     for step in steps:
-        if step[0] == "walk":
-            argv = [os.path.join(build, WALK), os.path.join(site, index), os.path.join(work, "program")] + step[1:]
+        subst = {"INDEX": [os.path.join(site, index)], "ELSEWHERE": [os.path.join(work, "elsewhere")], "OPEN": opening}
+        argv = [a for arg in step for a in subst.get(arg, [arg])]
+        if argv[0] == "walk":
+            argv = [os.path.join(build, WALK)] + argv[1:] + [os.path.join(site, index), os.path.join(work, "program")]
         else:
-            subst = {"INDEX": os.path.join(site, index), "ELSEWHERE": os.path.join(work, "elsewhere")}
-            argv = [os.path.join(build, BATCH)] + [subst.get(a, a) for a in step]
+            argv = [os.path.join(build, BATCH)] + argv
         try:
             done = subprocess.run(argv, capture_output=True, env=env, cwd=work, timeout=STEP_TIMEOUT)
             code, out, err = done.returncode, done.stdout, done.stderr
@@ -334,7 +339,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="kestrim-compare-") as root:
         inputs = prepare_inputs(os.path.join(root, "inputs"))
         print("A: %s\nB: %s" % tuple(builds), flush=True)
-        for name, source, index in inputs:
+        for name, source, index, opening in inputs:
+            print("%s: %s, opened with %s" % (name, os.path.join(source, index), " ".join(opening)))
             for title, steps in SCENARIOS:
                 label = "%s: %s" % (name, title)
                 if args.only not in label:
@@ -345,7 +351,7 @@ def main():
                     print("%-66s skipped: no %s in %s" % (label, WALK, ", ".join(lacking)), flush=True)
                     continue
                 work = os.path.join(root, "run")
-                results = [run_scenario(b, steps, source, index, work) for b in builds]
+                results = [run_scenario(b, steps, source, index, opening, work) for b in builds]
                 found = differences(*results)
                 verdict = "DIFFERENT" if found else "same"
                 counts[verdict] += 1

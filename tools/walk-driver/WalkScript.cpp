@@ -1,15 +1,19 @@
-// kestrim-walk-script INDEX PROGRAM_DIR [--to-end]
-// Opens the site of INDEX (entire site) as the window does, starts manual processing, saves the
-// first picture at 50%, passes the next with Next (with --to-end, every one that follows too) and
-// exits through the toolbar. Every message box and what the tab shows after each step go to
-// standard output, in the order they happen. PROGRAM_DIR stands for the program's own directory:
-// the settings file and the preview go there.
+// kestrim-walk-script [--all] [--mark-size TEXT] [--to-end] INDEX PROGRAM_DIR
+// Opens the site of INDEX as the window does (--all: the entire site), starts manual processing,
+// saves the first picture at 50%, passes the next with Next (with --to-end, every one that follows
+// too) and exits through the toolbar. Every message box and what the tab shows after each step go
+// to standard output, in the order they happen. PROGRAM_DIR stands for the program's own
+// directory: the settings file and the preview go there.
 #include "core/Desktop.h"
 #include "core/Startup.h"
 #include "platform/ProcessPolicy.h"
 #include "ui/MainWindowModel.h"
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -36,17 +40,34 @@ void showTab(const char* step, const kestrim::ManualTab& tab) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool toEnd = argc == 4 && std::string_view(argv[3]) == "--to-end";
-    if (argc != 3 && !toEnd) {
-        std::cerr << "usage: kestrim-walk-script INDEX PROGRAM_DIR [--to-end]\n";
+    bool all = false, toEnd = false;
+    std::string markSize = "30";
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--all")
+            all = true;
+        else if (arg == "--to-end")
+            toEnd = true;
+        else if (arg == "--mark-size" && i + 1 < argc)
+            markSize = argv[++i];
+        else
+            paths.emplace_back(arg);
+    }
+    if (paths.size() != 2) {
+        std::cerr << "usage: kestrim-walk-script [--all] [--mark-size TEXT] [--to-end] INDEX PROGRAM_DIR\n";
         return 2;
     }
+    // As the window program starts.
     kestrim::platform::useDotDecimals();
-    kestrim::fixAppPaths(argv[2]);
-    PrintingDesktop desktop(argv[1]);
+    kestrim::platform::keepImageBuffers();
+    kestrim::fixAppPaths(paths[1]);
+    PrintingDesktop desktop(paths[0]);
     kestrim::MainWindowModel model(desktop);
+    model.conversionWorkers = kestrim::platform::hardwareWorkers();
     model.load();
-    model.site().whatToBust = "All";
+    model.site().whatToBust = all ? "All" : "Selected Only";
+    model.standard.markSizeChange(markSize);
     model.toolbarClick(1);
     std::cout << "opened: manual " << model.window.btnManual.enabled << '\n';
     model.manual.btnManualClick();
