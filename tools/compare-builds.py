@@ -199,23 +199,25 @@ def make_handmade_site(root):
 """)
 
 
-def prepare_inputs(root):
-    """(name, site directory, index file name, opening flags) for each input; prints a note for
-    any left out."""
-    inputs = [("sample", os.path.join(REPO, "sample-site"), "index.htm", ["--all"])]
+def prepare_inputs(root, wanted):
+    """(name, site directory, index file name, opening flags) for each wanted input; prints a note
+    for any left out."""
+    inputs = []
+    if wanted("sample"):
+        inputs.append(("sample", os.path.join(REPO, "sample-site"), "index.htm", ["--all"]))
     dx = next((d for d in DX_MANUALS if os.path.isfile(os.path.join(d, "index.htm"))), None)
-    if dx:
+    if wanted("dx") and not dx:
+        print("note: Debian's dx manual is not installed (apt-get install dx-doc): left out")
+    elif wanted("dx"):
         # One page of the manual names a file:// URL, which stops the opening of the entire site
         # ("list --all" shows it); the index page alone has pictures of every kind under 30 Kb.
         inputs.append(("dx", dx, "index.htm", ["--mark-size", "1"]))
-    else:
-        print("note: Debian's dx manual is not installed (apt-get install dx-doc): left out")
-    if shutil.which("cjpeg"):
-        for name, make in (("photos", make_photo_site), ("handmade", make_handmade_site)):
+    for name, make in (("photos", make_photo_site), ("handmade", make_handmade_site)):
+        if wanted(name) and not shutil.which("cjpeg"):
+            print("note: cjpeg is missing (apt-get install libjpeg-turbo-progs): the %s site is left out" % name)
+        elif wanted(name):
             make(os.path.join(root, name))
             inputs.append((name, os.path.join(root, name), "index.htm", ["--all"]))
-    else:
-        print("note: cjpeg is missing (apt-get install libjpeg-turbo-progs): the photo and hand-made sites are left out")
     return inputs
 
 
@@ -281,7 +283,7 @@ def file_diff(path, a, b):
         return ["%s: A %s, B %s" % (path, describe(a), describe(b))]
     head = ["%s: A %d bytes, B %d bytes" % (path, len(a[1]), len(b[1]))]
     if b"\0" in a[1] + b[1]:
-        first = next(i for i, (x, y) in enumerate(zip(a[1] + b"\0", b[1] + b"\1")) if x != y)
+        first = next((i for i, (x, y) in enumerate(zip(a[1], b[1])) if x != y), min(len(a[1]), len(b[1])))
         return head + ["  first difference at byte %d" % first]
     decode = lambda data: data.decode("latin-1").splitlines()
     return head + ["  " + line for line in line_diff(decode(a[1]), decode(b[1]), 8)]
@@ -322,7 +324,8 @@ def summary(results):
 
 def check_build(build):
     if not os.access(os.path.join(build, BATCH), os.X_OK):
-        sys.exit("compare-builds: %s has no %s (build it first)" % (build, BATCH))
+        print("compare-builds: %s has no %s (build it first)" % (build, BATCH), file=sys.stderr)
+        sys.exit(2)
 
 
 def main():
@@ -337,13 +340,15 @@ def main():
     started = time.monotonic()
     counts = {"same": 0, "DIFFERENT": 0, "skipped": 0}
     with tempfile.TemporaryDirectory(prefix="kestrim-compare-") as root:
-        inputs = prepare_inputs(os.path.join(root, "inputs"))
+        chosen = lambda label: args.only in label
+        inputs = prepare_inputs(os.path.join(root, "inputs"),
+                                lambda name: any(chosen("%s: %s" % (name, title)) for title, _ in SCENARIOS))
         print("A: %s\nB: %s" % tuple(builds), flush=True)
         for name, source, index, opening in inputs:
             print("%s: %s, opened with %s" % (name, os.path.join(source, index), " ".join(opening)))
             for title, steps in SCENARIOS:
                 label = "%s: %s" % (name, title)
-                if args.only not in label:
+                if not chosen(label):
                     continue
                 lacking = [b for b in builds if steps[0][0] == "walk" and not os.access(os.path.join(b, WALK), os.X_OK)]
                 if lacking:
