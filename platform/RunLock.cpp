@@ -143,24 +143,21 @@ RunLock::Outcome RunLock::take(std::string_view systemDirectory, std::unique_ptr
 void RunLock::noteTemporary(std::string_view hostPath) {
     const std::string path = std::filesystem::path(hostPath).lexically_normal().string();
     const std::lock_guard guard(heldGuard);
-    const Held* deepest = nullptr;
-    std::size_t below = 0;
     for (const Held& h : held) {
-        for (const std::string* folder : {&h.folder, &h.realFolder}) {
-            if (!folder->empty() && path.starts_with(*folder) && (!deepest || folder->size() > below)) {
-                deepest = &h;
-                below = folder->size();
-            }
+        // Every lock above the file keeps it: the next run of the site takes it away whichever
+        // save directory that run writes into.
+        const std::string* folder = &h.folder;
+        if (!path.starts_with(*folder))
+            folder = &h.realFolder;
+        if (folder->empty() || !path.starts_with(*folder))
+            continue;
+        const std::string line = path.substr(folder->size()) + '\n';
+        for (std::size_t done = 0; done < line.size();) {
+            const ssize_t wrote = ::write(h.descriptor, line.data() + done, line.size() - done);
+            if (wrote <= 0)
+                break;
+            done += static_cast<std::size_t>(wrote);
         }
-    }
-    if (!deepest)
-        return;
-    const std::string line = path.substr(below) + '\n';
-    for (std::size_t done = 0; done < line.size();) {
-        const ssize_t wrote = ::write(deepest->descriptor, line.data() + done, line.size() - done);
-        if (wrote <= 0)
-            return;
-        done += static_cast<std::size_t>(wrote);
     }
 }
 

@@ -26,8 +26,8 @@ public:
     // Tries once, without waiting; `lock` is set only when the outcome is Taken.
     static Outcome take(std::string_view systemDirectory, std::unique_ptr<RunLock>& lock);
 
-    // Notes the temporary file (host form) that is about to be made in the record of the lock that
-    // this process holds on a folder above it (the deepest one); nothing when it holds none.
+    // Notes the temporary file (host form) that is about to be made in the record of every lock that
+    // this process holds on a folder above it; nothing when it holds none.
     static void noteTemporary(std::string_view hostPath);
 
     // Deletes the lock file, then lets go of the lock.

@@ -44,14 +44,17 @@ bool markedForThisSite(const SiteWindow& window, const std::string& saveDir) {
     return mark && *mark == markText(window);
 }
 
-// The directory holds a name other than the run lock and the temporary files of writes, which a
-// killed run leaves behind (the next run takes them away).
+// The directory holds a name other than the run lock and the temporary files of writes (regular
+// files, which a killed run leaves behind and the next run takes away).
 bool holdsAnything(const std::string& saveDir) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(platform::toHostPath(saveDir), ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name != platform::runLockName && !platform::isWriteLeftover(name))
+        std::error_code typeError;
+        const bool ownFile = (name == platform::runLockName || platform::isWriteLeftover(name)) &&
+                             std::filesystem::is_regular_file(it->symlink_status(typeError));
+        if (!ownFile)
             return true;
     }
     return false;

@@ -52,14 +52,19 @@ TEST(WriteLeftovers, TheNextRunRemovesWhatTheKilledRunRecorded) {
     dir.makeDir("site/SmallVersion/images");
     std::string record;
     {
-        std::unique_ptr<RunLock> killed;
+        std::unique_ptr<RunLock> killed, killedSaveDir;
         ASSERT_EQ(RunLock::take(dir.path("site"), killed), RunLock::Outcome::Taken);
+        ASSERT_EQ(RunLock::take(dir.path("site/SmallVersion"), killedSaveDir), RunLock::Outcome::Taken);
+        std::string picture;
         for (const char* folder : {"site", "site/SmallVersion/images"}) {
             const std::string temp = temporaryNameIn(dir.hostPath(folder));
             RunLock::noteTemporary(temp);
             dir.write(fs::relative(temp, dir.host()).string(), "half a page");
+            picture = fs::path(temp).filename().string();
         }
         record = dir.read(std::string("site/") + runLockName);
+        // The save directory's own record keeps what was made below it as well.
+        EXPECT_EQ(dir.read(std::string("site/SmallVersion/") + runLockName), "images/" + picture + "\n");
     }
     const std::string other = fs::path(temporaryNameIn(dir.hostPath("x"))).filename().string();
     dir.write("site/draft.kestrim-2024.tmp", "the author's own");
