@@ -4,6 +4,7 @@
 #include "platform/MemoryWrites.h"
 #include "platform/NonLinkPaths.h"
 #include "platform/RegularFile.h"
+#include "platform/RunLock.h"
 #include "platform/WriteLeftovers.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #ifndef _WIN32
@@ -55,7 +55,60 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-std::string temporarySibling(const fs::path& target) { return temporaryNameFor(target.string()); }
+// A temporary file beside the target that this call makes: never a name that is there already,
+// never through a link, noted in the run's record first. Open for writing; closed with the object.
+class Temporary {
+  public:
+    explicit Temporary(const fs::path& target) {
+        const std::string folder = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+        for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+            path_ = temporaryNameIn(folder);
+            std::error_code ec;
+            RunLock::noteTemporary(fs::absolute(path_, ec).string());
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+    }
+    ~Temporary() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!kept_)
+            ::unlink(path_.c_str());
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(std::string_view bytes) {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                return false;
+            done += static_cast<std::size_t>(wrote);
+        }
+        return true;
+    }
+    void setPermissions(fs::perms perms) { ::fchmod(fd_, static_cast<mode_t>(perms & fs::perms::mask)); }
+    // Closes the file and renames it to the target, which a link there does not redirect.
+    bool moveTo(const fs::path& target) {
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        kept_ = closed && ::rename(path_.c_str(), target.c_str()) == 0;
+        return kept_;
+    }
+    void setModified(std::int64_t ns) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {ns / 1000000000, ns % 1000000000}};
+        ::futimens(fd_, times);
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    bool kept_ = false;
+};
 
 // A directory on the disk, or one a dry run made.
 bool hostDirectoryExists(const fs::path& dir) {
@@ -73,22 +126,18 @@ std::optional<memory::File> inMemory(std::string_view systemPath) {
 // Copies the open file into a new file at `target` in pieces, so a large file is never held whole.
 // A piece is no larger than what the open found left to read (and at least a little, for a file
 // that grew since), so a small file takes no megabyte of room.
-bool copyContent(const RegularFile& in, const fs::path& target) {
+bool copyContent(const RegularFile& in, Temporary& out) {
     constexpr std::uint64_t pieceBytes = 1 << 20, leastPieceBytes = 1 << 16;
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
     std::string piece;
-    for (std::uint64_t at = 0; out;) {
+    for (std::uint64_t at = 0;;) {
         const std::uint64_t left = in.size() > at ? in.size() - at : 0;
         const auto wanted = static_cast<std::size_t>(std::clamp(left, leastPieceBytes, pieceBytes));
-        if (!in.readAtInto(at, wanted, piece))
+        if (!in.readAtInto(at, wanted, piece) || !out.write(piece))
             return false;
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         if (piece.size() < wanted)
-            break;
+            return true;
         at += piece.size();
     }
-    out.flush();
-    return static_cast<bool>(out);
 }
 
 } // namespace
@@ -176,21 +225,11 @@ bool copyFile(std::string_view source, std::string_view target) {
     }
     if (fs::exists(to, ec) && fs::equivalent(from, to, ec))
         return true;
-    fs::path temp = temporarySibling(to);
-    if (!copyContent(in, temp)) {
-        fs::remove(temp, ec);
+    Temporary temp(to);
+    if (!temp.isOpen() || !copyContent(in, temp))
         return false;
-    }
-    auto stamp = fs::last_write_time(from, ec);
-    if (!ec)
-        fs::last_write_time(temp, stamp, ec);
-    fs::rename(temp, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    temp.setModified(in.modifiedNs());
+    return temp.moveTo(to);
 }
 
 bool deleteFile(std::string_view path) {
@@ -337,48 +376,50 @@ std::optional<std::string> resolvedPath(std::string_view path) {
 
 #endif
 
+namespace {
+
+// Where a write of `target` lands: the target itself, or, when it is a link, the file the link
+// leads to if that lies in the link's own folder or below it (a page kept under two names, so that
+// both keep showing the same page). nullopt for a link that leads elsewhere: the write would
+// replace a file the run was never given.
+std::optional<fs::path> writePlace(std::string_view path, const fs::path& target) {
+    std::error_code ec;
+    if (!fs::is_symlink(target, ec))
+        return target;
+    const auto resolved = resolvedPath(path);
+    const auto folder = resolvedPath(toSystemPath(target.parent_path().string()));
+    if (!resolved || !folder)
+        return std::nullopt;
+    const fs::path place = hostPath(*resolved), within = hostPath(*folder);
+    const auto rest = std::mismatch(within.begin(), within.end(), place.begin(), place.end());
+    if (rest.first != within.end() || rest.second == place.end())
+        return std::nullopt;
+    return place;
+}
+
+} // namespace
+
 bool writeFileAtomic(std::string_view path, std::string_view bytes) {
     if (path.empty())
         return false;
-    std::error_code ec;
-    fs::path target = hostPath(path);
-    if (fs::is_symlink(target, ec)) {
-        const auto resolved = resolvedPath(path);
-        if (!resolved)
-            return false;
-        target = hostPath(*resolved);
-    }
-    if (hostDirectoryExists(target))
+    const auto place = writePlace(path, hostPath(path));
+    if (!place || hostDirectoryExists(*place))
         return false;
+    const fs::path& target = *place;
     if (memory::active()) {
         if (!hostDirectoryExists(target.lexically_normal().parent_path()))
             return false;
         memory::write(target.string(), std::string(bytes));
         return true;
     }
-    fs::path temp = temporarySibling(target);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    auto perms = fs::status(target, ec).permissions();
-    if (!ec && perms != fs::perms::unknown)
-        fs::permissions(temp, perms, ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+    Temporary temp(target);
+    if (!temp.isOpen() || !temp.write(bytes))
         return false;
-    }
-    return true;
+    std::error_code ec;
+    const auto perms = fs::status(target, ec).permissions();
+    if (!ec && perms != fs::perms::unknown)
+        temp.setPermissions(perms);
+    return temp.moveTo(target);
 }
 
 #ifdef _WIN32

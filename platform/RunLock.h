@@ -3,9 +3,14 @@
 #include <string>
 #include <string_view>
 
-// One run at a time on a site: a lock file in the site's directory, held with the system's file
-// lock for as long as the run lasts. The system lets go of the lock when its process ends, killed
-// or not, so a lock file left behind by a killed run does not stop the next one.
+// One run at a time on a folder (the site's directory, and the save directory): a lock file in the
+// folder, held with the system's file lock for as long as the run lasts. The system lets go of the
+// lock when its process ends, killed or not, so a lock file left behind by a killed run does not
+// stop the next one.
+//
+// The lock file is also the run's record of the temporary files it makes below the folder: a run
+// that is killed leaves the record behind, and the next run that takes the lock removes the
+// temporary files it names that are still there.
 namespace kestrim::platform {
 
 inline constexpr const char* runLockName = ".kestrim-run.lock";
@@ -20,6 +25,10 @@ public:
 
     // Tries once, without waiting; `lock` is set only when the outcome is Taken.
     static Outcome take(std::string_view systemDirectory, std::unique_ptr<RunLock>& lock);
+
+    // Notes the temporary file (host form) that is about to be made in the record of every lock that
+    // this process holds on a folder above it; nothing when it holds none.
+    static void noteTemporary(std::string_view hostPath);
 
     // Deletes the lock file, then lets go of the lock.
     ~RunLock();

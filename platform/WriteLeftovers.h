@@ -3,18 +3,20 @@
 #include <string>
 #include <string_view>
 
-// Atomic writes go through a temporary file beside their target. A killed run leaves such a file
-// behind; its name tells it apart, so that the next run can take it away.
+// Atomic writes go through a temporary file beside their target. Its name is short and of one
+// length whatever the target, so that a file of the longest name the system takes can still be
+// written beside it. A killed run leaves such a file behind; the run lock of the folder keeps the
+// record of the temporary files a run made (RunLock), so that the next run takes away what the
+// killed one made, and nothing that the user made.
 namespace kestrim::platform {
 
-// The temporary name for a write of `target` (host form): the target, ".kestrim-", digits, ".tmp".
-std::string temporaryNameFor(std::string_view target);
+// ".kestrim-", 12 hexadecimal digits, ".tmp".
+inline constexpr std::size_t temporaryNameLength = 25;
 
-// The file name (no directory) is one that temporaryNameFor makes.
+// A fresh temporary name (host form) in the host directory.
+std::string temporaryNameIn(std::string_view hostDirectory);
+
+// The file name (no directory) is one that temporaryNameIn makes.
 bool isWriteLeftover(std::string_view fileName);
-
-// Deletes the regular files with such names in the directory and below it (links to directories
-// are not followed); returns how many went.
-std::size_t removeWriteLeftovers(std::string_view systemDirectory);
 
 } // namespace kestrim::platform

@@ -1,13 +1,18 @@
 #include "rewrite/SaveDirCheck.h"
 
 #include "core/Paths.h"
+#include "core/Text.h"
 #include "platform/DirectoryFacts.h"
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
+#include "platform/NonLinkPaths.h"
+#include "platform/RunLock.h"
+#include "platform/WriteLeftovers.h"
 #include "rewrite/Placement.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 namespace kestrim {
 namespace {
@@ -25,9 +30,56 @@ std::string markText(const SiteWindow& window) {
     return std::string("Kestrim output of the site ") + hex + "\n";
 }
 
+// The mark as the directory holds it; a link of its name is no mark.
+std::optional<std::string> markIn(const std::string& saveDir) {
+    const std::string mark = joinPath(saveDir, outputMarkName);
+    std::error_code ec;
+    if (std::filesystem::is_symlink(platform::toHostPath(mark), ec))
+        return std::nullopt;
+    return platform::readFileBytes(mark);
+}
+
 bool markedForThisSite(const SiteWindow& window, const std::string& saveDir) {
-    const auto mark = platform::readFileBytes(joinPath(saveDir, outputMarkName));
+    const auto mark = markIn(saveDir);
     return mark && *mark == markText(window);
+}
+
+// The directory holds a name other than the run lock and the temporary files of writes (regular
+// files, which a killed run leaves behind and the next run takes away).
+bool holdsAnything(const std::string& saveDir) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(platform::toHostPath(saveDir), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        const bool ownFile = (name == platform::runLockName || platform::isWriteLeftover(name)) &&
+                             std::filesystem::is_regular_file(it->symlink_status(typeError));
+        if (!ownFile)
+            return true;
+    }
+    return false;
+}
+
+// A page or resource of the site, followed to where the system takes it, lies in the resolved
+// save directory: the output would be written over the files the run reads.
+bool holdsSiteFiles(const SiteWindow& window, const std::string& resolvedSave) {
+    const platform::NonLinkPaths nonLinks;
+    const auto inside = [&](std::string_view path) {
+        if (path.empty() || containsNoCase(path, "tp://") || containsNoCase(path, "mailto:"))
+            return false;
+        const auto resolved = platform::resolvedPath(path);
+        return resolved && platform::sameOrBelow(resolvedSave, platform::toHostPath(*resolved));
+    };
+    const auto& site = window.site;
+    if (inside(site.indexFile))
+        return true;
+    for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
+        if (inside(site.pageList[i]))
+            return true;
+    for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i)
+        if (inside(site.resourceTable[i].path))
+            return true;
+    return false;
 }
 
 std::string refusal(const std::string& shown, const std::string& why, const std::string& what) {
@@ -63,10 +115,16 @@ std::optional<std::string> saveDirRefusal(const SiteWindow& window) {
                        "Please choose another directory, or check \"Overwrite Original HTML\".");
     if (platform::sameOrBelow(save, index))
         return refusal(save, "holds the directory of the index file.", elsewhere);
-    if (platform::holdsPageFiles(saveDir) && !markedForThisSite(window, saveDir))
-        return refusal(save, "holds pages that are not an earlier output of this site.",
-                       "Please choose an empty directory, or one that Kestrim made for this site.");
-    return std::nullopt;
+    if (holdsSiteFiles(window, save))
+        return refusal(save, "holds files of this site, which the output would overwrite.", elsewhere);
+    if (!holdsAnything(saveDir) || markedForThisSite(window, saveDir))
+        return std::nullopt;
+    const std::string emptyOrOwn = "Please choose an empty directory, or one that Kestrim made for this site.";
+    if (markIn(saveDir))
+        return refusal(save, "holds the output of another site.", emptyOrOwn);
+    if (platform::holdsPageFiles(saveDir))
+        return refusal(save, "holds pages that are not an earlier output of this site.", emptyOrOwn);
+    return refusal(save, "holds files that are not an earlier output of this site.", emptyOrOwn);
 }
 
 bool markSaveDir(SiteWindow& window) {
@@ -78,7 +136,7 @@ bool markSaveDir(SiteWindow& window) {
         return false;
     }
     if (markedForThisSite(window, saveDir) ||
-        platform::writeFileAtomic(joinPath(saveDir, outputMarkName), markText(window)))
+        (!markIn(saveDir) && platform::writeFileAtomic(joinPath(saveDir, outputMarkName), markText(window))))
         return true;
     window.recordFailure(saveDir, "the save directory could not be written to");
     return false;

@@ -16,9 +16,10 @@ inline constexpr const char* outputMarkName = ".kestrim-output";
 std::string outputDirectory(const SiteWindow& window);
 
 // The message that refuses the save directory of the present mode, nullopt when it may be used
-// (or the mode writes into no save directory). Refused: the index directory itself, a directory
-// that holds it, a root, and an existing directory with .htm/.html files in it or below it that
-// is not marked as an earlier output of this site.
+// (or the mode writes into no save directory). Accepted: a directory that does not exist yet, an
+// empty one, and one marked as an earlier output of this site; a link is judged by where it leads.
+// Refused besides: the index directory itself, a directory that holds it, a root, and a directory
+// that holds a page or resource of the site (the output would be written over what the run reads).
 std::optional<std::string> saveDirRefusal(const SiteWindow& window);
 
 // Creates the save directory when missing and marks it as this site's output. False (and a

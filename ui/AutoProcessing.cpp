@@ -176,15 +176,13 @@ bool MainWindowModel::btnKestrimClick() {
     window.pictureResults.clear();
     savingsReportFile_.clear();
     btnReport.enabled = false;
-    std::unique_ptr<platform::RunLock> lock;
+    std::unique_ptr<platform::RunLock> lock, saveDirLock;
     bool started = false;
     const platform::NonLinkPaths nonLinks; // the run resolves each picture's and page's place many times
     const bool ranToEnd = guardedStep(window, "", "the run stopped", [&] {
-        started = saveDirAccepted(*this) && siteLocked(*this, lock) && startRun();
-        if (started) {
-            markSaveDir(window);
+        started = saveDirAccepted(*this) && siteLocked(*this, lock) && startRun() && saveDirClaimed(*this, saveDirLock);
+        if (started)
             runAutoProcessing();
-        }
     });
     if (started || !ranToEnd)
         guardedStep(window, "", "", [this] { showRunFailures(window); });
@@ -192,7 +190,6 @@ bool MainWindowModel::btnKestrimClick() {
 }
 
 bool MainWindowModel::startRun() {
-    removeLeftovers(window);
     makeBackups(window);
     return startChecksPass();
 }

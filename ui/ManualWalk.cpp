@@ -28,6 +28,7 @@ struct ManualTab::Walk {
     bool overwrite = false; // chkoverwritehtml at the start
     std::string replaceOption;
     std::unique_ptr<platform::RunLock> lock;
+    std::unique_ptr<platform::RunLock> saveDirLock;
 };
 
 namespace {
@@ -115,14 +116,12 @@ void ManualTab::btnManualClick() {
         if (!saveDirGiven(main_) || !saveDirAccepted(main_) || !siteLocked(main_, walk->lock))
             return;
         showHourglass(main_.desktop());
-        removeLeftovers(window);
         resolveSaveDir(window);
         makeBackups(window);
-        if (main_.advanced.chkremoveimages.checked) {
+        if (main_.advanced.chkremoveimages.checked || !saveDirClaimed(main_, walk->saveDirLock)) {
             restoreCursor(main_.desktop());
             return;
         }
-        markSaveDir(window);
         walk->placement = outputPlacement(window);
         walk->saveDirBox = window.txtsavedir.text;
         walk->overwrite = window.chkoverwritehtml.checked;

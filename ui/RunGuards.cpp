@@ -4,7 +4,6 @@
 #include "imaging/GifProbe.h"
 #include "platform/HostPath.h"
 #include "platform/RunLock.h"
-#include "platform/WriteLeftovers.h"
 #include "rewrite/ImageNaming.h"
 #include "rewrite/Placement.h"
 #include "rewrite/SaveDirCheck.h"
@@ -92,12 +91,23 @@ bool siteLocked(MainWindowModel& model, std::unique_ptr<platform::RunLock>& lock
     return false;
 }
 
-void removeLeftovers(const SiteWindow& window) {
-    const std::string indexDir = window.site.indexDir;
-    platform::removeWriteLeftovers(indexDir);
+bool saveDirClaimed(MainWindowModel& model, std::unique_ptr<platform::RunLock>& lock) {
+    SiteWindow& window = model.window;
     const std::string saveDir = outputDirectory(window);
-    if (!saveDir.empty() && !relativeBelow(indexDir, saveDir))
-        platform::removeWriteLeftovers(saveDir);
+    if (saveDir.empty() || !makeDirectoryPath(saveDir)) {
+        markSaveDir(window); // records a directory that cannot be made: each write of the run fails
+        return true;
+    }
+    if (platform::RunLock::take(saveDir, lock) == platform::RunLock::Outcome::Busy) {
+        model.desktop().messageBox("Another Kestrim run is writing into this save directory.\n"
+                                   "Please wait until it has finished, then start again.",
+                                   "Kestrim Save Directory Busy", MessageIcon::Exclamation);
+        return false;
+    }
+    if (!saveDirAccepted(model))
+        return false;
+    markSaveDir(window);
+    return true;
 }
 
 } // namespace kestrim

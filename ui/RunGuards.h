@@ -49,8 +49,10 @@ bool saveDirAccepted(MainWindowModel& model);
 // read-only directory) cannot be written by another run either.
 bool siteLocked(MainWindowModel& model, std::unique_ptr<platform::RunLock>& lock);
 
-// Temporary files of writes that a killed run left behind, in the site and in its output.
-void removeLeftovers(const SiteWindow& window);
+// The save directory is this run's alone: it is made when missing, locked against runs of other
+// sites and of this one, accepted again now that it is locked (another site may have marked it
+// meanwhile) and marked as this site's output. Otherwise says why and the run does not start.
+bool saveDirClaimed(MainWindowModel& model, std::unique_ptr<platform::RunLock>& lock);
 
 // Runs the step; an exception (memory running out among them) ends it instead of the program and
 // is recorded as a failure of `path` (of the run itself when empty). False when the step ended so.

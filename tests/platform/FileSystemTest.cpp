@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -155,6 +156,58 @@ TEST(FileSystem, AtomicWriteThroughALinkKeepsTheLink) {
     EXPECT_TRUE(fs::is_symlink(dir.hostPath("p.htm")));
     EXPECT_EQ(dir.read("real/p.htm"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.hostPath("real")), fs::directory_iterator()), 1);
+}
+
+// A link at the name a write is given carries the write only deeper into the link's own folder (a
+// page kept under two names); a link that leads elsewhere is left as it is, and so is the file it
+// leads to. A copy puts its file in the link's place.
+TEST(FileSystem, AWriteIsNeverCarriedByALinkOutOfItsFolder) {
+    struct Case {
+        const char* name;
+        std::string leadsTo;
+    };
+    test::TempDir dir;
+    dir.write("victim", "the user's own file");
+    dir.write("site/other/victim.htm", "a page of another folder");
+    const std::vector<Case> cases = {{"absolute", dir.hostPath("victim")},
+                                     {"relative", "../victim"},
+                                     {"sideways", "../other/victim.htm"},
+                                     {"dangling", "../missing"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = std::string("site/out/") + c.name;
+        fs::create_directories(dir.hostPath("site/out"));
+        fs::create_symlink(c.leadsTo, dir.hostPath(link));
+        EXPECT_FALSE(writeFileAtomic(dir.path(link), "written by the run"));
+        EXPECT_TRUE(fs::is_symlink(dir.hostPath(link)));
+        EXPECT_EQ(dir.read("victim"), "the user's own file");
+        EXPECT_EQ(dir.read("site/other/victim.htm"), "a page of another folder");
+        EXPECT_FALSE(dir.exists("site/missing"));
+
+        const std::string copied = link + ".copy";
+        fs::create_symlink(c.leadsTo, dir.hostPath(copied));
+        ASSERT_TRUE(copyFile(dir.write("site/source.htm", "copied by the run"), dir.path(copied)));
+        EXPECT_FALSE(fs::is_symlink(dir.hostPath(copied)));
+        EXPECT_EQ(dir.read(copied), "copied by the run");
+        EXPECT_EQ(dir.read("victim"), "the user's own file");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.hostPath("site/out")), fs::directory_iterator()), 8);
+}
+
+// A file of the longest name the system takes can be written and copied: the temporary file beside
+// it has a short name of one length, whatever the target's.
+TEST(FileSystem, TheLongestNameCanBeWrittenAndCopied) {
+    test::TempDir dir;
+    const std::string longest = std::string(NAME_MAX - 4, 'p') + ".htm";
+    const std::string page = dir.path("site/" + longest);
+    dir.makeDir("site");
+    ASSERT_TRUE(writeFileAtomic(page, "first"));
+    ASSERT_TRUE(writeFileAtomic(page, "second"));
+    EXPECT_EQ(dir.read("site/" + longest), "second");
+    const std::string copy = std::string(NAME_MAX - 4, 'c') + ".bak";
+    ASSERT_TRUE(copyFile(page, dir.path("site/" + copy)));
+    EXPECT_EQ(dir.read("site/" + copy), "second");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.hostPath("site")), fs::directory_iterator()), 2);
 }
 
 #ifndef _WIN32

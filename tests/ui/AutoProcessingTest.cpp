@@ -280,21 +280,60 @@ TEST_F(AutoProcessing, ASecondRunOnTheSiteStopsWhileTheFirstWorks) {
     EXPECT_FALSE(dir.exists(std::string("site/") + platform::runLockName));
 }
 
+// A killed run leaves its lock files, each with the record of the temporary files it made below
+// its folder (the site's directory, and a save directory outside it).
+// Two sites slimmed into one save directory: the second is refused while the first writes there,
+// and afterwards too, as the directory's mark names the first.
+TEST_F(AutoProcessing, OneSaveDirectoryTakesTheOutputOfOneSite) {
+    std::filesystem::copy(dir.hostPath("site"), dir.hostPath("second"), std::filesystem::copy_options::recursive);
+    dir.write("second/index.htm", originals.at("index.htm") + "<P>The second site</P>\n");
+    openSite();
+    model.advanced.saveDirChange(dir.hostPath("out"));
+    {
+        std::unique_ptr<platform::RunLock> running; // a run of another site, writing into out
+        dir.makeDir("out");
+        ASSERT_EQ(platform::RunLock::take(dir.path("out"), running), platform::RunLock::Outcome::Taken);
+        desktop.messages.clear();
+        EXPECT_FALSE(model.btnKestrimClick());
+        ASSERT_THAT(captions(), ElementsAre("Kestrim Save Directory Busy"));
+        EXPECT_EQ(desktop.messages[0].text, "Another Kestrim run is writing into this save directory.\n"
+                                            "Please wait until it has finished, then start again.");
+        EXPECT_THAT(tree("out"), ElementsAre(::testing::Key(platform::runLockName)));
+        EXPECT_FALSE(model.busy());
+    }
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto firstOutput = tree("out");
+    EXPECT_EQ(firstOutput.count(outputMarkName), 1u);
+
+    desktop.openFileAnswers.push_back(dir.hostPath("second/index.htm"));
+    model.toolbarClick(1);
+    ASSERT_EQ(model.site().indexFile, dir.path("second/index.htm"));
+    model.advanced.saveDirChange(dir.hostPath("out"));
+    desktop.messages.clear();
+    EXPECT_FALSE(model.btnKestrimClick());
+    ASSERT_THAT(captions(), ElementsAre("Kestrim Save Directory"));
+    EXPECT_THAT(desktop.messages[0].text, HasSubstr("holds the output of another site."));
+    EXPECT_EQ(tree("out"), firstOutput);
+}
+
 TEST_F(AutoProcessing, TemporaryFilesOfAKilledRunAreTakenAway) {
-    dir.write("site/index.htm.kestrim-123456.tmp", "half a page");
-    dir.write("site/SmallVersion/images/photoKS.jpg.kestrim-9.tmp", "half a picture");
-    dir.write("out/index.htm.kestrim-77.tmp", "half a page");
-    dir.write("site/notes.kestrim-draft.tmp", "the author's own");
-    dir.write(std::string("site/") + platform::runLockName, ""); // left by the killed run
+    const std::string page = ".kestrim-0123456789ab.tmp", picture = ".kestrim-ba9876543210.tmp";
+    dir.write("site/" + page, "half a page");
+    dir.write("site/SmallVersion/images/" + picture, "half a picture");
+    dir.write(std::string("site/") + platform::runLockName, page + "\nSmallVersion/images/" + picture + "\n");
+    dir.write("out/" + page, "half a page");
+    dir.write(std::string("out/") + platform::runLockName, page + "\n");
+    dir.write("site/draft.kestrim-2024.tmp", "the author's own");
+    dir.write("site/sub/" + page, "named like one, but not in the record");
     openSite();
     model.advanced.saveDirChange(dir.hostPath("out"));
     ASSERT_TRUE(model.btnKestrimClick());
-    model.advanced.saveDirChange("SmallVersion");
-    ASSERT_TRUE(model.btnKestrimClick());
-    EXPECT_FALSE(dir.exists("site/index.htm.kestrim-123456.tmp"));
-    EXPECT_FALSE(dir.exists("site/SmallVersion/images/photoKS.jpg.kestrim-9.tmp"));
-    EXPECT_FALSE(dir.exists("out/index.htm.kestrim-77.tmp"));
-    EXPECT_TRUE(dir.exists("site/notes.kestrim-draft.tmp"));
+    EXPECT_FALSE(dir.exists("site/" + page));
+    EXPECT_FALSE(dir.exists("site/SmallVersion/images/" + picture));
+    EXPECT_FALSE(dir.exists("out/" + page));
+    EXPECT_TRUE(dir.exists("site/draft.kestrim-2024.tmp"));
+    EXPECT_TRUE(dir.exists("site/sub/" + page));
+    EXPECT_FALSE(dir.exists(std::string("out/") + platform::runLockName));
 }
 
 TEST_F(AutoProcessing, WhatCouldNotBeWrittenIsListedAfterTheReport) {
@@ -321,6 +360,7 @@ TEST_F(AutoProcessing, WhatCouldNotBeWrittenIsListedAfterTheReport) {
     openSite();
     desktop.messages.clear();
     model.advanced.saveDirChange(dir.hostPath("out"));
+    ASSERT_TRUE(markSaveDir(model.window)); // an earlier output of this site
     ASSERT_TRUE(model.btnKestrimClick());
     EXPECT_EQ(desktop.messages.back().caption, "Kestrim Errors");
     EXPECT_THAT(desktop.messages.back().text,
@@ -423,6 +463,12 @@ TEST_P(SaveDirectoryCheck, RefusesBeforeAnythingIsWritten) {
     EXPECT_EQ(tree("other"), otherBefore);
     EXPECT_FALSE(dir.exists("escape"));
     EXPECT_FALSE(desktop.waitCursor);
+    if (dir.exists("victim")) {
+        EXPECT_EQ(dir.read("victim"), "the user's own");
+    }
+    if (dir.exists("keys")) {
+        EXPECT_EQ(dir.tree("keys").size(), 1u);
+    }
 }
 
 std::function<std::string(const TempDir&)> typed(std::string text) {
@@ -442,7 +488,38 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedSaveDir{"ParentFullPath", fullPath("."), "holds the directory of the index"},
                       RefusedSaveDir{"AnotherSite", fullPath("other"), "holds pages that are not an earlier output"},
                       RefusedSaveDir{"AnotherSiteClimbedTo", typed("../other"), "holds pages that are not an earlier"},
-                      RefusedSaveDir{"TheSitesOwnSubdirectory", typed("sub"), "holds pages that are not an earlier"},
+                      RefusedSaveDir{"TheSitesOwnSubdirectory", typed("sub"), "holds files of this site"},
+                      RefusedSaveDir{"TheSitesPictures", typed("images"), "holds files of this site"},
+                      RefusedSaveDir{"ALinkIntoTheSitesPictures",
+                                     [](const TempDir& d) {
+                                         std::filesystem::create_directory_symlink(d.hostPath("site/images"),
+                                                                                   d.hostPath("site/SmallVersion"));
+                                         return std::string("SmallVersion");
+                                     },
+                                     "holds files of this site"},
+                      RefusedSaveDir{"AUsersFolderWithoutPages",
+                                     [](const TempDir& d) {
+                                         d.write("pictures/holiday.jpg", "the user's own");
+                                         return d.hostPath("pictures");
+                                     },
+                                     "holds files that are not an earlier output of this site"},
+                      RefusedSaveDir{"ALinkToAUsersFolder",
+                                     [](const TempDir& d) {
+                                         d.write("keys/images/photo.jpg", "the user's own");
+                                         std::filesystem::create_directory_symlink(d.hostPath("keys"),
+                                                                                   d.hostPath("site/SmallVersion"));
+                                         return std::string("SmallVersion");
+                                     },
+                                     "holds files that are not an earlier output of this site"},
+                      RefusedSaveDir{"AMarkThatIsALink",
+                                     [](const TempDir& d) {
+                                         d.write("victim", "the user's own");
+                                         d.makeDir("out");
+                                         std::filesystem::create_symlink(d.hostPath("victim"),
+                                                                         d.hostPath(std::string("out/") + outputMarkName));
+                                         return d.hostPath("out");
+                                     },
+                                     "holds files that are not an earlier output of this site"},
                       RefusedSaveDir{"LinkToTheSite",
                                      [](const TempDir& d) {
                                          std::filesystem::create_directory_symlink(d.hostPath("site"),
@@ -452,11 +529,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      "is the directory of the index file"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(AutoProcessing, EarlierOutputsAndDirectoriesWithoutPagesAreAccepted) {
-    dir.write("pictures/holiday.jpg", "not a page");
+TEST_F(AutoProcessing, NewEmptyAndEarlierOutputDirectoriesAreAccepted) {
+    dir.makeDir("empty");
     openSite();
     for (const std::string& text : {std::string("SmallVersion"), dir.hostPath("out"), std::string("../escape"),
-                                   dir.hostPath("pictures")}) {
+                                   dir.hostPath("empty")}) {
         SCOPED_TRACE(text);
         model.advanced.saveDirChange(text);
         ASSERT_TRUE(model.btnKestrimClick());
@@ -466,11 +543,16 @@ TEST_F(AutoProcessing, EarlierOutputsAndDirectoriesWithoutPagesAreAccepted) {
     EXPECT_TRUE(dir.exists("site/SmallVersion/index.htm"));
     EXPECT_TRUE(dir.exists("out/index.htm"));
     EXPECT_TRUE(dir.exists("escape/index.htm"));
-    EXPECT_TRUE(dir.exists("pictures/index.htm"));
+    EXPECT_TRUE(dir.exists("empty/index.htm"));
     for (const auto& [name, bytes] : originals)
         EXPECT_EQ(dir.read("site/" + name), bytes) << name;
 
-    // Another site's output is not this site's.
+    // Another site's output is not this site's, pages or none.
+    dir.write(std::string("bare/") + outputMarkName, "Kestrim output of the site 0123456789abcdef\n");
+    desktop.messages.clear();
+    model.advanced.saveDirChange(dir.hostPath("bare"));
+    EXPECT_FALSE(model.btnKestrimClick());
+    EXPECT_THAT(captions(), ElementsAre("Kestrim Save Directory"));
     dir.write("elsewhere/index.htm", "another site's output");
     dir.write(std::string("elsewhere/") + outputMarkName, "Kestrim output of the site 0123456789abcdef\n");
     desktop.messages.clear();

@@ -340,6 +340,7 @@ TEST_F(ManualMends, AConvertedFileAlreadyThereIsKeptAndShownByEveryPage) {
     dir.write("site/SmallVersion/images/photoKS.jpg", makeJpeg({.width = 200, .height = 150, .quality = 30}));
     const std::string earlier = dir.read("site/SmallVersion/images/photoKS.jpg");
     openPage("<IMG SRC=\"images/photo.jpg\"><A HREF=\"sub/page.htm\">sub</A>");
+    ASSERT_TRUE(markSaveDir(model.window)); // the earlier run's output
     model.manual.btnManualClick();
     const std::string preview = model.manual.previewTempPath();
     model.manual.btnSaveImageClick();
