@@ -19,7 +19,7 @@ void takeBack(const PlacedImage& placed) {
         platform::deleteFile(placed.file);
 }
 
-// The pass's edits for every occurrence; the tag of the first occurrence decides whether ALT is added.
+// The pass's edits for every occurrence; the first tag that shows the picture decides whether ALT is added.
 PassEdits passEdits(const std::string& option, const ResourceEntry& entry, const std::string& tag,
                     const std::string& link, const ImageFacts& facts) {
     PassEdits pass{OccurrenceEdit::None, entry.reference, link, false, facts, hostReferenceCase()};
