@@ -155,7 +155,7 @@ int startDecode(JpegDecompressor& d, std::string_view bytes, const DecodeLimits&
 }
 
 // The compressor's settings for a picture of this size, up to its first row: baseline, accurate
-// integer DCT, optimised Huffman tables, 4:2:0 chroma and the ICC profile.
+// integer DCT, optimised Huffman tables, 4:2:0 chroma, the program's stamp and the ICC profile.
 void startCompress(JpegCompressor& c, int width, int height, int quality, bool progressive,
                    const std::vector<std::uint8_t>& iccProfile) {
     c->image_width = static_cast<JDIMENSION>(width);
@@ -172,6 +172,8 @@ void startCompress(JpegCompressor& c, int width, int height, int quality, bool p
     if (progressive)
         jpeg_simple_progression(c.get());
     jpeg_start_compress(c.get(), TRUE);
+    jpeg_write_marker(c.get(), JPEG_COM, reinterpret_cast<const JOCTET*>(kestrimStamp.data()),
+                      static_cast<unsigned>(kestrimStamp.size()));
     if (!iccProfile.empty())
         jpeg_write_icc_profile(c.get(), iccProfile.data(), static_cast<unsigned>(iccProfile.size()));
 }
@@ -228,6 +230,27 @@ template <class Take> int streamRows(JpegDecompressor& d, bool cmyk, Take&& take
 }
 
 } // namespace
+
+bool carriesKestrimStamp(std::string_view head) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(head[at]); };
+    if (head.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8)
+        return false;
+    // The stamp is written among the markers before the first frame header; a segment is a 0xFF,
+    // its code and a two-byte length that counts itself.
+    for (std::size_t at = 2; at + 4 <= head.size() && byte(at) == 0xFF;) {
+        const unsigned code = byte(at + 1);
+        if (code == 0xDA || (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC))
+            return false; // a scan or a frame: the header's markers are over
+        const std::size_t length = (std::size_t{byte(at + 2)} << 8) | byte(at + 3);
+        if (length < 2)
+            return false;
+        if (code == JPEG_COM && length - 2 == kestrimStamp.size() &&
+            head.substr(at + 4, length - 2) == kestrimStamp)
+            return true;
+        at += 2 + length;
+    }
+    return false;
+}
 
 int readJpegInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData) {
     JpegDecompressor d;

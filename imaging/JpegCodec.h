@@ -40,9 +40,17 @@ class JpegBytes {
     std::size_t size_ = 0;
 };
 
+// The comment that every JPEG this program encodes carries, so that a later run can tell its own
+// converted files from the user's files of the same name. It names nothing of the user's.
+inline constexpr std::string_view kestrimStamp = "Slimmed by Kestrim";
+
+// The bytes (the start of a file is enough) are a JPEG that carries kestrimStamp among the markers
+// before its first frame header.
+bool carriesKestrimStamp(std::string_view head);
+
 // Baseline JPEG at a libjpeg quality (1..100): accurate integer DCT, optimised Huffman tables,
-// 4:2:0 chroma, and no metadata but the ICC profile. `progressive` writes libjpeg's standard
-// progressive scans instead (SOF2), each with its own optimised tables.
+// 4:2:0 chroma, and no metadata but kestrimStamp and the ICC profile. `progressive` writes
+// libjpeg's standard progressive scans instead (SOF2), each with its own optimised tables.
 int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out, bool progressive = false);
 
 // Decodes the bytes strip by strip and, with a quality, encodes the strips as they come, so the

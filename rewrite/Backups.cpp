@@ -7,6 +7,8 @@
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 
+#include <unordered_set>
+
 namespace kestrim {
 namespace {
 
@@ -34,13 +36,16 @@ std::string backupName(std::string_view page) {
     return std::string(page.substr(0, cut)) + ".bak";
 }
 
-std::optional<std::string> backUpPage(const std::string& page) {
+std::optional<std::string> backUpPage(const std::string& page,
+                                      const std::function<bool(const std::string&)>& siteFile) {
     const auto pageBytes = platform::readFileBytes(page);
     if (!pageBytes)
         return std::nullopt;
     const std::string first = backupName(page);
     for (int n = 0; n <= maxNumberedBackups; ++n) {
         const std::string name = n == 0 ? first : first + "." + std::to_string(n);
+        if (sameFile(name, page) || (siteFile && siteFile(name)))
+            continue;
         switch (slotFor(name, *pageBytes)) {
         case BackupSlot::HoldsPage:
             return name;
@@ -62,10 +67,23 @@ void makeBackups(SiteWindow& window) {
     const std::string reason = placementMode(window) == PlacementMode::Overwrite
                                    ? "no backup could be made, so the page was not rewritten"
                                    : "no backup could be made";
+    std::unordered_set<std::string> siteFiles; // path keys of every page and resource
+    const auto addSiteFile = [&](std::string_view path) {
+        if (!path.empty())
+            siteFiles.insert(platform::pathKey(path));
+    };
+    addSiteFile(site.indexFile);
+    for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
+        addSiteFile(site.pageList[i]);
+    for (const ResourceEntry& row : site.resourceTable)
+        addSiteFile(row.path);
+    const auto siteFile = [&](const std::string& name) {
+        return siteFiles.contains(platform::pathKey(name));
+    };
     auto backUp = [&](const std::string& page) {
         if (page.empty() || !relativeBelow(site.indexDir, page) || !fileExists(page))
             return;
-        if (backUpPage(page))
+        if (backUpPage(page, siteFile))
             return;
         if (window.pagesWithoutBackup.insert(platform::pathKey(page)).second)
             window.recordFailure(page, reason);

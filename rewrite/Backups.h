@@ -1,6 +1,7 @@
 #pragma once
 #include "core/SiteWindow.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,14 +17,18 @@ inline constexpr int maxNumberedBackups = 99;
 
 // Makes sure the page's present content is kept under its backup name. A backup that differs from
 // the page is never replaced: the copy goes to the first free numbered name (index.bak.1,
-// index.bak.2, ...), and a name where the page's content already lies ends the search. Returns the
-// name that holds the content, nullopt when the page cannot be read or no copy could be made.
-std::optional<std::string> backUpPage(const std::string& page);
+// index.bak.2, ...), and a name where the page's content already lies ends the search. A name that
+// is the page itself (notes.htm.bak is its own backup name) or that `siteFile` says the site uses
+// is passed over like a taken one: a run may rewrite or copy such a file. Returns the name that
+// holds the content, nullopt when the page cannot be read or no copy could be made.
+std::optional<std::string> backUpPage(const std::string& page,
+                                      const std::function<bool(const std::string&)>& siteFile = {});
 
-// Backs up indexFile and every page of pageList below the index directory. A page whose backup
-// could not be made is recorded as a run failure and in pagesWithoutBackup, so that overwrite mode
-// leaves it as it is. Two pages that share a backup name (index.htm and index.html) take the
-// backup name and the next free numbered name.
+// Backs up indexFile and every page of pageList below the index directory, never under the name of
+// a page or resource of the site. A page whose backup could not be made is recorded as a run
+// failure and in pagesWithoutBackup, so that overwrite mode leaves it as it is. Two pages that
+// share a backup name (index.htm and index.html) take the backup name and the next free numbered
+// name.
 void makeBackups(SiteWindow& window);
 
 } // namespace kestrim

@@ -80,14 +80,13 @@ Written writeConverted(Workbench& bench, const ConversionJob& job, const std::st
     return {PlacedImage{target, !existed}};
 }
 
-// Writes the converted file into `dir` (or beside the original in overwrite mode). Dropped when
-// the engine failed or a file written now came out heavier than its original (that file is
+// Writes the converted file at `target` in `dir` (beside the original in overwrite mode). Dropped
+// when the engine failed or a file written now came out heavier than its original (that file is
 // removed again); NotVisiblyEqual when the engine refused the replacement as visibly worse.
-ConversionOutcome placeConverted(Workbench& bench, const ConversionJob& job, const std::string& newName,
+ConversionOutcome placeConverted(Workbench& bench, const ConversionJob& job, const std::string& target,
                                  const std::string& dir, PlacedImage& placed) {
     const std::string& path = job.entry.path;
     const bool overwrite = job.placement.mode == PlacementMode::Overwrite;
-    const std::string target = overwrite ? newName : joinPath(dir, fileNamePart(newName));
     if (!relativeBelow(dir, target))
         return ConversionOutcome::Dropped; // a link of the new name would carry the write out of its directory
     const Written written = writeConverted(bench, job, target, overwrite);
@@ -142,15 +141,22 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job
         dropResource(window, job.index, path);
         return ConversionOutcome::Dropped;
     }
-    const std::string newName = newImageName(window, job.replaceOption, path);
+    newImageName(window, job.replaceOption, path);
+    const auto target = convertedImageTarget(job.replaceOption, path, *dir);
+    if (!target) {
+        window.recordFailure(path, "every name for the converted picture is taken");
+        dropResource(window, job.index, path);
+        return ConversionOutcome::Dropped;
+    }
     PlacedImage placed;
-    const ConversionOutcome outcome = placeConverted(bench, job, newName, *dir, placed);
+    const ConversionOutcome outcome = placeConverted(bench, job, *target, *dir, placed);
     if (outcome != ConversionOutcome::Converted) {
         dropResource(window, job.index, path);
         return outcome;
     }
-    indexRelativeName(window, job.entry, newName);
-    const RewriteOutcome rewritten = rewriteImageTags(bench, job, imageLinkDir(job.entry) + fileNamePart(newName), placed);
+    const std::string newName = fileNamePart(*target);
+    indexRelativeName(window, job.entry, joinPath(parentDirectory(path), newName));
+    const RewriteOutcome rewritten = rewriteImageTags(bench, job, imageLinkDir(job.entry) + newName, placed);
     if (rewritten == RewriteOutcome::Rewritten)
         window.pictureResults.converted(path, placed.file, job.replaceOption);
     else if (rewritten == RewriteOutcome::ImageMap)

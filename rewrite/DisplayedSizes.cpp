@@ -76,8 +76,9 @@ DisplayedSizes DisplayedSizes::of(const SiteState& site) {
             page->second = scan::stripComments(readWholeFile(row.page));
         const std::string& text = page->second;
         bool named = false;
-        for (std::size_t at = findAttributeValue(text, row.reference); at != npos;
-             at = findAttributeValue(text, row.reference, at + row.reference.size())) {
+        const ReferenceCase letterCase = hostReferenceCase();
+        for (std::size_t at = findAttributeValue(text, row.reference, 0, letterCase); at != npos;
+             at = findAttributeValue(text, row.reference, at + row.reference.size(), letterCase)) {
             sizes.add(row.path, tagPixelSize(enclosingTag(text, at)));
             named = true;
         }

@@ -2,8 +2,10 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "imaging/JpegCodec.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCompare.h"
+#include "platform/RegularFile.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 
@@ -54,6 +56,24 @@ ImageName splitImageName(const std::string& path) {
                      path.substr(0, baseEnd), hasExtension ? path.substr(dot + 1) : std::string()};
 }
 
+// A numbered name's stem without its "-<number>" (photoKS-2 gives photoKS), as
+// convertedImageTarget writes the numbers; nullopt for any other stem.
+std::optional<std::string> unnumberedStem(const std::string& stem) {
+    const std::size_t dash = stem.rfind('-');
+    if (dash == npos || dash + 1 == stem.size() || stem[dash + 1] == '0' ||
+        stem.size() - dash - 1 > std::to_string(maxNumberedImageNames).size())
+        return std::nullopt;
+    for (std::size_t i = dash + 1; i < stem.size(); ++i)
+        if (stem[i] < '0' || stem[i] > '9')
+            return std::nullopt;
+    return stem.substr(0, dash);
+}
+
+// The name may hold the converted file: nothing is there, or a converted file of this program is.
+bool mayHoldConversion(const std::string& path) {
+    return !existsByListing(path) || isOwnConvertedFile(path);
+}
+
 } // namespace
 
 std::string newImageName(SiteWindow& window, const std::string& replaceOption, const std::string& path) {
@@ -74,17 +94,46 @@ std::string convertedImageName(const std::string& replaceOption, const std::stri
     return name.base + suffix + ".jpg";
 }
 
+bool isOwnConvertedFile(const std::string& path) {
+    const platform::RegularFile file(path);
+    if (!file.isOpen())
+        return false;
+    constexpr std::size_t headBytes = 4096; // the stamp follows the first marker
+    const auto head = file.readAt(0, headBytes);
+    return head && imaging::carriesKestrimStamp(*head);
+}
+
+std::optional<std::string> convertedImageTarget(const std::string& replaceOption, const std::string& original,
+                                                const std::string& dir) {
+    const ImageName name = splitImageName(convertedImageName(replaceOption, original));
+    const std::string extension = name.extension.empty() ? std::string() : "." + name.extension;
+    const std::string originalDir = parentDirectory(original);
+    for (int n = 0; n <= maxNumberedImageNames; ++n) {
+        const std::string file =
+            n == 0 ? name.stem + extension : name.stem + "-" + std::to_string(n) + extension;
+        const std::string target = joinPath(dir, file);
+        if (mayHoldConversion(target) &&
+            (sameFile(originalDir, dir) || mayHoldConversion(joinPath(originalDir, file))))
+            return target;
+    }
+    return std::nullopt;
+}
+
 bool isEarlierRunFile(const std::string& path) {
     const ImageName name = splitImageName(path);
     const bool jpeg = equalsNoCase(name.extension, "jpg") || equalsNoCase(name.extension, "jpeg") ||
                       equalsNoCase(name.extension, "jpe");
     if (!jpeg)
         return false;
+    const std::optional<std::string> unnumbered = unnumberedStem(name.stem);
+    if (unnumbered && !isOwnConvertedFile(path))
+        return false;
+    const std::string& namedStem = unnumbered ? *unnumbered : name.stem;
     const auto beside = [&](const std::string& file) { return platform::holdsFileNamedLike(name.directory, file); };
     for (const std::string_view suffix : {"KS", "LS"}) {
-        if (name.stem.size() <= suffix.size() || !endsWithNoCase(name.stem, suffix))
+        if (namedStem.size() <= suffix.size() || !endsWithNoCase(namedStem, suffix))
             continue;
-        const std::string stem = name.stem.substr(0, name.stem.size() - suffix.size());
+        const std::string stem = namedStem.substr(0, namedStem.size() - suffix.size());
         if (beside(stem + "." + name.extension))
             return true;
         if (!equalsNoCase(name.extension, "jpg"))

@@ -18,9 +18,27 @@ std::string newImageName(SiteWindow& window, const std::string& replaceOption, c
 // one naming of converted files, for the passes, their prefetching and the manual walk.
 std::string convertedImageName(const std::string& replaceOption, const std::string& path);
 
-// The file is a new file of an earlier run: a JPEG named as convertedImageName names the new
+// The numbered names tried when the converted file's name is taken: photoKS-1.jpg up to
+// photoKS-<this>.jpg.
+inline constexpr int maxNumberedImageNames = 99;
+
+// The file is a converted picture that this program wrote: a JPEG that carries its stamp.
+bool isOwnConvertedFile(const std::string& path);
+
+// Where the converted file of `original` goes in the directory `dir`: the name convertedImageName
+// gives, unless something of that name, in `dir` or beside the original, is not a converted file
+// of this program (isOwnConvertedFile): a user's file of the name is never replaced, nor does a
+// copy of it, placed later, replace the converted file. Then the first numbered name that is free
+// in both (photoKS-1.jpg, photoKS-2.jpg, ...) or an own file; nullopt when none is.
+std::optional<std::string> convertedImageTarget(const std::string& replaceOption, const std::string& original,
+                                                const std::string& dir);
+
+// The file is a new file of an earlier run: a JPEG named as convertedImageTarget names the new
 // files of a GIF or JPEG beside it (logoKS.jpg beside logo.gif, lola-gifLS.jpg beside lola.gif,
 // photoKS.jpeg beside photo.jpeg; letter case ignored). Slimming it again would convert it twice.
+// The plain name, which earlier versions wrote without the stamp, is known by the name alone:
+// passing over a user's file of that name costs nothing. A numbered name (photoKS-1.jpg) counts
+// only with the stamp.
 bool isEarlierRunFile(const std::string& path);
 
 // The file mirrored below site.saveDir; "" after the "Filepath Error" message when it does not

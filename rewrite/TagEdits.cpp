@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "platform/PathCompare.h"
 
 #include <algorithm>
 #include <utility>
@@ -34,12 +35,13 @@ bool isNameChar(char c) {
 }
 
 // The whole-attribute-value occurrences of a value, left to right, in time linear in the text:
-// Knuth-Morris-Pratt on lowered characters, and the characters before a match tracked on the
-// way rather than searched back for.
+// Knuth-Morris-Pratt (on lowered characters when the case is folded), and the characters before a
+// match tracked on the way rather than searched back for.
 class ValueScanner {
 public:
-    ValueScanner(std::string_view text, std::string_view value, std::size_t from)
-        : text_(text), sought_(lowerCopy(value)), border_(sought_.size(), 0), at_(from) {
+    ValueScanner(std::string_view text, std::string_view value, std::size_t from, ReferenceCase letterCase)
+        : text_(text), fold_(letterCase == ReferenceCase::Folded),
+          sought_(fold_ ? lowerCopy(value) : std::string(value)), border_(sought_.size(), 0), at_(from) {
         for (std::size_t i = 1, k = 0; i < sought_.size(); ++i) {
             while (k > 0 && sought_[i] != sought_[k])
                 k = border_[k - 1];
@@ -54,7 +56,8 @@ public:
         if (sought_.empty())
             return npos;
         while (at_ < text_.size()) {
-            const char c = lowerAscii(text_[at_++]);
+            const char c = fold_ ? lowerAscii(text_[at_]) : text_[at_];
+            ++at_;
             while (matched_ > 0 && c != sought_[matched_])
                 matched_ = border_[matched_ - 1];
             if (c == sought_[matched_])
@@ -88,6 +91,7 @@ private:
     }
 
     std::string_view text_;
+    bool fold_;
     std::string sought_;
     std::vector<std::size_t> border_;
     std::size_t at_;
@@ -133,6 +137,17 @@ private:
     std::size_t seen_ = 0;
     std::size_t found_ = npos;
 };
+
+// The tag opened at `open` ("<" and its name) is a picture tag.
+bool opensPictureTag(std::string_view text, std::size_t open) {
+    if (open == npos)
+        return false;
+    std::size_t end = open + 1;
+    while (end < text.size() && isNameChar(text[end]))
+        ++end;
+    const std::string_view name = text.substr(open + 1, end - open - 1);
+    return equalsNoCase(name, "img") || equalsNoCase(name, "body");
+}
 
 // Where the page already holds a LOWSRC attribute: the name, blanks, "=".
 std::vector<std::size_t> lowsrcAttributes(std::string_view text) {
@@ -236,8 +251,27 @@ bool isWholeAttributeValue(std::string_view text, std::size_t position, std::siz
     return before > 0 && text[before - 1] == '=';
 }
 
-std::size_t findAttributeValue(std::string_view text, std::string_view value, std::size_t from) {
-    return ValueScanner(text, value, from).next();
+ReferenceCase hostReferenceCase() {
+    return platform::pathCompareFolds() ? ReferenceCase::Folded : ReferenceCase::Exact;
+}
+
+std::size_t findAttributeValue(std::string_view text, std::string_view value, std::size_t from,
+                               ReferenceCase letterCase) {
+    return ValueScanner(text, value, from, letterCase).next();
+}
+
+bool inPictureTag(std::string_view text, std::size_t position) {
+    return position > 0 && position <= text.size() && opensPictureTag(text, text.rfind('<', position - 1));
+}
+
+std::size_t findPictureValue(std::string_view text, std::string_view value, std::size_t from,
+                             ReferenceCase letterCase) {
+    ValueScanner occurrences(text, value, from, letterCase);
+    BackwardFind tagStart(text, '<');
+    for (std::size_t p = occurrences.next(); p != npos; p = occurrences.next())
+        if (opensPictureTag(text, tagStart.before(p)))
+            return p;
+    return npos;
 }
 
 std::string enclosingTag(std::string_view text, std::size_t position) {
@@ -262,9 +296,10 @@ bool insertAltAttribute(std::string& text, std::string_view link, std::size_t po
 EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
     EditedPage page;
     const std::size_t length = pass.reference.size();
-    ValueScanner occurrences(text, pass.reference, 0);
+    ValueScanner occurrences(text, pass.reference, 0, pass.letterCase);
     Splicer out(text);
     ForwardFind tagEnd(text, '>');
+    BackwardFind tagStart(text, '<');
     LowsrcTags lowsrcTags(text);
     const std::string inserted =
         pass.edit == OccurrenceEdit::Lowsrc ? lowsrcAttribute(pass.link) : altAttribute(pass.link, pass.facts);
@@ -274,7 +309,8 @@ EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
             continue;
         ++page.occurrences;
         next = p + length;
-        if (pass.edit == OccurrenceEdit::Lowsrc && !lowsrcTags.tagHoldsOne(p)) {
+        const bool picture = opensPictureTag(text, tagStart.before(p));
+        if (pass.edit == OccurrenceEdit::Lowsrc && picture && !lowsrcTags.tagHoldsOne(p)) {
             std::size_t at = p + length;
             if (at < text.size() && text[at] == '"')
                 ++at;
@@ -286,7 +322,7 @@ EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
             next = at;
             ++page.edited;
         } else if (pass.edit == OccurrenceEdit::Replace) {
-            if (pass.addAlt) {
+            if (pass.addAlt && picture) {
                 // The tag's ">": a ">" inside the reference itself is not its end.
                 std::size_t close = tagEnd.atOrAfter(p);
                 if (close != npos && close < p + length)

@@ -20,9 +20,24 @@ struct ImageFacts {
 // at most one quote; after it a quote, a blank, ">" or the end of the text.
 bool isWholeAttributeValue(std::string_view text, std::size_t position, std::size_t length);
 
-// The first occurrence at or after `from` of the value, letter case ignored, that is a whole
-// attribute value; npos when there is none. So logo.gif is not found inside biglogo.gif.
-std::size_t findAttributeValue(std::string_view text, std::string_view value, std::size_t from = 0);
+// How a reference in a page is told from another: with or without regard to letter case.
+enum class ReferenceCase { Folded, Exact };
+// As this host tells file names apart (platform::pathCompareFolds): where a.jpg and A.jpg are two
+// files, a reference to the one is not taken for the other.
+ReferenceCase hostReferenceCase();
+
+// The first occurrence at or after `from` of the value that is a whole attribute value; npos when
+// there is none. So logo.gif is not found inside biglogo.gif.
+std::size_t findAttributeValue(std::string_view text, std::string_view value, std::size_t from = 0,
+                               ReferenceCase letterCase = ReferenceCase::Folded);
+
+// The tag that holds the position is one that shows a picture: IMG, or BODY with its background.
+// A link to a picture (A HREF) or any other tag that names the file is none.
+bool inPictureTag(std::string_view text, std::size_t position);
+// The first occurrence at or after `from`, as findAttributeValue finds them, that is in a picture
+// tag; npos when there is none.
+std::size_t findPictureValue(std::string_view text, std::string_view value, std::size_t from,
+                             ReferenceCase letterCase);
 
 // From the nearest "<" before the position to the nearest ">" after it, both included; "" when
 // either is missing.
@@ -36,11 +51,13 @@ bool insertSizeAttribute(std::string& text, std::size_t position, std::string_vi
 bool insertAltAttribute(std::string& text, std::string_view link, std::size_t position, const ImageFacts& facts);
 
 // What one pass does to every occurrence of a reference in a page.
+// Only picture tags (inPictureTag) get picture attributes: a link's target may change, nothing more.
 enum class OccurrenceEdit {
     None,    // nothing
     Lowsrc,  // ' LOWSRC="link"' right after the reference (after its closing double quote when
-             // one follows), unless the occurrence's tag already holds a LOWSRC attribute
-    Replace, // the reference replaced by the link, and ALT added to its tag when asked
+             // one follows) in a picture tag, unless the occurrence's tag already holds a LOWSRC
+             // attribute
+    Replace, // the reference replaced by the link, and ALT added to its picture tag when asked
 };
 
 struct PassEdits {
@@ -49,6 +66,7 @@ struct PassEdits {
     std::string_view link;
     bool addAlt = false; // Replace: ALT before the first ">" at or after each occurrence
     ImageFacts facts;
+    ReferenceCase letterCase = ReferenceCase::Folded; // how the reference is found
 };
 
 // Where an edited occurrence's value stands in the edited text.

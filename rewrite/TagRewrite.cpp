@@ -19,10 +19,10 @@ void takeBack(const PlacedImage& placed) {
         platform::deleteFile(placed.file);
 }
 
-// The pass's edits for every occurrence; the tag of the first occurrence decides whether ALT is added.
+// The pass's edits for every occurrence; the first tag that shows the picture decides whether ALT is added.
 PassEdits passEdits(const std::string& option, const ResourceEntry& entry, const std::string& tag,
                     const std::string& link, const ImageFacts& facts) {
-    PassEdits pass{OccurrenceEdit::None, entry.reference, link, false, facts};
+    PassEdits pass{OccurrenceEdit::None, entry.reference, link, false, facts, hostReferenceCase()};
     if (equalsNoCase(option, "lowsrc"))
         pass.edit = OccurrenceEdit::Lowsrc;
     if (equalsNoCase(option, "replace")) {
@@ -68,16 +68,19 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     std::string text = scan::stripComments(file ? *file : readWholeFile(output));
     const std::string unedited = text;
 
-    const std::size_t position = findAttributeValue(text, entry.reference);
-    if (position == npos) {
+    const ReferenceCase letterCase = hostReferenceCase();
+    if (findAttributeValue(text, entry.reference, 0, letterCase) == npos) {
         window.desktop.messageBox("Cannot find the image " + entry.reference + " in the file " + platform::toHostPath(entry.page),
                                   "Kestrim Missing Image");
         return RewriteOutcome::MissingReference;
     }
-    const std::string tag = enclosingTag(text, position);
-    if (!containsNoCase(tag, "HEIGHT="))
+    // The picture's size and the image-map test belong to the first tag that shows it; a page that
+    // only links to the picture has none.
+    const std::size_t position = findPictureValue(text, entry.reference, 0, letterCase);
+    const std::string tag = position == npos ? std::string() : enclosingTag(text, position);
+    if (position != npos && !containsNoCase(tag, "HEIGHT="))
         insertSizeAttribute(text, position, "HEIGHT", facts);
-    if (!containsNoCase(tag, "WIDTH="))
+    if (position != npos && !containsNoCase(tag, "WIDTH="))
         insertSizeAttribute(text, position, "WIDTH", facts);
     if (containsNoCase(tag, "USEMAP")) {
         takeBack(placed);

@@ -71,10 +71,11 @@ std::vector<imaging::PrefetchRequest> passRequests(SiteWindow& window, const Out
         if (!dir)
             continue;
         for (std::size_t p = 0; p < passes.size(); ++p) {
-            const std::string name = convertedImageName(passes[p].replaceOption, row.path);
-            const std::string target = mode == PlacementMode::Overwrite ? name : joinPath(*dir, fileNamePart(name));
+            const auto target = convertedImageTarget(passes[p].replaceOption, row.path, *dir);
+            if (!target)
+                continue;
             const bool saved = mode == PlacementMode::Overwrite ||
-                               (targets[p].insert(platform::pathKey(target)).second && !fileExists(target));
+                               (targets[p].insert(platform::pathKey(*target)).second && !fileExists(*target));
             const int factor = imaging::engineQualityFactor(passes[p].quality);
             perPass[p].push_back({row.path, saved ? std::optional<int>(factor) : std::nullopt});
         }

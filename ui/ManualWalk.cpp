@@ -261,9 +261,8 @@ std::optional<std::string> ManualTab::convertedPlace(const std::string& path) {
     SiteWindow& window = main_.window;
     if (!relativeBelow(window.site.indexDir, path))
         return std::nullopt;
-    const std::string name = convertedImageName(walk_->replaceOption, path);
     if (walk_->placement.mode == PlacementMode::Overwrite)
-        return name;
+        return convertedImageTarget(walk_->replaceOption, path, parentDirectory(path));
     ResourceEntry entry;
     if (const std::size_t index = currentIndex(); window.site.resourceTable.validSlot(index))
         entry = window.site.resourceTable[index];
@@ -271,8 +270,8 @@ std::optional<std::string> ManualTab::convertedPlace(const std::string& path) {
     const auto dir = imageDestinationDir(window, walk_->placement, entry, false);
     if (!dir)
         return std::nullopt;
-    const std::string target = joinPath(*dir, fileNamePart(name));
-    if (!relativeBelow(*dir, target))
+    const auto target = convertedImageTarget(walk_->replaceOption, path, *dir);
+    if (target && !relativeBelow(*dir, *target))
         return std::nullopt; // a link of the new name would carry the write out of its directory
     return target;
 }

@@ -83,6 +83,34 @@ TEST_F(BackupsTest, PagesSharingABackupNameKeepBothBackups) {
     EXPECT_EQ(read("site/index.html.bak"), "odd name");
 }
 
+TEST_F(BackupsTest, ABackupNeverTakesTheNameOfTheSitesOwnFiles) {
+    write("site/index.htm", "index");
+    write("site/notes.htm.bak", "notes"); // its own backup name
+    write("site/draft.htm.htm", "draft");
+    write("site/draft.htm.bak", "draft"); // a page of the site with the same bytes
+    write("site/photo.htm", "photo");
+    write("site/photo.bak", "photo"); // a file a page links to
+    site().appendPage(at("site/notes.htm.bak"));
+    site().appendPage(at("site/draft.htm.htm"));
+    site().appendPage(at("site/draft.htm.bak"));
+    site().appendPage(at("site/photo.htm"));
+    addEntry("site/photo.bak", "photo.bak", "site/photo.htm");
+
+    makeBackups(window);
+    struct Case {
+        const char* file;
+        const char* holds;
+    } const cases[] = {
+        {"site/notes.htm.bak.1", "notes"}, {"site/draft.htm.bak.1", "draft"}, {"site/photo.bak.1", "photo"},
+        {"site/notes.htm.bak", "notes"},   {"site/draft.htm.bak", "draft"},   {"site/photo.bak", "photo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(read(c.file), c.holds);
+    }
+    EXPECT_TRUE(window.runFailures.empty());
+}
+
 TEST_F(BackupsTest, PagesOutsideTheIndexDirectoryAreLeftAlone) {
     write("site/index.htm", "index");
     write("other/p.htm", "outside");

@@ -2,6 +2,7 @@
 
 #include "platform/PathCompare.h"
 #include "rewrite/Backups.h"
+#include "rewrite/ImageNaming.h"
 #include "rewrite/OutputCopies.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TagRewrite.h"
@@ -91,21 +92,77 @@ TEST_F(ConversionTest, AFileAlreadyInTheSaveTreeIsKeptButOverwriteReplacesIt) {
     write("site/two.htm", "<IMG SRC=logo.jpg>");
     const std::size_t first = addEntry("site/logo.jpg", "logo.jpg", "site/index.htm");
     const std::size_t second = addEntry("site/logo.jpg", "logo.jpg", "site/two.htm");
-    write("site/SmallVersion/logoKS.jpg", "left by an earlier run");
+    writeStamped("site/SmallVersion/logoKS.jpg", "left by an earlier run");
+    const std::string earlier = read("site/SmallVersion/logoKS.jpg");
     useSaveTree();
     EXPECT_EQ(convert(first, "replace", "80"), ConversionOutcome::Converted);
     EXPECT_EQ(convert(second, "replace", "80"), ConversionOutcome::Converted);
-    EXPECT_EQ(read("site/SmallVersion/logoKS.jpg"), "left by an earlier run");
+    EXPECT_EQ(read("site/SmallVersion/logoKS.jpg"), earlier);
     EXPECT_NE(read("site/SmallVersion/index.htm").find("SRC=logoKS.jpg"), std::string::npos);
     EXPECT_NE(read("site/SmallVersion/two.htm").find("SRC=logoKS.jpg"), std::string::npos);
 
-    write("site/logoKS.jpg", "left by an earlier run");
+    writeStamped("site/logoKS.jpg", "left by an earlier run");
     useOverwrite();
     write("site/index.htm", "<IMG SRC=logo.jpg>");
     EXPECT_EQ(convert(first, "replace", "80"), ConversionOutcome::Converted);
     EXPECT_TRUE(readJpegFacts(at("site/logoKS.jpg")).ok);
     EXPECT_NE(read("site/index.htm").find("SRC=logoKS.jpg"), std::string::npos);
     EXPECT_TRUE(readJpegFacts(at("site/logo.jpg")).ok) << "the original is never changed";
+}
+
+// The user's photoKS.jpg and photoLS.jpg beside photo.jpg are pictures of their own: the new files
+// take the next names, and a second run finds them again.
+TEST_F(ConversionTest, OverwriteModeNeverReplacesTheUsersFileOfTheNewName) {
+    jpeg("site/images/photo.jpg", 95);
+    jpeg("site/images/photoKS.jpg", 90, 80, 60);
+    jpeg("site/images/photoLS.jpg", 90, 60, 80);
+    const std::string userKS = read("site/images/photoKS.jpg");
+    const std::string userLS = read("site/images/photoLS.jpg");
+    const std::string page = "<IMG SRC=\"images/photo.jpg\">";
+    const std::size_t slot = addEntry("site/images/photo.jpg", "images/photo.jpg", "site/index.htm");
+    useOverwrite();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        write("site/index.htm", page);
+        EXPECT_EQ(convert(slot, "lowsrc", "40"), ConversionOutcome::Converted);
+        EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+        EXPECT_EQ(read("site/images/photoKS.jpg"), userKS);
+        EXPECT_EQ(read("site/images/photoLS.jpg"), userLS);
+        EXPECT_EQ(read("site/index.htm"),
+                  "<IMG SRC=\"images/photoKS-1.jpg\" LOWSRC=\"images/photoLS-1.jpg\" HEIGHT=120 "
+                  "WIDTH=160 ALT=\"photoKS-1.jpg " +
+                      kb("site/images/photo.jpg") + "k\">\r\n\r\n");
+        EXPECT_EQ(window.lblsavename.tag, "images/photoKS-1.jpg");
+        EXPECT_TRUE(isEarlierRunFile(at("site/images/photoKS-1.jpg")));
+        EXPECT_FALSE(exists("site/images/photoKS-2.jpg"));
+        EXPECT_FALSE(exists("site/images/photoLS-2.jpg"));
+    }
+}
+
+TEST_F(ConversionTest, TheSaveTreeNeverShowsTheUsersFileForTheConvertedOne) {
+    jpeg("site/images/photo.jpg", 95);
+    jpeg("site/images/photoKS.jpg", 90, 80, 60);
+    const std::string user = read("site/images/photoKS.jpg");
+    write("site/index.htm", "<IMG SRC=\"images/photo.jpg\">");
+    write("site/gallery.htm", "<IMG SRC=\"images/photoKS.jpg\">");
+    const std::size_t slot = addEntry("site/images/photo.jpg", "images/photo.jpg", "site/index.htm");
+    addEntry("site/images/photoKS.jpg", "images/photoKS.jpg", "site/gallery.htm", "gif/jpg", false);
+    site().appendPage(at("site/gallery.htm"));
+    useSaveTree();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        clearOutputPages(window, outputPlacement(window));
+        EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+        placeUntouchedFiles(window);
+        EXPECT_EQ(read("site/SmallVersion/images/photoKS.jpg"), user);
+        EXPECT_TRUE(isOwnConvertedFile(at("site/SmallVersion/images/photoKS-1.jpg")));
+        EXPECT_FALSE(exists("site/SmallVersion/images/photoKS-2.jpg"));
+        EXPECT_EQ(read("site/SmallVersion/index.htm"),
+                  "<IMG SRC=\"images/photoKS-1.jpg\" HEIGHT=120 WIDTH=160 ALT=\"photoKS-1.jpg " +
+                      kb("site/images/photo.jpg") + "k\">\r\n");
+        EXPECT_EQ(read("site/SmallVersion/gallery.htm"), "<IMG SRC=\"images/photoKS.jpg\">");
+    }
+    EXPECT_EQ(read("site/images/photoKS.jpg"), user);
 }
 
 TEST_F(ConversionTest, ImagesOutsideTheIndexDirectoryAreRecordedOnce) {
@@ -305,7 +362,7 @@ TEST_F(ConversionTest, ACopyLargerThanItsOriginalIsNotUsed) {
 
     // A replacement left by an earlier run is kept and used, whatever its size.
     site().resourceTable[slot].selected = true;
-    write("site/SmallVersion/flatKS.jpg", std::string(100000, 'x'));
+    writeStamped("site/SmallVersion/flatKS.jpg", std::string(100000, 'x'));
     EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
     EXPECT_NE(read("site/SmallVersion/index.htm").find("SRC=flatKS.jpg"), std::string::npos);
 }

@@ -91,6 +91,64 @@ TEST_F(ImageNamingTest, AnEarlierRunsNewFilesAreKnownByTheOriginalBesideThem) {
     }
 }
 
+TEST_F(ImageNamingTest, NumberedNamesOfAnEarlierRunAreKnownByTheirStamp) {
+    for (const char* file : {"photo.jpg", "logo.gif", "lola.gif", "lola.jpg"})
+        write("site/" + std::string(file), "x");
+    for (const char* file : {"photoKS-1.jpg", "photoLS-12.jpg", "logoKS-3.jpg", "lola-gifLS-2.jpg",
+                             "photoKS-01.jpg", "photoKS-.jpg", "otherKS-1.jpg", "photoKS-1000.jpg"})
+        writeStamped("site/" + std::string(file));
+    write("site/photoKS-2.jpg", "a user's picture");
+    struct Case {
+        const char* file;
+        bool earlier;
+    } const cases[] = {
+        {"photoKS-1.jpg", true},    {"photoLS-12.jpg", true}, {"logoKS-3.jpg", true},
+        {"lola-gifLS-2.jpg", true}, {"photoKS-2.jpg", false}, {"photoKS-01.jpg", false},
+        {"photoKS-.jpg", false},    {"otherKS-1.jpg", false}, {"photoKS-1000.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(isEarlierRunFile(at("site/" + std::string(c.file))), c.earlier);
+    }
+}
+
+// A file of the new name that this program did not write is the user's: neither written over nor,
+// in a save tree, copied over the converted file later.
+TEST_F(ImageNamingTest, ConvertedFilesTakeANameNoFileOfTheUsersHas) {
+    for (const char* file : {"photo.jpg", "logo.gif", "full.jpg"})
+        write("site/" + std::string(file), "original");
+    write("site/photoKS.jpg", "the user's own picture");
+    writeStamped("site/photoLS.jpg");
+    write("site/logoKS.jpg", "the user's");
+    write("site/logoKS-1.jpg", "the user's too");
+    write("site/full.jpg", "original");
+    write("site/fullKS.jpg", "the user's");
+    for (int n = 1; n <= maxNumberedImageNames; ++n)
+        write("site/fullKS-" + std::to_string(n) + ".jpg", "the user's");
+    dir.makeDir("site/SmallVersion");
+    write("site/SmallVersion/photoLS.jpg", "a copy of a user's picture");
+    writeStamped("site/SmallVersion/photoKS-1.jpg");
+    struct Case {
+        const char* option;
+        const char* original;
+        const char* dir;
+        const char* expected; // "" when no name is free
+    } const cases[] = {
+        {"replace", "site/photo.jpg", "site", "site/photoKS-1.jpg"},
+        {"lowsrc", "site/photo.jpg", "site", "site/photoLS.jpg"},
+        {"replace", "site/photo.jpg", "site/SmallVersion", "site/SmallVersion/photoKS-1.jpg"},
+        {"lowsrc", "site/photo.jpg", "site/SmallVersion", "site/SmallVersion/photoLS-1.jpg"},
+        {"replace", "site/logo.gif", "site", "site/logoKS-2.jpg"},
+        {"lowsrc", "site/logo.gif", "site/SmallVersion", "site/SmallVersion/logoLS.jpg"},
+        {"replace", "site/full.jpg", "site", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.original + " in " + c.dir);
+        const auto target = convertedImageTarget(c.option, at(c.original), at(c.dir));
+        EXPECT_EQ(target.value_or(""), *c.expected ? at(c.expected) : "");
+    }
+}
+
 TEST_F(ImageNamingTest, SaveTreePathMirrorsOrRefuses) {
     useSaveTree();
     resolveSaveDir(window);

@@ -4,6 +4,7 @@
 #include "rewrite/ConversionJob.h"
 #include "rewrite/TreePaths.h"
 #include "rewrite/Workbench.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempDir.h"
 
@@ -36,6 +37,12 @@ struct SiteFixture {
     std::string write(std::string_view relative, std::string_view bytes) const { return dir.write(relative, bytes); }
     std::string read(std::string_view relative) const { return dir.read(relative); }
     bool exists(std::string_view relative) const { return dir.exists(relative); }
+
+    // A file as this program's JPEG encoder begins one (the start of a JPEG with its stamp), then
+    // `rest`: a converted file an earlier run left.
+    std::string writeStamped(std::string_view relative, std::string_view rest = "") const {
+        return write(relative, withKestrimStamp(rest));
+    }
 
     // Appends a resource row found on `pageRelative` and makes it the current one.
     std::size_t addEntry(std::string_view pathRelative, std::string reference, std::string_view pageRelative,

@@ -1,6 +1,7 @@
 #include "rewrite/TagRewrite.h"
 
 #include "core/Text.h"
+#include "platform/PathCompare.h"
 #include "rewrite/PageHold.h"
 #include "rewrite/Placement.h"
 #include "tests/rewrite/SiteFixture.h"
@@ -56,13 +57,21 @@ struct TagCase {
 TEST_F(TagRewriteTest, TagEditsFollowTheWholeReferencesOfThePage) {
     const TagCase cases[] = {
         {"not found inside a longer name", "<IMG SRC=biglogo.gif><IMG SRC=logo.gif>", "logo.gif", "replace",
-         "logoKS.jpg", "<IMG SRC=biglogo.gif><IMG SRC=logoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
-        {"not found as the end of a path", "<IMG SRC=\"x/logo.gif\"><IMG SRC=\"LOGO.GIF\">", "logo.gif", "lowsrc",
-         "logoLS.jpg", "<IMG SRC=\"x/logo.gif\"><IMG SRC=\"LOGO.GIF\" LOWSRC=\"logoLS.jpg\" HEIGHT=120 WIDTH=200>"},
-        {"a link naming the image decides the tag", "<A HREF = 'logo.gif'>x</A><IMG SRC=logo.gif>", "logo.gif",
-         "replace", "logoKS.jpg",
-         "<A HREF = 'logoKS.jpg' HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">x</A><IMG SRC=logoKS.jpg "
-         "ALT=\"logoKS.jpg 12k\">"},
+         "logoKS.jpg",
+         "<IMG SRC=biglogo.gif><IMG SRC=logoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
+        {"not found as the end of a path", "<IMG SRC=\"x/logo.gif\"><IMG SRC=\"logo.gif\">", "logo.gif",
+         "lowsrc", "logoLS.jpg",
+         "<IMG SRC=\"x/logo.gif\"><IMG SRC=\"logo.gif\" LOWSRC=\"logoLS.jpg\" HEIGHT=120 WIDTH=200>"},
+        {"a link to the image gets only its new target", "<A HREF = 'logo.gif'>x</A><IMG SRC=logo.gif>",
+         "logo.gif", "replace", "logoKS.jpg",
+         "<A HREF = 'logoKS.jpg'>x</A><IMG SRC=logoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
+        {"a link to the image gets no LOWSRC", "<A HREF=\"logo.gif\">x</A><img\nsrc=logo.gif>", "logo.gif",
+         "lowsrc", "logoLS.jpg",
+         "<A HREF=\"logo.gif\">x</A><img\nsrc=logo.gif LOWSRC=\"logoLS.jpg\" HEIGHT=120 WIDTH=200>"},
+        {"a page that only links to the image", "<A HREF=logo.gif>big</A>", "logo.gif", "replace",
+         "logoKS.jpg", "<A HREF=logoKS.jpg>big</A>"},
+        {"nor does any other tag naming it", "<IMGX SRC=logo.gif><INPUT SRC=logo.gif>", "logo.gif", "lowsrc",
+         "logoLS.jpg", "<IMGX SRC=logo.gif><INPUT SRC=logo.gif>"},
         {"existing HEIGHT kept", "<IMG SRC=\"logo.gif\" HEIGHT=7>", "logo.gif", "replace", "logoKS.jpg",
          "<IMG SRC=\"logoKS.jpg\" HEIGHT=7 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
         {"HEIGHT with a blank gets a second one", "<IMG SRC=logo.gif HEIGHT =7>", "logo.gif", "replace",
@@ -82,13 +91,14 @@ TEST_F(TagRewriteTest, TagEditsFollowTheWholeReferencesOfThePage) {
          "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" HEIGHT=1 WIDTH=200>"},
         {"body background lowsrc", "<BODY BACKGROUND=\"logo.gif\">", "logo.gif", "lowsrc", "logoLS.jpg",
          "<BODY BACKGROUND=\"logo.gif\" LOWSRC=\"logoLS.jpg\" HEIGHT=120 WIDTH=200>"},
-        {"tag with a LOWSRC gets no second one", "<IMG SRC=\"logo.gif\" lowsrc = \"old.jpg\">", "logo.gif", "lowsrc",
-         "logoLS.jpg", "<IMG SRC=\"logo.gif\" lowsrc = \"old.jpg\">"},
-        {"only the tag without one gets it", "<IMG SRC=logo.gif LOWSRC=old.jpg><IMG SRC=logo.gif>", "logo.gif",
-         "lowsrc", "logoLS.jpg",
+        {"tag with a LOWSRC gets no second one", "<IMG SRC=\"logo.gif\" lowsrc = \"old.jpg\">", "logo.gif",
+         "lowsrc", "logoLS.jpg", "<IMG SRC=\"logo.gif\" lowsrc = \"old.jpg\">"},
+        {"only the tag without one gets it", "<IMG SRC=logo.gif LOWSRC=old.jpg><IMG SRC=logo.gif>",
+         "logo.gif", "lowsrc", "logoLS.jpg",
          "<IMG SRC=logo.gif LOWSRC=old.jpg HEIGHT=120 WIDTH=200><IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\">"},
-        {"one tag naming the image twice gets one", "<IMG SRC=logo.gif DYNSRC=logo.gif>", "logo.gif", "lowsrc",
-         "logoLS.jpg", "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" DYNSRC=logo.gif HEIGHT=120 WIDTH=200>"},
+        {"one tag naming the image twice gets one", "<IMG SRC=logo.gif DYNSRC=logo.gif>", "logo.gif",
+         "lowsrc", "logoLS.jpg",
+         "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" DYNSRC=logo.gif HEIGHT=120 WIDTH=200>"},
         {"a longer attribute name is no LOWSRC", "<IMG SRC=logo.gif DATA-LOWSRC=x>", "logo.gif", "lowsrc",
          "logoLS.jpg", "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" DATA-LOWSRC=x HEIGHT=120 WIDTH=200>"},
         {"comment with markup removed", "<!-- <b>old</b> --><IMG SRC=logo.gif>", "logo.gif", "replace",
@@ -108,6 +118,30 @@ TEST_F(TagRewriteTest, TagEditsFollowTheWholeReferencesOfThePage) {
             out.resize(out.size() - 2);
         EXPECT_EQ(out, c.expected);
     }
+}
+
+TEST_F(TagRewriteTest, AnImageMapBehindALinkToTheImageIsLeftAlone) {
+    sitePage("<A HREF=\"images/logo.gif\">big</A><IMG SRC=\"images/logo.gif\" USEMAP=\"#nav\">");
+    EXPECT_EQ(pass("replace", "images/logoKS.jpg"), RewriteOutcome::ImageMap);
+    EXPECT_EQ(output(), "<A HREF=\"images/logo.gif\">big</A><IMG SRC=\"images/logo.gif\" USEMAP=\"#nav\">");
+}
+
+// a.jpg and A.jpg are two pictures where the disk tells letter case apart: each keeps its own tags.
+TEST_F(TagRewriteTest, AReferenceIsMatchedAsTheDiskMatchesNames) {
+    if (platform::pathCompareFolds())
+        GTEST_SKIP() << "this disk does not tell A.jpg from a.jpg";
+    write("site/index.htm", "<IMG SRC=\"A.jpg\"><IMG SRC=\"a.jpg\"><A HREF=A.jpg>A</A>");
+    const std::size_t lower = addEntry("site/a.jpg", "a.jpg", "site/index.htm");
+    const std::size_t upper = addEntry("site/A.jpg", "A.jpg", "site/index.htm");
+    useSaveTree();
+    resolveSaveDir(window);
+    makeCurrent(lower);
+    EXPECT_EQ(pass("replace", "aKS.jpg"), RewriteOutcome::Rewritten);
+    makeCurrent(upper);
+    EXPECT_EQ(pass("lowsrc", "ALS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(output(),
+              "<IMG SRC=\"A.jpg\" LOWSRC=\"ALS.jpg\" HEIGHT=120 WIDTH=200><IMG SRC=\"aKS.jpg\" HEIGHT=120 "
+              "WIDTH=200 ALT=\"aKS.jpg 12k\"><A HREF=A.jpg>A</A>\r\n\r\n\r\n");
 }
 
 TEST_F(TagRewriteTest, ReplacementDoesNotTouchTheLowResolutionNameOfTheFirstPass) {
@@ -147,6 +181,31 @@ TEST(TagEdits, AReferenceCountsOnlyAsAWholeAttributeValue) {
     EXPECT_EQ(findAttributeValue("LOWSRC=\"sLS.jpg\"", "s.jpg"), npos);
     EXPECT_EQ(findAttributeValue("SRC=a.gif SRC=a.gif", "a.gif", 5), 14u);
     EXPECT_EQ(findAttributeValue("SRC=a.gif", ""), npos);
+    EXPECT_EQ(findAttributeValue("SRC=A.jpg SRC=a.jpg", "a.jpg", 0, ReferenceCase::Exact), 14u);
+    EXPECT_EQ(findAttributeValue("SRC=A.jpg SRC=a.jpg", "a.jpg", 0, ReferenceCase::Folded), 4u);
+    EXPECT_EQ(findAttributeValue("SRC=A.jpg", "a.jpg", 0, ReferenceCase::Exact), npos);
+}
+
+TEST(TagEdits, PictureTagsAreImgAndBody) {
+    struct Case {
+        const char* text;
+        std::size_t expected; // the first occurrence of a.gif in a picture tag; npos: none
+    };
+    const Case cases[] = {
+        {"<IMG SRC=a.gif>", 9},
+        {"<img\tsrc=a.gif>", 9},
+        {"<body background=a.gif>", 17},
+        {"<A HREF=a.gif><IMG SRC=a.gif>", 23},
+        {"<A HREF=a.gif>", npos},
+        {"<IMAGES SRC=a.gif><LINK HREF=a.gif>", npos},
+        {"SRC=a.gif", npos},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(findPictureValue(c.text, "a.gif", 0, ReferenceCase::Folded), c.expected);
+        const std::size_t first = findAttributeValue(c.text, "a.gif");
+        EXPECT_EQ(inPictureTag(c.text, first), first == c.expected);
+    }
 }
 
 TEST_F(TagRewriteTest, BodyWithLowsrcAlreadyIsWrittenBackUnedited) {
@@ -254,16 +313,19 @@ TEST(TagEdits, EveryOccurrenceIsEditedInOneWalk) {
         bool addAlt;
         const char* expected;
         std::size_t occurrences;
+        std::size_t edited;
     };
     const Case cases[] = {
-        {"SRC=\"images/a.gif\">", OccurrenceEdit::Replace, false, "SRC=\"images/aKS.jpg\">", 1},
+        {"SRC=\"images/a.gif\">", OccurrenceEdit::Replace, false, "SRC=\"images/aKS.jpg\">", 1, 1},
         {"<IMG SRC=images/a.gif DYNSRC='images/a.gif'>", OccurrenceEdit::Replace, true,
-         "<IMG SRC=images/aKS.jpg DYNSRC='images/aKS.jpg' ALT=\"aKS.jpg 2k\" ALT=\"aKS.jpg 2k\">", 2},
+         "<IMG SRC=images/aKS.jpg DYNSRC='images/aKS.jpg' ALT=\"aKS.jpg 2k\" ALT=\"aKS.jpg 2k\">", 2, 2},
         {"<A HREF=\"images/a.gif\">x</A><IMG SRC=images/a.gif>", OccurrenceEdit::Lowsrc, false,
-         "<A HREF=\"images/a.gif\" LOWSRC=\"images/aKS.jpg\">x</A><IMG SRC=images/a.gif LOWSRC=\"images/aKS.jpg\">", 2},
-        {"<IMG SRC=images/a.gif", OccurrenceEdit::Replace, true, "<IMG SRC=images/aKS.jpg", 1},
+         "<A HREF=\"images/a.gif\">x</A><IMG SRC=images/a.gif LOWSRC=\"images/aKS.jpg\">", 2, 1},
+        {"<A HREF=\"images/a.gif\">x</A><IMG SRC=images/a.gif>", OccurrenceEdit::Replace, true,
+         "<A HREF=\"images/aKS.jpg\">x</A><IMG SRC=images/aKS.jpg ALT=\"aKS.jpg 2k\">", 2, 2},
+        {"<IMG SRC=images/a.gif", OccurrenceEdit::Replace, true, "<IMG SRC=images/aKS.jpg", 1, 1},
         {"<IMG SRC=\"images/a.gif\"><IMG SRC=images/a.gifx>", OccurrenceEdit::None, false,
-         "<IMG SRC=\"images/a.gif\"><IMG SRC=images/a.gifx>", 1},
+         "<IMG SRC=\"images/a.gif\"><IMG SRC=images/a.gifx>", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -271,7 +333,7 @@ TEST(TagEdits, EveryOccurrenceIsEditedInOneWalk) {
             editOccurrences(c.text, PassEdits{c.edit, "images/a.gif", "images/aKS.jpg", c.addAlt, {1, 1, 2560}});
         EXPECT_EQ(page.text, c.expected);
         EXPECT_EQ(page.occurrences, c.occurrences);
-        EXPECT_EQ(page.edited, c.edit == OccurrenceEdit::None ? 0 : c.occurrences);
+        EXPECT_EQ(page.edited, c.edited);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/ImageFixtures.h"
 
+#include "imaging/JpegCodec.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -340,6 +341,29 @@ Rgb pixelAt(std::span<const std::uint8_t> rgb, int width, int x, int y) {
     const std::size_t at =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return Rgb{rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+std::string withKestrimStamp(std::string_view jpeg) {
+    const std::string_view soi = "\xFF\xD8";
+    if (jpeg.substr(0, 2) == soi)
+        jpeg.remove_prefix(2);
+    const std::string stamp(imaging::kestrimStamp);
+    std::string bytes(soi);
+    bytes += "\xFF\xFE";
+    bytes += static_cast<char>((stamp.size() + 2) >> 8);
+    bytes += static_cast<char>((stamp.size() + 2) & 0xFF);
+    return bytes + stamp + std::string(jpeg);
+}
+
+std::string withoutKestrimStamp(std::string bytes) {
+    const std::string stamp(imaging::kestrimStamp);
+    std::string segment = "\xFF\xFE";
+    segment += static_cast<char>((stamp.size() + 2) >> 8);
+    segment += static_cast<char>((stamp.size() + 2) & 0xFF);
+    segment += stamp;
+    if (const std::size_t at = bytes.find(segment); at != std::string::npos)
+        bytes.erase(at, segment.size());
+    return bytes;
 }
 
 std::string makeJpeg(const JpegOptions& options) {

@@ -47,6 +47,13 @@ struct JpegOptions {
 std::string makeJpeg(const JpegOptions& options);
 std::string writeJpeg(std::string_view path, const JpegOptions& options);
 
+// The bytes with the program's stamp (a comment segment) put right after the start-of-image
+// marker, as a converted file of an earlier run has it; `jpeg` may also be any text after that marker.
+std::string withKestrimStamp(std::string_view jpeg);
+// The bytes without the stamp segment that the program's encoder writes: the file as it would be
+// unstamped.
+std::string withoutKestrimStamp(std::string bytes);
+
 struct GifFrameOptions {
     int left = 0, top = 0;
     int width = 0, height = 0;     // 0: the logical screen's size

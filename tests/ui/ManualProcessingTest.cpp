@@ -337,7 +337,8 @@ TEST_F(ManualMends, AGifBesideAJpegOfItsNameGetsItsOwnName) {
 TEST_F(ManualMends, AConvertedFileAlreadyThereIsKeptAndShownByEveryPage) {
     photo("site/images/photo.jpg");
     dir.write("site/sub/page.htm", "<IMG SRC=\"../images/photo.jpg\">");
-    dir.write("site/SmallVersion/images/photoKS.jpg", makeJpeg({.width = 200, .height = 150, .quality = 30}));
+    dir.write("site/SmallVersion/images/photoKS.jpg",
+              withKestrimStamp(makeJpeg({.width = 200, .height = 150, .quality = 30})));
     const std::string earlier = dir.read("site/SmallVersion/images/photoKS.jpg");
     openPage("<IMG SRC=\"images/photo.jpg\"><A HREF=\"sub/page.htm\">sub</A>");
     ASSERT_TRUE(markSaveDir(model.window)); // the earlier run's output
@@ -353,6 +354,21 @@ TEST_F(ManualMends, AConvertedFileAlreadyThereIsKeptAndShownByEveryPage) {
     EXPECT_THAT(dir.read("site/SmallVersion/index.htm"), HasSubstr("SRC=\"images/photoKS.jpg\""));
     EXPECT_THAT(dir.read("site/SmallVersion/sub/page.htm"), HasSubstr("SRC=\"../images/photoKS.jpg\""));
     EXPECT_FALSE(dir.exists("site/SmallVersion/images/photo.jpg"));
+}
+
+TEST_F(ManualMends, AUsersFileOfTheNewNameIsKeptAndTheSaveTakesTheNextName) {
+    photo("site/photo.jpg");
+    dir.write("site/photoKS.jpg", makeJpeg({.width = 20, .height = 10}));
+    const std::string user = dir.read("site/photoKS.jpg");
+    openPage("<IMG SRC=photo.jpg>");
+    model.advanced.setOverwriteHtmlChecked(true);
+    model.manual.btnManualClick();
+    model.manual.btnSaveImageClick();
+    model.manual.btnnextClick();
+    EXPECT_EQ(dir.read("site/photoKS.jpg"), user);
+    EXPECT_THAT(dir.read("site/index.htm"), HasSubstr("SRC=photoKS-1.jpg"));
+    EXPECT_EQ(readJpegFacts(dir.hostPath("site/photoKS-1.jpg")).width,
+              readJpegFacts(dir.hostPath("site/photo.jpg")).width);
 }
 
 TEST_F(ManualMends, OverwriteModeLeavesAPageWithoutBackupAndListsIt) {

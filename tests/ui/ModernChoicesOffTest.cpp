@@ -42,14 +42,15 @@ protected:
         std::map<std::string, std::uint64_t> digests;
         for (const auto& [name, bytes] : dir.tree("site/SmallVersion"))
             if (name != ".kestrim-output") // names the site's own path
-                digests[name] = digest(bytes);
+                digests[name] = digest(withoutKestrimStamp(bytes));
         return digests;
     }
 };
 
 // With every choice off, each output file is what the run made before the choices existed.
 TEST_F(ModernChoicesOff, EveryOutputFileStaysByteForByteAsBefore) {
-    // Digests of the files as the run wrote them before the choices existed.
+    // Digests of the files as the run wrote them before the choices existed (and before the
+    // converted files carried the program's stamp).
     const std::map<std::string, std::uint64_t> before = {
         {"img/a.jpg", 4084877879682249932ull},
         {"img/aKS.jpg", 1715736249932745628ull},
