@@ -1,5 +1,7 @@
 #include "batch/Commands.h"
 
+#include "scan/ListingEvents.h"
+
 #include <string_view>
 
 namespace kestrim::batch {
@@ -20,6 +22,14 @@ struct Parser {
         into = take();
         return true;
     }
+    // A value the window would refuse is refused here with the window's message.
+    void checkedValue(std::string& into, std::string_view flag, std::string (*refusal)(std::string_view)) {
+        if (!value(into, flag))
+            return;
+        const std::string why = refusal(into);
+        if (!why.empty())
+            error = std::string(flag) + " \"" + into + "\": " + why;
+    }
 };
 
 // One to three digits naming 1 to 100; nothing else (no sign, point, exponent or blanks).
@@ -35,9 +45,9 @@ bool openOption(Parser& p, const std::string& arg, OpenOptions& open) {
     if (arg == "--all")
         open.all = true;
     else if (arg == "--mark-size")
-        p.value(open.markSize, arg);
+        p.checkedValue(open.markSize, arg, scan::markSizeRefusal);
     else if (arg == "--speed")
-        p.value(open.speed, arg);
+        p.checkedValue(open.speed, arg, scan::speedRefusal);
     else
         return false;
     return true;
@@ -131,6 +141,7 @@ std::string usageText() {
            "\n"
            "list  opens INDEX as the window's Open does and prints the resource list, a '*' marking the\n"
            "      resources over the mark size, then the size of the site and the download time.\n"
+           "      --mark-size (Kb) and --speed (kbit/s) take numbers over 0; a comma may stand for the point.\n"
            "slim  opens INDEX, sets the processing options and runs the automatic processing.\n"
            "      --quality takes a whole number from 1 to 100 (80, 70, 60 and 50 are the preset buttons).\n"
            "      --progressive  replacement JPEGs drawn coarse to fine (progressive); LOW SRC may be left off\n"

@@ -19,6 +19,8 @@ std::string_view passOverText(PassOverReason reason) {
         return "outside the site";
     case PassOverReason::Unreadable:
         return "could not be read";
+    case PassOverReason::NotAPicture:
+        return "not a picture";
     case PassOverReason::EarlierRun:
         return "made by an earlier run";
     case PassOverReason::ImageMap:

@@ -15,7 +15,8 @@ enum class PassOverReason {
     Larger,          // the JPEG came out larger than the original
     NotVisiblyEqual, // the JPEG looks different from the original
     OutsideSite,     // the picture lies outside the index file's directory
-    Unreadable,      // the picture could not be read as an image
+    Unreadable,      // a GIF or JPEG by its header that could not be decoded
+    NotAPicture,     // no GIF or JPEG by its header (a sound, a movie, an archive, a script)
     EarlierRun,      // a file that an earlier run made from another picture
     ImageMap,        // its tag is an image map
 };

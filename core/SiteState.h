@@ -49,6 +49,9 @@ public:
     bool siteLoaded = false;
     bool absoluteRefsFound = false;
     std::string whatToBust;
+    // The opening followed the pages' links (whatToBust was "All"): the report of a run counts the
+    // same pages of the output as the opening scanned of the site.
+    bool siteCrawled = false;
     std::string replaceOption;
     std::string qualityText;
     int qualityIndex = 0;

@@ -60,7 +60,7 @@ void exerciseHelpers(std::string_view bytes) {
         (void)attributeValue(copy, name);
     }
     SlotList<std::string> references;
-    (void)scan::collectAbsoluteReferences(bytes, references);
+    scan::collectAbsoluteReferences(bytes, references);
 }
 
 } // namespace

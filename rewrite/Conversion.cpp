@@ -135,7 +135,14 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job
     // The run has no more use for the picture held from the last one; holding it through this load
     // would hold two large pictures at once.
     bench.lead1.SetImageHandle(nullptr);
-    if (bench.lead1.QueryFile(path, 0) == imaging::errorUnknownFormat || bench.lead1.LoadFile(path, 0, 0) != 0) {
+    // Pages link sounds, movies, archives and scripts as they link pictures. Such a file is left as
+    // it is, without a word; the untouched files' copying brings it into the output.
+    if (bench.lead1.QueryFile(path, 0) == imaging::errorUnknownFormat) {
+        window.pictureResults.passedOver(path, PassOverReason::NotAPicture);
+        dropResource(window, job.index, path);
+        return ConversionOutcome::NotAPicture;
+    }
+    if (bench.lead1.LoadFile(path, 0, 0) != 0) {
         window.recordFailure(path, "the picture could not be read");
         window.pictureResults.passedOver(path, PassOverReason::Unreadable);
         dropResource(window, job.index, path);
@@ -156,7 +163,7 @@ ConversionOutcome convertCurrentImage(Workbench& bench, const ConversionJob& job
     }
     const std::string newName = fileNamePart(*target);
     indexRelativeName(window, job.entry, joinPath(parentDirectory(path), newName));
-    const RewriteOutcome rewritten = rewriteImageTags(bench, job, imageLinkDir(job.entry) + newName, placed);
+    const RewriteOutcome rewritten = rewriteImageTags(bench, job, convertedImageLink(job.entry, newName), placed);
     if (rewritten == RewriteOutcome::Rewritten)
         window.pictureResults.converted(path, placed.file, job.replaceOption);
     else if (rewritten == RewriteOutcome::ImageMap)

@@ -9,6 +9,7 @@ enum class ConversionOutcome {
     CopiedUnchanged, // not an image kind: copied into the output tree
     OutsideIndexDir, // recorded in outsideImages; nothing written
     Dropped,         // the engine could not read or write it, or the copy came out larger
+    NotAPicture,     // no GIF or JPEG by its header: left as it is, without a word
     NotVisiblyEqual, // the replacement would not look the same as the original: nothing written
     NoPlacement,     // the job's placement names no output at all
 };

@@ -8,6 +8,8 @@
 #include "platform/RegularFile.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
+#include "scan/FileReferences.h"
+#include "scan/Resolve.h"
 
 #include <algorithm>
 #include <vector>
@@ -212,6 +214,11 @@ std::string imageLinkDir(const ResourceEntry& entry) {
     for (std::size_t i = common; i < image.size(); ++i)
         link += image[i] + "/";
     return link;
+}
+
+std::string convertedImageLink(const ResourceEntry& entry, const std::string& convertedFile) {
+    const std::string link = imageLinkDir(entry) + fileNamePart(convertedFile);
+    return scan::namedWithEscapes(entry) ? scan::percentEncoded(link) : link;
 }
 
 std::string indexRelativeName(SiteWindow& window, const ResourceEntry& entry, const std::string& path) {

@@ -64,6 +64,10 @@ std::optional<std::string> imageDestinationDir(SiteWindow& window, const OutputP
 // "/"; "" when both are in one directory.
 std::string imageLinkDir(const ResourceEntry& entry);
 
+// The link by which the entry's page shows the converted file: imageLinkDir and the file's name,
+// written with escapes when the page names the original with escapes ("Space%20Name.jpg").
+std::string convertedImageLink(const ResourceEntry& entry, const std::string& convertedFile);
+
 // The path as seen from the index directory, worked out through the entry's page directory, with
 // "/" separators. Also put into lblsavename's tag for display.
 std::string indexRelativeName(SiteWindow& window, const ResourceEntry& entry, const std::string& path);

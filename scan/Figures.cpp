@@ -27,7 +27,8 @@ std::optional<double> readDecimal(std::string_view text) {
     std::size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
     std::size_t digits = 0;
     i = skipDigits(text, i, digits);
-    if (i < text.size() && text[i] == '.')
+    const std::size_t separator = i;
+    if (i < text.size() && (text[i] == '.' || text[i] == ','))
         i = skipDigits(text, i + 1, digits);
     if (digits == 0)
         return std::nullopt;
@@ -42,7 +43,10 @@ std::optional<double> readDecimal(std::string_view text) {
     }
     if (i != text.size())
         return std::nullopt;
-    const double value = decimalValue(text);
+    std::string number(text);
+    if (separator < number.size() && number[separator] == ',')
+        number[separator] = '.';
+    const double value = decimalValue(number);
     if (!std::isfinite(value))
         return std::nullopt;
     return value;

@@ -7,7 +7,8 @@
 namespace kestrim::scan {
 
 // A whole text read as a decimal number (blanks around it, a sign, digits with an optional
-// fraction and exponent); nullopt when any other character is in it or there are no digits.
+// fraction and exponent); nullopt when any other character is in it or there are no digits. The
+// fraction follows a point or a comma, as users of either kind of locale write it ("28,8").
 std::optional<double> readDecimal(std::string_view text);
 
 // A number rounded (halves to the even neighbour) into the 16-bit range; nullopt outside it.

@@ -253,4 +253,22 @@ std::string percentDecoded(std::string_view path) {
     return out;
 }
 
+std::string percentEncoded(std::string_view path) {
+    static constexpr std::string_view kept = "/-._~!$&'()*+,;=:@";
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char c : path) {
+        if (isNameChar(c) || kept.find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            out += '%';
+            out += digits[byte >> 4];
+            out += digits[byte & 15];
+        }
+    }
+    return out;
+}
+
 } // namespace kestrim::scan

@@ -22,5 +22,8 @@ std::string localFilePart(std::string_view reference);
 
 // "%20" and the like decoded; the text itself when it holds no valid escape.
 std::string percentDecoded(std::string_view path);
+// The path as a URL writes it: every byte but letters, digits, "/" and "-._~!$&'()*+,;=:@" as
+// an escape ("%20" for a blank, "%25" for "%").
+std::string percentEncoded(std::string_view path);
 
 } // namespace kestrim::scan

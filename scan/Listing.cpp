@@ -182,10 +182,10 @@ std::int64_t existingFilesBytes(const SiteState& site) {
 }
 
 std::string downloadTimeText(std::int64_t bytes, std::string_view speedText) {
-    double seconds = 0.0;
     const std::optional<double> speed = readDecimal(speedText);
-    if (speed && *speed != 0.0)
-        seconds = static_cast<double>(bytes) / 1024.0 / (*speed / 10.0);
+    if (!speed || *speed <= 0.0)
+        return {}; // no time is better than a time worked out from a speed that was never given
+    const double seconds = static_cast<double>(bytes) / 1024.0 / (*speed / 10.0);
     return formatSeconds(seconds) + " sec.";
 }
 

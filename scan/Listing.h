@@ -22,12 +22,13 @@ std::int64_t existingFilesBytes(const SiteState& site);
 // size box). A size or mark that cannot be converted counts as over.
 bool isOverMarkSize(std::string_view path, std::string_view markText);
 
-// The download time of so many bytes at the speed text (kilobits per second, ten bits to the byte),
-// as the estimate shows it ("34.7 sec."); a speed that is 0 or not a number gives "0.0 sec.".
+// The download time of so many bytes at the speed text (kilobits per second, ten bits to the byte,
+// a decimal comma read as a point), as the estimate shows it ("34.7 sec."); "" for a speed that
+// is no number over 0.
 std::string downloadTimeText(std::int64_t bytes, std::string_view speedText);
 
 // Shows totalBytes as the site size and the download time at the speed in cmbSpeed (kilobits per
-// second, ten bits to the byte); a speed that is 0 or not a number shows 0.0 seconds.
+// second, ten bits to the byte); a speed that is no number over 0 shows no time.
 void showDownloadEstimate(SiteWindow& window);
 
 } // namespace kestrim::scan

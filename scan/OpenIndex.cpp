@@ -31,7 +31,8 @@ void scanSite(SiteWindow& window) {
     SiteState& site = window.site;
     site.absoluteRefsFound = false;
     scanPage(site, window.desktop, site.indexFile);
-    if (equalsNoCase(site.whatToBust, "All"))
+    site.siteCrawled = equalsNoCase(site.whatToBust, "All");
+    if (site.siteCrawled)
         crawlSite(site, window.desktop);
 }
 
@@ -41,6 +42,11 @@ void showListing(SiteWindow& window) {
     site.overCount = 0;
     listResources(window);
     showDownloadEstimate(window);
+    if (site.absoluteRefsFound) {
+        // A refused site is not open: the buttons an earlier opening enabled would start on nothing.
+        window.btnKestrim.enabled = false;
+        window.btnManual.enabled = false;
+    }
     if (site.overCount == 0) {
         window.desktop.messageBox(
             "There are no images in the selected HTML file(s) that are over the mark size.",

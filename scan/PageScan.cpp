@@ -24,6 +24,35 @@ std::size_t findFileUrl(std::string_view text, std::size_t from) {
     return npos;
 }
 
+// An absolute reference runs to the quote that closes it, a blank or the ">" of its tag, or to the
+// end of the text: a reference written in running text (a manual that tells its reader to point a
+// browser at "file:///...") is then only the address, not the paragraph up to the next quote.
+std::size_t absoluteReferenceEnd(std::string_view text, std::size_t at) {
+    const bool singleQuoted = at > 0 && text[at - 1] == '\'';
+    for (std::size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '>' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || (singleQuoted && c == '\''))
+            return i;
+    }
+    return text.size();
+}
+
+// A page may hold a great many absolute references, or one that runs on for a long way: the
+// refusal names enough of them for the user to find the page and see what to mend.
+constexpr std::size_t maxShownReferences = 20;
+constexpr std::size_t maxShownReferenceLength = 200;
+
+std::string shortened(std::string reference) {
+    if (reference.size() > maxShownReferenceLength) {
+        std::size_t cut = maxShownReferenceLength;
+        while (cut > 0 && (static_cast<unsigned char>(reference[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a character of several bytes
+        reference.resize(cut);
+        reference += "...";
+    }
+    return reference;
+}
+
 bool holdsMarkup(std::string_view comment) {
     return comment.find('<') != std::string_view::npos && comment.find('>') != std::string_view::npos;
 }
@@ -100,38 +129,44 @@ void stripCommentsInPlace(std::string& text) {
     text.resize(kept);
 }
 
-bool collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references) {
+void collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references) {
     for (std::size_t at = findFileUrl(pageText, 0); at != npos;) {
-        const std::size_t quote = pageText.find('"', at);
-        if (quote == npos)
-            return false;
-        std::string reference(pageText.substr(at, quote - at));
+        const std::size_t end = absoluteReferenceEnd(pageText, at);
+        std::string reference(pageText.substr(at, end - at));
         const std::size_t bar = reference.find('|');
         if (bar != std::string::npos)
             reference.erase(0, bar - 1);
         std::replace(reference.begin(), reference.end(), '/', '\\');
         std::replace(reference.begin(), reference.end(), '|', ':');
         references.append(std::move(reference));
-        at = findFileUrl(pageText, quote + 1);
+        at = findFileUrl(pageText, end);
     }
-    return true;
 }
 
-void reportAbsoluteReferences(SiteState& site, Desktop& desktop, const SlotList<std::string>& references) {
+void reportAbsoluteReferences(SiteState& site, Desktop& desktop, std::string_view page,
+                              const SlotList<std::string>& references) {
     std::string text = "Kestrim Found an Absolute File Reference.  It cannot process";
     text += " HTML files that contain absolute file references.";
     text += "\r\n\r\n";
     text += "The files that have been referenced absolutely are: ";
     text += "\r\n\r\n";
-    bool first = true;
+    const std::string where = " (in " + platform::toHostPath(page) + ")";
+    std::size_t shown = 0;
+    std::size_t more = 0;
     for (const std::string& reference : references) {
         if (reference.empty())
             continue;
-        if (!first)
+        if (shown == maxShownReferences) {
+            ++more;
+            continue;
+        }
+        if (shown > 0)
             text += "\r\n";
-        text += platform::toHostPath(reference);
-        first = false;
+        text += shortened(platform::toHostPath(reference)) + where;
+        ++shown;
     }
+    if (more > 0)
+        text += "\r\nand " + std::to_string(more) + " more in the same page";
     desktop.messageBox(text, "Kestrim Cannot Process File");
     site.absoluteRefsFound = true;
 }
@@ -152,6 +187,7 @@ void resetSiteState(SiteState& site) {
     site.placedInSaveTree = false;
     site.imageSaved = false;
     site.siteLoaded = false;
+    site.siteCrawled = false;
 }
 
 namespace {
@@ -161,9 +197,8 @@ void scanRead(SiteState& site, Desktop& desktop, std::string_view path, const Pa
     site.pagesRead.record(path, page.opened ? std::optional<std::uint64_t>(page.length) : std::nullopt);
     if (findFileUrl(text, 0) != npos) {
         SlotList<std::string> references;
-        if (!collectAbsoluteReferences(text, references))
-            return;
-        reportAbsoluteReferences(site, desktop, references);
+        collectAbsoluteReferences(text, references);
+        reportAbsoluteReferences(site, desktop, path, references);
     }
     if (site.absoluteRefsFound) {
         resetSiteState(site);

@@ -36,13 +36,15 @@ bool holdsFileUrl(std::string_view pageText);
 std::string stripComments(std::string_view pageText);
 void stripCommentsInPlace(std::string& pageText);
 
-// Appends every "file://" reference of the page, in page order, as a path with backslashes (a
-// drive written "C|" becomes "C:"). False when a reference has no closing double quote: the page
-// is then left alone, unscanned and unreported.
-bool collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references);
+// Appends every "file://" reference of the page, in page order, each up to its closing quote, a
+// blank or ">" (or the end of the text), as a path with backslashes (a drive written "C|" becomes
+// "C:").
+void collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references);
 
-// Tells the user the page cannot be processed, naming the references, and marks the opening.
-void reportAbsoluteReferences(SiteState& site, Desktop& desktop, const SlotList<std::string>& references);
+// Tells the user the page cannot be processed, naming each reference with the page that holds it,
+// and marks the opening.
+void reportAbsoluteReferences(SiteState& site, Desktop& desktop, std::string_view page,
+                              const SlotList<std::string>& references);
 
 // Empties the site state for a new opening. whatToBust, overCount and absoluteRefsFound belong to
 // the window and the opening in hand and are left alone.

@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "scan/FileReferences.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -168,13 +169,32 @@ std::string resolveReference(std::string_view reference, std::string_view page) 
     return resolveAgainst(reference, directoryPart(page));
 }
 
+std::string resolveFileReference(std::string_view reference, std::string_view base) {
+    std::string path = resolveAgainst(reference, base);
+    if (reference.find('%') == std::string_view::npos)
+        return path;
+    const std::string decoded = percentDecoded(reference);
+    if (decoded == reference || holdsControlCharacter(decoded) || fileExists(path))
+        return path;
+    std::string decodedPath = resolveAgainst(decoded, base);
+    return fileExists(decodedPath) ? decodedPath : path;
+}
+
+bool namedWithEscapes(const ResourceEntry& row) {
+    if (row.reference.find('%') == std::string::npos)
+        return false;
+    const std::string base = referenceDirectory(row.page.str());
+    return resolveAgainst(row.reference, base) != row.path &&
+           resolveAgainst(percentDecoded(row.reference), base) == row.path;
+}
+
 void addResource(const PageTarget& target, std::string_view reference, std::string_view kind) {
     if (holdsControlCharacter(reference))
         return;
     // The row takes currentPage, so a repeat is a no-op only while that is the target's page.
     if (target.page == target.site.currentPage && !target.recorded.resources.insert(reference))
         return;
-    target.site.appendResourceIfNew(resolveAgainst(reference, target.base), target.page, reference, kind);
+    target.site.appendResourceIfNew(resolveFileReference(reference, target.base), target.page, reference, kind);
 }
 
 void addResource(SiteState& site, std::string_view reference, std::string_view page, std::string_view kind) {
@@ -186,7 +206,7 @@ void addPage(const PageTarget& target, std::string_view reference) {
         return;
     if (!target.recorded.pages.insert(reference))
         return;
-    target.site.appendPageIfNew(resolveAgainst(reference, target.base));
+    target.site.appendPageIfNew(resolveFileReference(reference, target.base));
 }
 
 void addPage(SiteState& site, std::string_view reference, std::string_view page) {

@@ -45,6 +45,15 @@ std::string resolveReference(std::string_view reference, std::string_view page);
 // The same, given the page's directory instead of the page.
 std::string resolveAgainst(std::string_view reference, std::string_view base);
 
+// resolveAgainst for a reference that names a file to be read: a page writes a name as a URL,
+// where "%20" stands for a blank. A reference with escapes names the file of its decoded name
+// when no file has the name as written (a name may really hold "%") and the decoded one exists.
+std::string resolveFileReference(std::string_view reference, std::string_view base);
+
+// The row's file was found by the decoded name of its reference: links to the files made from it
+// are written with escapes too.
+bool namedWithEscapes(const ResourceEntry& row);
+
 // The directory part of a reference as written: the text before its last separator. Unlike
 // directoryPart it never asks the file system, whose answer for a relative name would depend on
 // the process's current directory rather than on the page.

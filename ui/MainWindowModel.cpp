@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Settings.h"
 #include "ui/Help.h"
+#include "scan/ListingEvents.h"
 #include "scan/OpenIndex.h"
 
 namespace kestrim {
@@ -100,7 +101,8 @@ void MainWindowModel::clearClick() {
 }
 
 void MainWindowModel::openIndexFileClick() {
-    if (busy_)
+    // The toolbar takes no focus, so the mark box may not have been checked on leaving it.
+    if (busy_ || !scan::markSizeAccepted(window))
         return;
     manual.endWalk();
     if (scan::openIndexFile(window))
@@ -108,7 +110,7 @@ void MainWindowModel::openIndexFileClick() {
 }
 
 void MainWindowModel::openPathClick(const std::string& hostPath) {
-    if (busy_)
+    if (busy_ || !scan::markSizeAccepted(window))
         return;
     manual.endWalk();
     scan::openIndexPath(window, hostPath);

@@ -135,7 +135,7 @@ void ManualTab::showManualImage(std::string path) {
     makePreviewCopy(path);
     // A file of a format the engine does not know leaves the walk without a word.
     while (Lead1.QueryFile(path) == imaging::errorUnknownFormat) {
-        main_.window.pictureResults.passedOver(path, PassOverReason::Unreadable);
+        main_.window.pictureResults.passedOver(path, PassOverReason::NotAPicture);
         dropResource(main_.window, currentIndex(), path);
         path = findNextManualImage();
         if (path.empty()) {

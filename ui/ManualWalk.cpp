@@ -246,7 +246,7 @@ void ManualTab::placeUnsaved() {
         if (auto job = conversionJob(main_.window, walk_->placement, currentIndex())) {
             job->replaceOption = walk_->replaceOption;
             if (rewriteImageTagsWith(main_.window, *job, factsOf(*place),
-                                     imageLinkDir(job->entry) + fileNamePart(*place)) == RewriteOutcome::Rewritten)
+                                     convertedImageLink(job->entry, *place)) == RewriteOutcome::Rewritten)
                 main_.window.pictureResults.converted(path, *place, walk_->replaceOption);
         }
         return;
@@ -332,7 +332,7 @@ void ManualTab::saveCurrentImage(const std::string& path) {
         placed.createdNow = true;
     }
     const RewriteOutcome outcome = rewriteImageTagsWith(window, *job, factsOf(*target),
-                                                        imageLinkDir(job->entry) + fileNamePart(*target), placed);
+                                                        convertedImageLink(job->entry, *target), placed);
     window.site.imageSaved = outcome == RewriteOutcome::Rewritten;
     if (window.site.imageSaved)
         window.pictureResults.converted(path, *target, walk_->replaceOption);

@@ -58,30 +58,39 @@ std::string shownName(const SiteWindow& window, const std::string& path) {
     return *below;
 }
 
-std::string noteFor(const PictureResult* result, const std::string& newFile) {
+// The file the run made, when it is there to be loaded; "" otherwise.
+std::string madeFile(const std::string& path) {
+    return !path.empty() && platform::fileLength(path) ? path : std::string();
+}
+
+std::string noteFor(const PictureResult* result, const std::string& replacement, const std::string& lowsrc) {
     if (!result)
         return "not selected";
+    if (result->passedOver == PassOverReason::NotAPicture)
+        return std::string(passOverText(*result->passedOver));
+    std::string note;
     if (result->passedOver)
-        return "passed over: " + std::string(passOverText(*result->passedOver));
-    if (newFile.empty())
+        note = "passed over: " + std::string(passOverText(*result->passedOver));
+    if (!lowsrc.empty()) {
+        if (!note.empty())
+            note += "; ";
+        note += replacement.empty() ? "low-resolution copy beside the original: " : "low-resolution copy: ";
+        note += groupedBytes(lengthOf(lowsrc)) + " bytes";
+    }
+    if (note.empty() && replacement.empty())
         return "left as it is";
-    if (!result->lowsrc.empty() && newFile == result->lowsrc)
-        return "low-resolution copy beside the original";
-    if (!result->lowsrc.empty())
-        return "low-resolution copy: " + groupedBytes(lengthOf(result->lowsrc)) + " bytes";
-    return "";
+    return note;
 }
 
 PictureRow rowFor(const SiteWindow& window, const std::string& path) {
     const PictureResult* result = window.pictureResults.find(path);
-    PictureRow row{shownName(window, path), path, {}, lengthOf(path), std::nullopt, {}};
-    if (result)
-        row.newFile = !result->replacement.empty() ? result->replacement : result->lowsrc;
-    if (!row.newFile.empty() && !platform::fileLength(row.newFile))
-        row.newFile.clear();
-    if (!row.newFile.empty())
-        row.bytesAfter = lengthOf(row.newFile);
-    row.note = noteFor(result, row.newFile);
+    PictureRow row{shownName(window, path), path, {}, lengthOf(path), 0, {}};
+    const std::string replacement = result ? madeFile(result->replacement) : std::string();
+    const std::string lowsrc = result ? madeFile(result->lowsrc) : std::string();
+    row.newFile = !replacement.empty() ? replacement : lowsrc;
+    row.bytesAfter = (replacement.empty() ? row.bytesBefore : lengthOf(replacement)) +
+                     (lowsrc.empty() ? 0 : lengthOf(lowsrc));
+    row.note = noteFor(result, replacement, lowsrc);
     return row;
 }
 
@@ -111,6 +120,7 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; }
 th { background: #eee; }
 img { display: block; max-width: 96px; max-height: 96px; }
 tr.kept td { color: #666; }
+tr.total th, tr.total td { font-weight: bold; }
 </style>
 )";
 
@@ -133,15 +143,26 @@ std::string figuresTable(const SavingsFigures& f) {
 }
 
 std::string pictureLine(const PictureRow& row, const ThumbnailMaker& thumbnail) {
-    const bool kept = !row.bytesAfter;
-    std::string html = kept ? "<tr class=\"kept\">" : "<tr>";
+    std::string html = row.newFile.empty() ? "<tr class=\"kept\">" : "<tr>";
     html += "<td>" + htmlEscaped(row.name) + "</td>";
     html += thumbnailCell(thumbnail, row.original, row.name);
     html += thumbnailCell(thumbnail, row.newFile, row.name);
     html += "<td class=\"n\">" + groupedBytes(row.bytesBefore) + "</td>";
-    html += "<td class=\"n\">" + (kept ? std::string("&ndash;") : groupedBytes(*row.bytesAfter)) + "</td>";
-    html += "<td class=\"n\">" + (kept ? std::string("&ndash;") : savingText(row.bytesBefore, *row.bytesAfter)) + "</td>";
+    html += "<td class=\"n\">" + groupedBytes(row.bytesAfter) + "</td>";
+    html += "<td class=\"n\">" + savingText(row.bytesBefore, row.bytesAfter) + "</td>";
     return html + "<td>" + htmlEscaped(row.note) + "</td></tr>\n";
+}
+
+std::string totalLine(const std::vector<PictureRow>& rows) {
+    std::int64_t before = 0;
+    std::int64_t after = 0;
+    for (const PictureRow& row : rows) {
+        before += row.bytesBefore;
+        after += row.bytesAfter;
+    }
+    return "<tr class=\"total\"><th>Total</th><td></td><td></td><td class=\"n\">" + groupedBytes(before) +
+           "</td><td class=\"n\">" + groupedBytes(after) + "</td><td class=\"n\">" + savingText(before, after) +
+           "</td><td></td></tr>\n";
 }
 
 } // namespace
@@ -188,6 +209,7 @@ std::string savingsReportHtml(const SavingsFigures& figures, const std::vector<P
             "<th>Bytes after</th><th>Saving</th><th>Note</th></tr>\n";
     for (const PictureRow& row : rows)
         html += pictureLine(row, thumbnail);
+    html += totalLine(rows);
     return html + "</table>\n</body>\n</html>\n";
 }
 

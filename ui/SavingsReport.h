@@ -31,9 +31,11 @@ std::string savingsFiguresText(const SavingsFigures& figures);
 struct PictureRow {
     std::string name;     // as the report shows it: below the index directory, else the full host path
     std::string original; // system form
-    std::string newFile;  // the file the pages show now ("" none): the replacement, else the low-resolution copy
+    std::string newFile;  // the file the run made for it ("" none): the replacement, else the low-resolution copy
     std::int64_t bytesBefore = 0;
-    std::optional<std::int64_t> bytesAfter;
+    // What its pages load for it now: the replacement or else the original, and the low-resolution
+    // copy where one was added.
+    std::int64_t bytesAfter = 0;
     std::string note; // why the picture was passed over, or what else to know
 };
 // The listing's pictures (once each, in listing order) with the run's results.

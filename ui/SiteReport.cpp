@@ -25,13 +25,16 @@ void crawlOutputSite(SiteState& report, Desktop& desktop) {
 
 std::int64_t outputSiteBytes(SiteWindow& window) {
     SiteState report;
-    report.whatToBust = "All";
+    report.whatToBust = window.site.whatToBust;
     // In overwrite mode the output site is the site itself, rewritten or not.
     report.indexFile = placementMode(window) == PlacementMode::Overwrite ? window.site.indexFile
                                                                           : outputPagePath(window, window.site.indexFile);
     report.indexDir = directoryPart(report.indexFile);
     scan::scanPage(report, window.desktop, report.indexFile);
-    crawlOutputSite(report, window.desktop);
+    // The save tree also holds the pages the index links, for the output to be whole; an opening
+    // that did not crawl counted those by their own size alone, and so does the report.
+    if (window.site.siteCrawled)
+        crawlOutputSite(report, window.desktop);
     return scan::existingFilesBytes(report);
 }
 

@@ -6,9 +6,9 @@
 
 namespace kestrim {
 
-// Counts the output site (its index page and every page reached from it) with tables of its own,
-// leaving the site state's tables and the resource list as they are. Bytes of every existing
-// resource row and every existing page.
+// Counts the output site as the opening counted the site: its index page and, when the opening
+// crawled, every page reached from it, with tables of its own, leaving the site state's tables
+// and the resource list as they are. Bytes of every existing resource row and every existing page.
 std::int64_t outputSiteBytes(SiteWindow& window);
 
 // The text of the "Site Busted!" report.

@@ -14,7 +14,10 @@ void StandardTab::speedClick(const std::string& item) {
     scan::speedClick(window_);
 }
 
-void StandardTab::speedChange(const std::string& text) { speedClick(text); }
+void StandardTab::speedChange(const std::string& text) {
+    window_.cmbSpeed.text = text;
+    scan::speedEdited(window_);
+}
 
 void StandardTab::speedKeyPress(int keyCode) { scan::speedKeyPress(window_, keyCode); }
 

@@ -125,11 +125,33 @@ TEST_F(BatchTest, QualityTakesWholeNumbersFromOneToAHundredOnly) {
     EXPECT_TRUE(dir.exists("site/SmallVersion/bigKS.jpg"));
 }
 
-// The list's own figures come from lenient number readers: no text makes them overflow.
-TEST_F(BatchTest, HugeMarkSizesAndSpeedsAreReadSafely) {
-    for (const char* number : {"9999999999999999999999", "1e999", "-1e999", "0.0000000000000000000001"})
-        EXPECT_EQ(run({"list", "--mark-size", number, "--speed", number, dir.hostPath("site/index.htm")}), exitDone)
-            << number;
+// A mark size or speed that the window would refuse is refused before anything is opened, with
+// the window's message; a decimal comma reads as a point.
+TEST_F(BatchTest, MarkSizesAndSpeedsAreNumbersOverZero) {
+    for (const char* number : {"9999999999999999999999", "1e999", "-1e999", "0", "abc", "30kb", "28.8.1", ""}) {
+        EXPECT_EQ(run({"list", "--mark-size", number, dir.hostPath("site/index.htm")}), exitUsage) << number;
+        EXPECT_THAT(err.str(), StartsWith("kestrim-batch: --mark-size \"" + std::string(number) +
+                                          "\": The filter size must be ")) << number;
+        EXPECT_EQ(out.str(), "");
+    }
+    for (const char* number : {"1e999", "-1e999", "0", "-28.8", "abc", "28.8kbit", "28.8.1", ""}) {
+        EXPECT_EQ(run({"slim", "--speed", number, dir.hostPath("site/index.htm")}), exitUsage) << number;
+        EXPECT_THAT(err.str(), StartsWith("kestrim-batch: --speed \"" + std::string(number) +
+                                          "\": The speed must be a number of kilobits per second greater than "
+                                          "zero, such as 28.8.\n")) << number;
+    }
+    EXPECT_FALSE(dir.exists("site/index.bak")) << "nothing ran";
+    ASSERT_EQ(run({"list", "--mark-size", "0.0000000000000000000001", "--speed", "1e-300", dir.hostPath("site/index.htm")}),
+              exitDone);
+    ASSERT_EQ(run({"list", "--all", "--mark-size", "62,5", "--speed", "28,8", dir.hostPath("site/index.htm")}),
+              exitDone);
+    std::ostringstream dotted;
+    dotted.swap(out);
+    ASSERT_EQ(run({"list", "--all", "--mark-size", "62.5", "--speed", "28.8", dir.hostPath("site/index.htm")}),
+              exitDone);
+    EXPECT_EQ(dotted.str(), out.str());
+    EXPECT_THAT(out.str(), HasSubstr(" sec.\n"));
+    EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("Time: 0.0 sec.")));
 }
 
 TEST_F(BatchTest, SlimThatCouldNotWriteEndsWithStatusThreeAndTheList) {

@@ -316,7 +316,7 @@ TEST(QtDesktopProgress, TheReportShowsUnderTheWindowsOwnTitle) {
     test::TempDir dir;
     appPaths().settingsPath = dir.path("Kestrim.ini");
     dir.write("site/index.htm", "<IMG SRC=a.jpg>");
-    dir.write("site/a.jpg", std::string(40000, 'a'));
+    dir.write("site/a.jpg", "\xff\xd8\xff\xe0" + std::string(40000, 'a'));
     QWidget window;
     TitleAtEachBox desktop(&window, dir.hostPath("site/index.htm"));
     MainWindowModel model(desktop);
@@ -324,7 +324,8 @@ TEST(QtDesktopProgress, TheReportShowsUnderTheWindowsOwnTitle) {
     model.toolbarClick(1);
     model.btnKestrimClick();
     appPaths() = AppPaths{};
-    // a.jpg is no picture: the list of what failed follows the report, under the same title
+    // a.jpg is a JPEG by its header that cannot be decoded: the list of what failed follows the
+    // report, under the same title
     ASSERT_GE(desktop.titles.size(), 2u);
     EXPECT_EQ(desktop.titles[desktop.titles.size() - 2],
               (std::pair<std::string, std::string>("Kestrim Site Busted!", "Kestrim")));

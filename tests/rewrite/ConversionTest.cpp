@@ -68,6 +68,22 @@ TEST_F(ConversionTest, BothPassesInTheSaveTree) {
     EXPECT_TRUE(desktop.messages.empty());
 }
 
+// The page names the file with escapes; its new link is written the same way, so that it still
+// names the new file in an unquoted attribute too.
+TEST_F(ConversionTest, APictureNamedWithEscapesGetsALinkWithEscapes) {
+    jpeg("site/images/Space Name.jpg", 95);
+    write("site/index.htm", "<IMG SRC=images/Space%20Name.jpg>");
+    const std::size_t slot = addEntry("site/images/Space Name.jpg", "images/Space%20Name.jpg", "site/index.htm");
+    useSaveTree();
+    EXPECT_EQ(convert(slot, "lowsrc", "40"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_TRUE(exists("site/SmallVersion/images/Space NameKS.jpg"));
+    EXPECT_TRUE(exists("site/SmallVersion/images/Space NameLS.jpg"));
+    EXPECT_EQ(read("site/SmallVersion/index.htm"),
+              "<IMG SRC=images/Space%20NameKS.jpg LOWSRC=\"images/Space%20NameLS.jpg\" HEIGHT=120 WIDTH=160 "
+              "ALT=\"Space%20NameKS.jpg " + kb("site/images/Space Name.jpg") + "k\">\r\n\r\n");
+}
+
 TEST_F(ConversionTest, QualityTextSetsTheEngineFactor) {
     const struct {
         const char* text;
@@ -325,17 +341,47 @@ TEST_F(ConversionTest, TheOriginalIsNeverWrittenOver) {
     EXPECT_EQ(read("site/index.htm"), "<IMG SRC=a.jpg>");
 }
 
-TEST_F(ConversionTest, UnreadableImagesAreDroppedAndThePageKept) {
-    write("site/fake.gif", "not a picture at all");
-    write("site/index.htm", "<IMG SRC=fake.gif>");
-    const std::size_t slot = addEntry("site/fake.gif", "fake.gif", "site/index.htm");
-    window.lstImages.add(dir.hostPath("site/fake.gif"), true);
+// Pages link sounds, movies, archives and scripts as they link pictures: such a file is no failure
+// of the run. Only a GIF or JPEG by its header that cannot be decoded is one.
+TEST_F(ConversionTest, FilesThatAreNoPicturesAreLeftWithoutAWordBrokenPicturesAreFailures) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        ConversionOutcome outcome;
+        const char* failure; // "" for none
+    } cases[] = {
+        {"sound.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), ConversionOutcome::NotAPicture, ""},
+        {"movie.qt", std::string("\0\0\0\x14" "ftypqt  ", 12), ConversionOutcome::NotAPicture, ""},
+        {"archive.zip", "PK\x03\x04 archive", ConversionOutcome::NotAPicture, ""},
+        {"srchidx.js", "var index = [];", ConversionOutcome::NotAPicture, ""},
+        {"fake.gif", "not a picture at all", ConversionOutcome::NotAPicture, ""},
+        {"broken.gif", "GIF89a\x10\0\x10\0\xf7", ConversionOutcome::Dropped, "the picture could not be read"},
+        {"broken.jpg", "\xff\xd8\xff\xe0\0\x10JFIF", ConversionOutcome::Dropped, "the picture could not be read"},
+    };
     useSaveTree();
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped);
-    EXPECT_FALSE(site().resourceTable[slot].selected);
-    EXPECT_FALSE(window.lstImages.selected[0]);
-    EXPECT_FALSE(exists("site/SmallVersion/index.htm"));
-    EXPECT_FALSE(exists("site/SmallVersion/fakeKS.jpg"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.runFailures.clear();
+        window.lstImages.clear();
+        const std::string file = std::string("site/") + c.name;
+        write(file, c.bytes);
+        write("site/index.htm", std::string("<A HREF=") + c.name + ">");
+        const std::size_t slot = addEntry(file, c.name, "site/index.htm");
+        window.lstImages.add(dir.hostPath(file), true);
+        EXPECT_EQ(convert(slot, "replace", "80"), c.outcome);
+        EXPECT_FALSE(site().resourceTable[slot].selected);
+        EXPECT_FALSE(window.lstImages.selected[0]);
+        EXPECT_EQ(read(file), c.bytes);
+        EXPECT_FALSE(exists("site/SmallVersion/index.htm"));
+        const std::string failures = runFailuresText(window.runFailures);
+        EXPECT_EQ(failures.empty(), std::string(c.failure).empty()) << failures;
+        EXPECT_NE(failures.find(c.failure), std::string::npos) << failures;
+        const PictureResult* result = window.pictureResults.find(at(file));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->passedOver, c.outcome == ConversionOutcome::NotAPicture ? PassOverReason::NotAPicture
+                                                                                   : PassOverReason::Unreadable);
+    }
+    EXPECT_TRUE(desktop.messages.empty());
 }
 
 TEST_F(ConversionTest, ACopyLargerThanItsOriginalIsNotUsed) {

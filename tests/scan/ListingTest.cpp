@@ -161,7 +161,8 @@ TEST(DownloadEstimate, FormatsTimeAndSize) {
     };
     const Case cases[] = {
         {102400, "28.8", "34.7 sec.", "102,400"},   {102400, "128", "7.8 sec.", "102,400"},
-        {102400, "0", "0.0 sec.", "102,400"},       {102400, "fast", "0.0 sec.", "102,400"},
+        {102400, "0", "", "102,400"},               {102400, "fast", "", "102,400"},
+        {102400, "28,8", "34.7 sec.", "102,400"},
         {0, "28.8", "0.0 sec.", "0,000"},           {5, "28.8", "0.0 sec.", "0,005"},
         {1234567, "256", "47.1 sec.", "1,234,567"}, {999, " 14.4 ", "0.7 sec.", "0,999"},
         {256, "10", "0.3 sec.", "0,256"}, // 0.25 seconds: the half goes up
@@ -183,7 +184,10 @@ TEST(Figures, ReadsWholeTextsAsNumbers) {
     EXPECT_EQ(readDecimal("-2"), -2.0);
     EXPECT_EQ(readDecimal("1e2"), 100.0);
     EXPECT_EQ(readDecimal(".5"), 0.5);
-    for (const char* text : {"", " ", "30kb", "1e", "abc", ".", "3 0", "1e999"})
+    EXPECT_EQ(readDecimal("28,8"), 28.8);
+    EXPECT_EQ(readDecimal(" 62,5 "), 62.5);
+    EXPECT_EQ(readDecimal(",5"), 0.5);
+    for (const char* text : {"", " ", "30kb", "1e", "abc", ".", "3 0", "1e999", ",", "1.000,5", "1,000.5", "28,8,1"})
         EXPECT_FALSE(readDecimal(text).has_value()) << text;
     EXPECT_EQ(toInteger16(2.5), 2);
     EXPECT_EQ(toInteger16(3.5), 4);
@@ -203,26 +207,50 @@ TEST(Figures, SpeedAndTimeUseADotWhateverTheLocale) {
 
 class ListingEvents : public ListResources {};
 
-TEST_F(ListingEvents, MarkSizeMustStartWithANumberOverZero) {
+TEST_F(ListingEvents, AMarkSizeThatIsNoNumberOverZeroIsRefused) {
     loadRows({sizedFile("a.gif", 40 * 1024)});
-    for (const char* mark : {"0", "-5", "abc", ""}) {
+    const struct {
+        const char* mark;
+        const char* message;
+    } cases[] = {
+        {"0", "The filter size must be greater than zero."},
+        {"-5", "The filter size must be greater than zero."},
+        {"abc", "The filter size must be a number of Kb, such as 30 or 62.5."},
+        {"", "The filter size must be a number of Kb, such as 30 or 62.5."},
+        {"30kb", "The filter size must be a number of Kb, such as 30 or 62.5."},
+        {"62.5.1", "The filter size must be a number of Kb, such as 30 or 62.5."},
+        {"40000", "The filter size must be no more than 32767 Kb."},
+    };
+    for (const auto& c : cases) {
         desktop.messages.clear();
-        window.txtmarksize.text = mark;
+        window.txtmarksize.text = c.mark;
         markSizeLostFocus(window);
-        ASSERT_EQ(desktop.messages.size(), 1u) << mark;
-        EXPECT_EQ(desktop.messages[0].text, "The filter size must be greater than zero.");
+        ASSERT_EQ(desktop.messages.size(), 1u) << c.mark;
+        EXPECT_EQ(desktop.messages[0].text, c.message) << c.mark;
         EXPECT_EQ(desktop.messages[0].caption, "Kestrim");
         EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Information);
         EXPECT_TRUE(window.lstImages.lines.empty());
     }
-    // letters after the number pass this test but select every file
-    window.txtmarksize.text = "100kb";
+    window.txtmarksize.text = "100";
     desktop.messages.clear();
     markSizeKeyPress(window, 65);
     EXPECT_TRUE(window.lstImages.lines.empty());
     markSizeKeyPress(window, enterKeyCode);
     EXPECT_TRUE(desktop.messages.empty());
-    EXPECT_EQ(window.lstImages.selected, std::vector<bool>{true});
+    EXPECT_EQ(window.lstImages.selected, std::vector<bool>{false});
+}
+
+// A user whose locale writes a decimal comma types the numbers that way.
+TEST_F(ListingEvents, ACommaIsReadAsTheDecimalPoint) {
+    const test::GermanNumbers german;
+    loadRows({sizedFile("icon.gif", 71), sizedFile("big.gif", 64 * 1024), sizedFile("edge.gif", 62 * 1024)});
+    window.txtmarksize.text = "62,5";
+    window.cmbSpeed.text = "28,8";
+    markSizeLostFocus(window);
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(window.lstImages.selected, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(window.lbldowntime.caption, downloadTimeText(site.totalBytes, "28.8"));
+    EXPECT_NE(window.lbldowntime.caption, "0.0 sec.");
 }
 
 TEST_F(ListingEvents, SpeedChangesOnlyTheEstimateOfALoadedSite) {
@@ -245,6 +273,32 @@ TEST_F(ListingEvents, SpeedChangesOnlyTheEstimateOfALoadedSite) {
     window.cmbSpeed.text = "28.8";
     speedClick(window);
     EXPECT_EQ(window.lbldowntime.caption, "34.7 sec.");
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+// No time is worked out from a speed that is no number: while it is typed the time stays empty,
+// and Enter says why.
+TEST_F(ListingEvents, ASpeedThatIsNoNumberOverZeroShowsNoTime) {
+    loadRows({sizedFile("a.gif", 102400)});
+    listResources(window);
+    for (const char* speed : {"abc", "0", "-28.8", "28.8kbit", ""}) {
+        SCOPED_TRACE(speed);
+        desktop.messages.clear();
+        window.cmbSpeed.text = "28.8";
+        speedEdited(window);
+        ASSERT_EQ(window.lbldowntime.caption, "34.7 sec.");
+        window.cmbSpeed.text = speed;
+        speedEdited(window);
+        EXPECT_EQ(window.lbldowntime.caption, "");
+        EXPECT_TRUE(desktop.messages.empty());
+        speedKeyPress(window, enterKeyCode);
+        EXPECT_EQ(window.lbldowntime.caption, "");
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text,
+                  "The speed must be a number of kilobits per second greater than zero, such as 28.8.");
+        EXPECT_EQ(desktop.messages[0].caption, "Kestrim");
+    }
+    EXPECT_EQ(window.lblSize.caption, "102,400");
 }
 
 } // namespace

@@ -93,6 +93,19 @@ TEST_F(OpenIndexFile, RemembersTheDirectoryOnlyWhenAskedTo) {
     EXPECT_EQ(desktop.openFileRequests.back().initialDirectory, host("b"));
 }
 
+// A refused site is not open: the buttons an earlier site enabled must not start a run on it.
+TEST_F(OpenIndexFile, ARefusedSiteLeavesTheStartButtonsDisabled) {
+    writeSmallSite();
+    ASSERT_TRUE(open("index.htm"));
+    ASSERT_TRUE(window.btnKestrim.enabled);
+    file("bad/index.htm", R"(<img src="../big.gif"><p>see file:///usr/share/x.htm</p>)");
+    ASSERT_TRUE(open("bad/index.htm"));
+    EXPECT_EQ(desktop.captions(), (std::vector<std::string>{"Kestrim Cannot Process File", "No Images to Bust."}));
+    EXPECT_FALSE(window.btnKestrim.enabled);
+    EXPECT_FALSE(window.btnManual.enabled);
+    EXPECT_TRUE(window.lstImages.lines.empty());
+}
+
 TEST_F(OpenIndexFile, ScansNormallyAfterARefusedSite) {
     file("bad/index.htm", R"(<img src="file:///C|/x.gif"><a href="page.htm">)");
     file("bad/page.htm", R"(<img src="p.gif">)");

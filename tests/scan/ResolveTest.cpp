@@ -116,5 +116,40 @@ TEST(AddPage, RecordsEachPageOncePerSite) {
     EXPECT_EQ(site.pageList.slotCount(), 4u);
 }
 
+class PercentEscapes : public test::ScanFixture {};
+
+// A page names a file as a URL writes it. The row keeps the reference as written (the page's text
+// is what the rewriting looks for); its path is the file that is there.
+TEST_F(PercentEscapes, ReferencesNameTheFileOfTheirDecodedNameWhenOnlyThatExists) {
+    file("images/Space Name.jpg", "x");
+    file("images/100%25.gif", "a name that really holds an escape");
+    file("images/100%.gif", "and the file it would decode to");
+    file("my page.htm", "");
+    const struct {
+        const char* reference;
+        const char* path; // relative to the site; as written when nothing is there
+    } cases[] = {
+        {"images/Space%20Name.jpg", "images/Space Name.jpg"},
+        {"images/100%25.gif", "images/100%25.gif"},
+        {"images/Gone%20Too.jpg", "images/Gone%20Too.jpg"},
+        {"images/nul%00.jpg", "images/nul%00.jpg"},
+        {"images/100%.gif", "images/100%.gif"},
+    };
+    const std::string page = sys("index.htm");
+    site.currentPage = page;
+    std::vector<Row> expected;
+    for (const auto& c : cases) {
+        addResource(site, c.reference, page, kindImage);
+        expected.push_back({sys(c.path), c.reference, page, kindImage});
+    }
+    EXPECT_EQ(rowsOf(site), expected);
+    addPage(site, "my%20page.htm", page);
+    EXPECT_EQ(test::pagesOf(site), std::vector<std::string>{sys("my page.htm")});
+
+    EXPECT_TRUE(namedWithEscapes(site.resourceTable[1]));
+    EXPECT_FALSE(namedWithEscapes(site.resourceTable[2]));
+    EXPECT_FALSE(namedWithEscapes(site.resourceTable[3]));
+}
+
 } // namespace
 } // namespace kestrim::scan

@@ -434,6 +434,49 @@ TEST_F(AutoProcessing, PagesLeftOutOfTheScanKeepTheirPictures) {
     EXPECT_FALSE(dir.exists("site/SmallVersion/outside"));
 }
 
+// Without a crawl the listing counted the linked page by its own size, not its pictures: the
+// report counts the same pages of the output, though the save tree holds the linked page's
+// pictures too.
+TEST_F(AutoProcessing, TheReportCountsThePagesTheOpeningScanned) {
+    model.load();
+    model.site().whatToBust = "Selected Only";
+    model.standard.markSizeChange("1");
+    model.toolbarClick(1);
+    ASSERT_TRUE(model.btnKestrimClick());
+    const auto out = tree("site/SmallVersion");
+    ASSERT_EQ(out.count("sub/local.jpg"), 1u);
+    std::int64_t total = 0;
+    for (const char* file : {"images/photoKS.jpg", "images/photoLS.jpg", "images/trans.gif", "images/anim.gif",
+                             "images/map.gif", "Clock.class", "images/frame.gif", "sub/page.htm"})
+        total += static_cast<std::int64_t>(out.at(file).size());
+    EXPECT_EQ(outputSiteBytes(model.window), total);
+    EXPECT_THAT(desktop.messages.back().text,
+                HasSubstr("compressed form is " + std::to_string(roundHalfEven(static_cast<double>(total) / 1024.0)) +
+                          " Kb.\n"));
+}
+
+// Pages link sounds, scripts and archives as they link pictures: the run leaves them as they are,
+// copies them into the output and reports no failure.
+TEST_F(AutoProcessing, LinkedFilesThatAreNoPicturesAreCopiedWithoutAWord) {
+    std::string index = originals.at("index.htm");
+    index.insert(index.find("</BODY>"), "<A HREF=\"media/bell.wav\">bell</A><SCRIPT SRC=\"srchidx.js\"></SCRIPT>\n");
+    dir.write("site/index.htm", index);
+    dir.write("site/media/bell.wav", "RIFF" + std::string(3000, '\x01') + "WAVE");
+    dir.write("site/srchidx.js", "var words = [" + std::string(3000, ' ') + "];");
+    openSite();
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_TRUE(model.window.runFailures.empty()) << runFailuresText(model.window.runFailures);
+    EXPECT_EQ(captions().back(), "Kestrim Site Busted!");
+    const auto out = tree("site/SmallVersion");
+    EXPECT_EQ(out.at("media/bell.wav"), dir.read("site/media/bell.wav"));
+    EXPECT_EQ(out.at("srchidx.js"), dir.read("site/srchidx.js"));
+    for (const char* file : {"site/media/bell.wav", "site/srchidx.js"}) {
+        const PictureResult* result = model.window.pictureResults.find(dir.path(file));
+        ASSERT_NE(result, nullptr) << file;
+        EXPECT_EQ(result->passedOver, PassOverReason::NotAPicture) << file;
+    }
+}
+
 struct RefusedSaveDir {
     const char* name;
     std::function<std::string(const TempDir&)> text; // what is typed into the box

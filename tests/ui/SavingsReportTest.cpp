@@ -80,8 +80,9 @@ TEST_F(SavingsReport, FiguresAreTheListingsBeforeAndTheOutputsCountAfter) {
                                   "</td><td class=\"n\">" + model.window.lbldowntime.caption + "</td></tr>"));
     EXPECT_THAT(report, HasSubstr("<tr><th>After</th><td class=\"n\">" + scan::formatSiteSize(after) +
                                   "</td><td class=\"n\">" + afterTime + "</td></tr>"));
-    // The replaced photo: both thumbnails inline, both sizes, the saving.
-    const std::string photo = out.at("images/photoKS.jpg");
+    // The replaced photo: both thumbnails inline, both sizes (after: the replacement and its
+    // LOWSRC copy, which its pages load both), the saving.
+    const std::string photo = out.at("images/photoKS.jpg") + out.at("images/photoLS.jpg");
     const std::string before = originals.at("images/photo.jpg");
     EXPECT_THAT(report, HasSubstr("<tr><td>images/photo.jpg</td><td><img src=\"data:image/jpeg;base64,"));
     EXPECT_THAT(report, HasSubstr("<td class=\"n\">" + grouped(before.size()) + "</td><td class=\"n\">" +
@@ -151,6 +152,50 @@ TEST(SavingsReportPage, ShowsEveryReasonAndEscapesEveryName) {
     EXPECT_THAT(html, HasSubstr("<td>&lt;b&gt;&amp;&quot;q&#39;0.gif</td>"));
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_EQ(html.find("&\""), std::string::npos);
+}
+
+// A row shows what its pages load now: the replacement or else the original, and the LOWSRC
+// copy where one was added; the total adds the rows up.
+TEST(SavingsReportPage, ARowCountsWhatItsPagesNowLoad) {
+    TempDir dir;
+    ScriptedDesktop desktop;
+    SiteWindow window(desktop);
+    window.site.indexDir = dir.path("site") + "\\";
+    const auto picture = [&](const std::string& name, std::size_t bytes) {
+        const std::string path = dir.write("site/" + name, std::string(bytes, 'p'));
+        window.site.resourceTable.append(ResourceEntry{path, name, true, noPathNumber, "", kindImage});
+        return path;
+    };
+    const std::string photo = picture("photo.jpg", 10000);
+    window.pictureResults.converted(photo, dir.write("site/SmallVersion/photoLS.jpg", std::string(1000, 'l')), "lowsrc");
+    window.pictureResults.converted(photo, dir.write("site/SmallVersion/photoKS.jpg", std::string(3000, 'k')), "replace");
+    const std::string banner = picture("banner.gif", 8000);
+    window.pictureResults.converted(banner, dir.write("site/SmallVersion/bannerLS.jpg", std::string(700, 'l')), "lowsrc");
+    window.pictureResults.passedOver(banner, PassOverReason::NotVisiblyEqual);
+    const std::string bell = picture("bell.wav", 5000);
+    window.pictureResults.passedOver(bell, PassOverReason::NotAPicture);
+    picture("icon.gif", 71);
+
+    const std::vector<PictureRow> rows = pictureRows(window);
+    ASSERT_EQ(rows.size(), 4u);
+    const struct {
+        std::int64_t after;
+        const char* note;
+    } expected[] = {
+        {4000, "low-resolution copy: 1,000 bytes"},
+        {8700, "passed over: not visibly equal; low-resolution copy beside the original: 700 bytes"},
+        {5000, "not a picture"},
+        {71, "not selected"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].bytesAfter, expected[i].after) << rows[i].name;
+        EXPECT_EQ(rows[i].note, expected[i].note) << rows[i].name;
+    }
+    const std::string html = savingsReportHtml(savingsFigures(window, 0), rows,
+                                               [](const std::string&) { return std::string(); });
+    EXPECT_THAT(html, HasSubstr("<td class=\"n\">8,000</td><td class=\"n\">8,700</td><td class=\"n\">-700 (-8.8 %)</td>"));
+    EXPECT_THAT(html, HasSubstr("<tr class=\"total\"><th>Total</th><td></td><td></td><td class=\"n\">23,071</td>"
+                                "<td class=\"n\">17,771</td><td class=\"n\">5,300 (23.0 %)</td>"));
 }
 
 TEST(PassOverText, NamesEveryReason) {
