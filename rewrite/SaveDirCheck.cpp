@@ -69,6 +69,11 @@ std::optional<std::string> saveDirRefusal(const SiteWindow& window) {
     return std::nullopt;
 }
 
+bool saveDirMarked(const SiteWindow& window) {
+    const std::string saveDir = outputDirectory(window);
+    return !saveDir.empty() && markedForThisSite(window, saveDir);
+}
+
 bool markSaveDir(SiteWindow& window) {
     const std::string saveDir = outputDirectory(window);
     if (saveDir.empty())
