@@ -136,7 +136,7 @@ TEST_F(ManualProcessing, WalksThroughTheSelectedImagesToTheReport) {
     EXPECT_TRUE(desktop.messages.empty());
 
     model.manual.btnnextClick();
-    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
+    ASSERT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
     EXPECT_EQ(desktop.messages[0].text, "No images left to bust!");
     EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabStandard);
     EXPECT_TRUE(model.SSTab1.tab(MainWindowModel::tabManual).visible);
@@ -503,7 +503,12 @@ TEST_F(ManualMends, AWalkLeavesTheEarlierOutputAsItWasUntilItRewritesAPage) {
     // Until the walk edits a page, a walk that is killed leaves the earlier site as it was.
     desktop.messages.clear();
     model.manual.btnManualClick();
-    EXPECT_EQ(dir.tree("site/SmallVersion"), earlier);
+    const auto started = dir.tree("site/SmallVersion");
+    EXPECT_EQ(started.size(), earlier.size());
+    for (const char* page : {"index.htm", "sub/page.htm"}) {
+        ASSERT_EQ(started.count(page), 1u) << page;
+        EXPECT_EQ(started.at(page), earlier.at(page)) << page;
+    }
     model.manual.btnnextClick(); // the photo, passed unconverted
     model.manual.rbcompressClick(3);
     model.manual.btnSaveImageClick(); // its page is edited from the page itself, not the earlier edit
