@@ -19,9 +19,19 @@
 #include "ui/RunGuards.h"
 #include "ui/SiteReport.h"
 
+#include <filesystem>
 #include <set>
 
 namespace kestrim {
+namespace {
+
+std::optional<std::filesystem::file_time_type> lastWriteTime(const std::string& path) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(platform::toHostPath(path), ec);
+    return ec ? std::nullopt : std::optional(time);
+}
+
+} // namespace
 
 // What the walk fixed at its start: the output it checked and locked, and the replacement it makes;
 // and what it has written since.
@@ -30,9 +40,10 @@ struct ManualTab::Walk {
     std::string saveDirBox; // txtsavedir at the start
     bool overwrite = false; // chkoverwritehtml at the start
     std::string replaceOption;
-    // The save directory was already this site's output when the walk began: a converted file at
-    // its place there was made by an earlier run, not by the user.
-    bool earlierOutput = false;
+    // When the save directory became this site's output, if it was before the walk began: a
+    // converted file at its place there, written since, was made by an earlier run. One that is
+    // older was the user's before any run wrote into the directory.
+    std::optional<std::filesystem::file_time_type> outputSince;
     std::set<std::string> pagesTaken; // path keys of the pages whose output the walk rewrites
     std::set<std::string> filesSaved; // path keys of the converted files the walk has written
     std::unique_ptr<platform::RunLock> lock;
@@ -41,7 +52,10 @@ struct ManualTab::Walk {
 
     // A converted file already at its place is replaced only when this site's runs made it.
     bool mayReplace(const std::string& file) const {
-        return saved(file) || (earlierOutput && placement.mode != PlacementMode::Overwrite);
+        if (saved(file))
+            return true;
+        const auto written = lastWriteTime(file);
+        return placement.mode != PlacementMode::Overwrite && outputSince && written && *written >= *outputSince;
     }
 
     // The earlier output of the page stays until the walk first edits the page: a walk that is
@@ -162,7 +176,8 @@ void ManualTab::btnManualClick() {
             restoreCursor(main_.desktop());
             return;
         }
-        walk->earlierOutput = saveDirMarked(window);
+        if (saveDirMarked(window))
+            walk->outputSince = lastWriteTime(joinPath(outputDirectory(window), outputMarkName));
         markSaveDir(window);
         walk->placement = outputPlacement(window);
         walk->saveDirBox = window.txtsavedir.text;

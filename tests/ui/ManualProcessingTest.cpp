@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 
@@ -534,6 +535,10 @@ struct LeaveCase {
     Leave leave;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WalkLeftEarly : public ManualMends, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(WalkLeftEarly, LeavesACompleteSite) {
@@ -624,29 +629,40 @@ struct OwnFileCase {
     const char* page;    // the output page
 };
 
+void PrintTo(const OwnFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class OwnFileAtThePlace : public ManualMends, public ::testing::WithParamInterface<OwnFileCase> {};
 
-TEST_P(OwnFileAtThePlace, IsKeptWithAMessage) {
+TEST_P(OwnFileAtThePlace, IsKeptWithAMessageByEveryWalk) {
     const OwnFileCase& c = GetParam();
     photo("site/images/photo.jpg");
     dir.makeDir("site/SmallVersion/images");
     dir.write(c.ownFile, "a picture of the user's own");
+    std::filesystem::last_write_time(dir.hostPath(c.ownFile),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     openPage("<IMG SRC=\"images/photo.jpg\">");
     model.advanced.setOverwriteHtmlChecked(c.overwrite);
-    model.manual.btnManualClick();
-    model.manual.btnSaveImageClick();
-    ASSERT_THAT(desktop.captions(), ElementsAre("Kestrim Image Kept"));
-    EXPECT_EQ(desktop.messages[0].text, "The file " + dir.hostPath(c.ownFile) +
-                                            " is already there and may be a file of your own, so it is kept and this "
-                                            "image is not saved.");
-    EXPECT_EQ(desktop.messages[0].icon, MessageIcon::None);
-    EXPECT_FALSE(model.site().imageSaved);
-    EXPECT_TRUE(model.manual.btnnext.enabled);
-    model.manual.btnnextClick();
-    EXPECT_EQ(dir.read(c.ownFile), "a picture of the user's own");
-    EXPECT_EQ(dir.read(c.page), "<IMG SRC=\"images/photo.jpg\">");
-    if (!c.overwrite) {
-        EXPECT_EQ(dir.read("site/SmallVersion/images/photo.jpg"), dir.read("site/images/photo.jpg"));
+    // The second walk finds the save directory marked as this site's output by the first.
+    for (int walk = 1; walk <= 2; ++walk) {
+        desktop.messages.clear();
+        model.manual.btnManualClick();
+        model.manual.btnSaveImageClick();
+        ASSERT_THAT(desktop.captions(), ElementsAre("Kestrim Image Kept")) << walk;
+        EXPECT_EQ(desktop.messages[0].text, "The file " + dir.hostPath(c.ownFile) +
+                                                " is already there and may be a file of your own, so it is kept and "
+                                                "this image is not saved.");
+        EXPECT_EQ(desktop.messages[0].icon, MessageIcon::None);
+        EXPECT_FALSE(model.site().imageSaved);
+        EXPECT_TRUE(model.manual.btnnext.enabled);
+        model.manual.btnnextClick();
+        EXPECT_FALSE(model.manual.walking());
+        EXPECT_EQ(dir.read(c.ownFile), "a picture of the user's own") << walk;
+        EXPECT_EQ(dir.read(c.page), "<IMG SRC=\"images/photo.jpg\">");
+        if (!c.overwrite) {
+            EXPECT_EQ(dir.read("site/SmallVersion/images/photo.jpg"), dir.read("site/images/photo.jpg"));
+        }
     }
 }
 
