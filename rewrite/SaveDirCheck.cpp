@@ -127,6 +127,11 @@ std::optional<std::string> saveDirRefusal(const SiteWindow& window) {
     return refusal(save, "holds files that are not an earlier output of this site.", emptyOrOwn);
 }
 
+bool saveDirMarked(const SiteWindow& window) {
+    const std::string saveDir = outputDirectory(window);
+    return !saveDir.empty() && markedForThisSite(window, saveDir);
+}
+
 bool markSaveDir(SiteWindow& window) {
     const std::string saveDir = outputDirectory(window);
     if (saveDir.empty())

@@ -22,6 +22,9 @@ std::string outputDirectory(const SiteWindow& window);
 // that holds a page or resource of the site (the output would be written over what the run reads).
 std::optional<std::string> saveDirRefusal(const SiteWindow& window);
 
+// The save directory of the present mode carries the mark of this site's output.
+bool saveDirMarked(const SiteWindow& window);
+
 // Creates the save directory when missing and marks it as this site's output. False (and a
 // recorded run failure) when the directory cannot be made or marked.
 bool markSaveDir(SiteWindow& window);

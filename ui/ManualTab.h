@@ -51,8 +51,10 @@ public:
 
     // A walk is going on: it holds the site's run lock and the previews name its image.
     bool walking() const { return walk_ != nullptr; }
-    // Ends a walk that is going on without placing anything more (opening or clearing a site, or
-    // an automatic run, takes its place): previews emptied, temporary file deleted, lock given back.
+    // Ends a walk that is going on before its last image (the program closing, a site opened or
+    // cleared, another run starting): the images not yet passed are placed unconverted and the
+    // output completed as at the walk's own end, without its report; then previews emptied,
+    // temporary file deleted, lock given back.
     void endWalk();
 
     const std::string& previewTempPath() const { return previewTempPath_; }
@@ -74,9 +76,12 @@ private:
     void clearPreview();
     void clearCompressedSide();
 
-    void placeUnsaved();
+    void placeUnsaved(std::size_t index, const std::string& path);
     void saveCurrentImage(const std::string& path);
-    std::optional<std::string> convertedPlace(const std::string& path);
+    std::optional<std::string> convertedPlace(std::size_t index, const std::string& path);
+    void tellOfUsersFileKept(const std::string& original, const std::string& target);
+    void placeWalkOutput();
+    void releaseWalk();
     void showImageAt(std::size_t index);
     std::string makePreviewCopy(const std::string& path);
     void deletePreviewFile();

@@ -4,8 +4,8 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "imaging/GifProbe.h"
 #include "platform/FileSystem.h"
+#include "platform/HostPath.h"
 #include "platform/PathCompare.h"
 #include "platform/RunLock.h"
 #include "rewrite/Backups.h"
@@ -19,16 +19,61 @@
 #include "ui/RunGuards.h"
 #include "ui/SiteReport.h"
 
+#include <set>
+
 namespace kestrim {
 
-// What the walk fixed at its start: the output it checked and locked, and the replacement it makes.
+// What the walk fixed at its start: the output it checked and locked, and the replacement it makes;
+// and what it has written since.
 struct ManualTab::Walk {
     OutputPlacement placement;
     std::string saveDirBox; // txtsavedir at the start
     bool overwrite = false; // chkoverwritehtml at the start
     std::string replaceOption;
+    std::set<std::string> pagesTaken; // path keys of the pages whose output the walk rewrites
+    std::set<std::string> filesSaved; // path keys of the converted files the walk has written
     std::unique_ptr<platform::RunLock> lock;
     std::unique_ptr<platform::RunLock> saveDirLock;
+
+    bool saved(const std::string& file) const { return filesSaved.count(platform::pathKey(file)) > 0; }
+
+    // A converted file already at its place is replaced only when this program made it: this walk,
+    // or an earlier run, whose files carry its stamp.
+    bool mayReplace(const std::string& file) const { return saved(file) || isOwnConvertedFile(file); }
+
+    // The earlier output of the page stays until the walk first edits the page: a walk that is
+    // killed leaves the earlier site as it was. The edits then start from a fresh copy of the page,
+    // never from another run's edits.
+    void takeOverPage(SiteWindow& window, const std::string& page) {
+        if (placement.mode == PlacementMode::Overwrite || !pagesTaken.insert(platform::pathKey(page)).second)
+            return;
+        const std::string output = outputPagePath(window, placement, page);
+        if (output.empty() || !fileExists(output) || sameFile(output, page))
+            return;
+        if (!platform::copyFile(page, output))
+            platform::deleteFile(output);
+    }
+
+    // At the walk's end the output pages that it did not edit give way to fresh copies of their
+    // pages, as every run starts from the original pages.
+    void refreshUntakenPages(SiteWindow& window) {
+        if (placement.mode == PlacementMode::Overwrite)
+            return;
+        const SiteState& site = window.site;
+        for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i) {
+            const std::string page = site.resourceTable[i].page;
+            if (page.empty() || !pagesTaken.insert(platform::pathKey(page)).second)
+                continue;
+            const std::string output = outputPagePath(window, placement, page);
+            if (output.empty() || !fileExists(output) || sameFile(output, page))
+                continue;
+            // The copy replaces the page in one step where the untouched copy goes; elsewhere (a
+            // page of a subdirectory in drive-path mode) the untouched copy is made at its own place.
+            const auto mirrored = mirroredPath(site.saveDir, site.indexDir, page);
+            if (!(mirrored && platform::pathsEqual(*mirrored, output) && platform::copyFile(page, output)))
+                platform::deleteFile(output);
+        }
+    }
 };
 
 namespace {
@@ -67,15 +112,6 @@ bool heavierThan(const std::string& file, const std::string& original) {
     const auto newSize = platform::fileLength(file);
     const auto oldSize = platform::fileLength(original);
     return newSize && oldSize && *newSize > *oldSize;
-}
-
-// Next's search shows a transparent GIF: the user sees what a JPEG makes of it.
-std::optional<PassOverReason> passOverReasonOfNext(const std::string& path) {
-    if (isEarlierRunFile(path))
-        return PassOverReason::EarlierRun;
-    if (imaging::isAnimatedGif(path))
-        return PassOverReason::Animated;
-    return std::nullopt;
 }
 
 // The selected entry leaves the walk for the reason, if there is one: it is copied unchanged at the end.
@@ -131,9 +167,11 @@ void ManualTab::btnManualClick() {
         startManualWalk();
     });
     if (!ranToEnd) {
-        endWalk();
+        if (walking())
+            endWalk(); // shows the failures
+        else
+            showRunFailures(window);
         restoreCursor(main_.desktop());
-        showRunFailures(window);
     }
 }
 
@@ -163,7 +201,7 @@ void ManualTab::startManualWalk() {
     showHourglass(main_.desktop());
     site.replaceOption = walk_->replaceOption;
     resolveSaveDir(window);
-    clearOutputPages(window, walk_->placement);
+    window.lbliIndex.tag = window.lstImages.tag = "0"; // nothing shown yet: every selected entry is ahead
     auto& table = site.resourceTable;
     std::size_t found = 0;
     for (std::size_t i = 1; i < table.slotCount() && found == 0; ++i) {
@@ -219,12 +257,12 @@ void ManualTab::btnnextClick() {
     guardedStep(window, path, "the picture could not be placed", [&] {
         showHourglass(main_.desktop());
         if (!main_.site().imageSaved)
-            placeUnsaved();
+            placeUnsaved(currentIndex(), path);
         auto& table = main_.site().resourceTable;
         for (std::size_t i = currentIndex() + 1; i < table.slotCount(); ++i) {
             if (!table[i].selected)
                 continue;
-            if (passedOver(window, i, passOverReasonOfNext(table[i].path)))
+            if (passedOver(window, i, passOverReason(table[i].path)))
                 continue;
             showImageAt(i);
             restoreCursor(main_.desktop());
@@ -235,16 +273,17 @@ void ManualTab::btnnextClick() {
     restoreCursor(main_.desktop());
 }
 
-// Next without a save: the original is placed unconverted, or the pages show the converted file an
-// earlier save (of this image on another page, or an earlier run) left at its place.
-void ManualTab::placeUnsaved() {
-    const std::string path = lbloriginal.tag;
+// Next without a save: the original is placed unconverted, or the pages show the converted file
+// that the walk saved for this image on another page. A file that an earlier run left at that
+// place was made at a quality the user did not choose now, and is not shown.
+void ManualTab::placeUnsaved(std::size_t index, const std::string& path) {
     if (path.empty())
         return;
-    const auto place = convertedPlace(path);
-    if (place && fileExists(*place)) {
-        if (auto job = conversionJob(main_.window, walk_->placement, currentIndex())) {
+    const auto place = convertedPlace(index, path);
+    if (place && walk_->saved(*place) && fileExists(*place)) {
+        if (auto job = conversionJob(main_.window, walk_->placement, index)) {
             job->replaceOption = walk_->replaceOption;
+            walk_->takeOverPage(main_.window, job->entry.page);
             if (rewriteImageTagsWith(main_.window, *job, factsOf(*place),
                                      convertedImageLink(job->entry, *place)) == RewriteOutcome::Rewritten)
                 main_.window.pictureResults.converted(path, *place, walk_->replaceOption);
@@ -257,14 +296,28 @@ void ManualTab::placeUnsaved() {
 
 // Where the converted file of the image goes: beside it in overwrite mode, else at its mirrored
 // place in the output; nullopt for an image outside the index directory.
-std::optional<std::string> ManualTab::convertedPlace(const std::string& path) {
+// The save took a numbered name because a file of the user's own has the converted file's name:
+// the user learns that the file is kept and where the image went.
+void ManualTab::tellOfUsersFileKept(const std::string& original, const std::string& target) {
+    const std::string besideOriginal = convertedImageName(walk_->replaceOption, original);
+    const std::string inPlace = joinPath(parentDirectory(target), fileNamePart(besideOriginal));
+    if (platform::pathsEqual(inPlace, target))
+        return;
+    const std::string kept = fileExists(inPlace) ? inPlace : besideOriginal;
+    main_.desktop().messageBox("The file " + platform::toHostPath(kept) +
+                                   " is already there and may be a file of your own, so it is kept and this image "
+                                   "is saved as " + platform::toHostPath(target) + ".",
+                               "Kestrim Image Kept");
+}
+
+std::optional<std::string> ManualTab::convertedPlace(std::size_t index, const std::string& path) {
     SiteWindow& window = main_.window;
     if (!relativeBelow(window.site.indexDir, path))
         return std::nullopt;
     if (walk_->placement.mode == PlacementMode::Overwrite)
         return convertedImageTarget(walk_->replaceOption, path, parentDirectory(path));
     ResourceEntry entry;
-    if (const std::size_t index = currentIndex(); window.site.resourceTable.validSlot(index))
+    if (window.site.resourceTable.validSlot(index))
         entry = window.site.resourceTable[index];
     entry.path = path;
     const auto dir = imageDestinationDir(window, walk_->placement, entry, false);
@@ -316,21 +369,30 @@ void ManualTab::saveCurrentImage(const std::string& path) {
                                    "Kestrim Image Kept");
         return;
     }
-    const auto target = convertedPlace(path);
+    const auto target = convertedPlace(currentIndex(), path);
     auto job = conversionJob(window, walk_->placement, currentIndex());
     if (!target || !job)
         return;
     job->replaceOption = walk_->replaceOption;
     newImageName(window, walk_->replaceOption, path);
-    PlacedImage placed{*target, false};
-    if (fileExists(*target)) {
-        deletePreviewFile(); // a converted file already there is kept
-    } else if (sameFile(*target, path) || !makeParentDirectory(*target) || !platform::copyFile(preview, *target)) {
+    const bool present = fileExists(*target);
+    if (present && !walk_->mayReplace(*target)) {
+        deletePreviewFile();
+        main_.desktop().messageBox("The file " + platform::toHostPath(*target) +
+                                       " is already there and may be a file of your own, so it is kept and this image "
+                                       "is not saved.",
+                                   "Kestrim Image Kept");
+        return; // Next places the original
+    }
+    if (sameFile(*target, path) || !makeParentDirectory(*target) || !platform::copyFile(preview, *target)) {
         window.recordFailure(*target, "the converted picture could not be written");
         return;
-    } else {
-        placed.createdNow = true;
     }
+    walk_->filesSaved.insert(platform::pathKey(*target));
+    tellOfUsersFileKept(path, *target);
+    // A file replaced here cannot be taken back: only one the save made where there was none.
+    const PlacedImage placed{*target, !present};
+    walk_->takeOverPage(window, job->entry.page);
     const RewriteOutcome outcome = rewriteImageTagsWith(window, *job, factsOf(*target),
                                                         convertedImageLink(job->entry, *target), placed);
     window.site.imageSaved = outcome == RewriteOutcome::Rewritten;
@@ -342,25 +404,54 @@ void ManualTab::saveCurrentImage(const std::string& path) {
 
 void ManualTab::finishManualWalk() {
     SiteWindow& window = main_.window;
-    SiteState& site = window.site;
     main_.desktop().messageBox("No images left to bust!", "Kestrim No Images Left");
-    site.replaceOption = walk_->replaceOption;
     {
         const WalkOutputInForce output(window, walk_->saveDirBox, walk_->overwrite);
-        site.saveDir = walk_->placement.saveDir;
-        placeUntouchedFiles(window);
+        placeWalkOutput();
         main_.SSTab1.select(MainWindowModel::tabStandard);
-        if (!fileExists(joinPath(site.saveDir, fileNamePart(site.indexFile))))
-            copyIntoSaveTree(window, site.indexFile);
         clearPreview();
         restoreCursor(main_.desktop());
         reportSite(window);
     }
     showRunFailures(window);
-    endWalk();
+    releaseWalk();
+}
+
+// The untouched resources and pages, into the output the walk started with.
+void ManualTab::placeWalkOutput() {
+    SiteWindow& window = main_.window;
+    SiteState& site = window.site;
+    site.replaceOption = walk_->replaceOption;
+    site.saveDir = walk_->placement.saveDir;
+    walk_->refreshUntakenPages(window);
+    placeUntouchedFiles(window);
+    if (!fileExists(joinPath(site.saveDir, fileNamePart(site.indexFile))))
+        copyIntoSaveTree(window, site.indexFile);
 }
 
 void ManualTab::endWalk() {
+    if (!walk_)
+        return;
+    SiteWindow& window = main_.window;
+    // The images not yet passed with Next are placed as Next places them, and the rest as at the
+    // walk's own end: the output is a complete site however the walk is left.
+    guardedStep(window, "", "the output of manual processing could not be completed", [this, &window] {
+        const WalkOutputInForce output(window, walk_->saveDirBox, walk_->overwrite);
+        window.site.saveDir = walk_->placement.saveDir;
+        const auto& table = window.site.resourceTable;
+        const std::size_t current = currentIndex();
+        if (table.validSlot(current) && !window.site.imageSaved)
+            placeUnsaved(current, lbloriginal.tag);
+        for (std::size_t i = current + 1; i < table.slotCount(); ++i)
+            if (table[i].selected)
+                placeUnsaved(i, table[i].path);
+        placeWalkOutput();
+    });
+    releaseWalk();
+    guardedStep(window, "", "", [&window] { showRunFailures(window); });
+}
+
+void ManualTab::releaseWalk() {
     if (!walk_)
         return;
     clearPreview();

@@ -115,12 +115,11 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     EXPECT_FALSE(find<QPushButton>("btnSaveImage")->isEnabled());
     EXPECT_TRUE(find<QPushButton>("btnnext")->isEnabled());
 
-    click("btnnext");
-    EXPECT_EQ(text("lblorigwidth"), "Width : 400");
-    EXPECT_TRUE(find<QPushButton>("btnSaveImage")->isEnabled());
-    EXPECT_EQ(original->horizontalScrollBar()->value(), 0);
+    // Next passes over the transparent GIF and the file of no known format.
     click("btnnext");
     EXPECT_EQ(text("lblorigwidth"), "Width : 500");
+    EXPECT_TRUE(find<QPushButton>("btnSaveImage")->isEnabled());
+    EXPECT_EQ(original->horizontalScrollBar()->value(), 0);
     EXPECT_TRUE(desktop.messages.empty());
     click("btnnext");
     EXPECT_EQ(desktop.captions(), (std::vector<std::string>{"Kestrim No Images Left", "Kestrim Site Busted!"}));

@@ -9,13 +9,35 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
+#include <regex>
 
 namespace kestrim::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// The SRC and HREF values of the pages below `tree` that name no file there, as "page: value".
+std::vector<std::string> brokenReferences(const TempDir& dir, const std::string& tree) {
+    namespace fs = std::filesystem;
+    static const std::regex reference(R"re((?:SRC|HREF)=(?:"([^"]*)"|([^\s>"]+)))re", std::regex::icase);
+    std::vector<std::string> broken;
+    const fs::path root = dir.hostPath(tree);
+    for (const auto& [name, content] : dir.tree(tree)) {
+        if (!name.ends_with(".htm"))
+            continue;
+        const fs::path pageDir = (root / name).parent_path();
+        for (std::sregex_iterator it(content.begin(), content.end(), reference), end; it != end; ++it) {
+            const std::string value = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+            if (!fs::is_regular_file(pageDir / value))
+                broken.push_back(name + ": " + value);
+        }
+    }
+    return broken;
+}
 
 // A site whose selected images, in table order, are: a transparent GIF, a photo, another
 // transparent GIF, a file of no known picture format and a last photo.
@@ -102,22 +124,20 @@ TEST_F(ManualProcessing, WalksThroughTheSelectedImagesToTheReport) {
                 HasSubstr("<IMG SRC=\"images/photoKS.jpg\" BORDER=0 HEIGHT=150 WIDTH=200 ALT=\"photoKS.jpg " +
                           savedKb + "k\">"));
 
-    // Next shows the transparent GIF after the photo: its search does not probe.
+    // Next passes over the transparent GIF after the photo as the start passed over the one before
+    // it, and drops the file of no known format without a word.
     model.manual.btnnextClick();
-    EXPECT_EQ(shown(), dir.path("site/images/after.gif"));
-    EXPECT_EQ(model.manual.rbcompress.selected, 0);
-    EXPECT_FALSE(model.site().imageSaved);
-
-    // Passed with Next: copied unchanged; the file of no known format is dropped without a word.
-    model.manual.btnnextClick();
-    EXPECT_EQ(dir.read("site/SmallVersion/images/after.gif"), original("images/after.gif"));
     EXPECT_EQ(shown(), dir.path("site/last.jpg"));
     EXPECT_EQ(model.window.lbliIndex.tag, "5");
+    EXPECT_EQ(model.manual.rbcompress.selected, 0);
+    EXPECT_FALSE(model.site().imageSaved);
+    EXPECT_FALSE(model.site().resourceTable[3].selected);
+    EXPECT_FALSE(model.window.lstImages.selected[2]);
     EXPECT_FALSE(model.site().resourceTable[4].selected);
     EXPECT_TRUE(desktop.messages.empty());
 
     model.manual.btnnextClick();
-    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
+    ASSERT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
     EXPECT_EQ(desktop.messages[0].text, "No images left to bust!");
     EXPECT_EQ(model.SSTab1.selected(), MainWindowModel::tabStandard);
     EXPECT_TRUE(model.SSTab1.tab(MainWindowModel::tabManual).visible);
@@ -245,7 +265,7 @@ TEST_F(ManualProcessing, EachImageStartsAtTheAdvancedQualityAndShowsItChosen) {
     EXPECT_EQ(model.manual.rbcompress.selected, 2);
     EXPECT_EQ(readJpegFacts(platform::toHostPath(model.manual.previewTempPath())).estimatedQuality, 60);
     model.manual.rbcompressClick(0);
-    model.manual.btnnextClick(); // the GIF after the photo
+    model.manual.btnnextClick(); // the last photo
     EXPECT_EQ(model.manual.rbcompress.selected, 2);
     EXPECT_EQ(readJpegFacts(platform::toHostPath(model.manual.previewTempPath())).estimatedQuality, 60);
 }
@@ -280,7 +300,8 @@ protected:
     }
 };
 
-TEST_F(ManualMends, AnimatedGifsAndEarlierRunFilesArePassedOver) {
+// Before the first image shown and after it alike.
+TEST_F(ManualMends, GifsAJpegWouldSpoilAndEarlierRunFilesArePassedOver) {
     GifOptions animated;
     animated.width = 120;
     animated.height = 90;
@@ -288,15 +309,16 @@ TEST_F(ManualMends, AnimatedGifsAndEarlierRunFilesArePassedOver) {
     writeGif(dir.hostPath("site/anim.gif"), animated);
     photo("site/photo.jpg");
     photo("site/photoKS.jpg", 50);
+    writeGif(dir.hostPath("site/clear.gif"), transparentGif());
     writeGif(dir.hostPath("site/later.gif"), animated);
-    openPage("<IMG SRC=anim.gif><IMG SRC=photo.jpg><IMG SRC=photoKS.jpg><IMG SRC=later.gif>");
+    openPage("<IMG SRC=anim.gif><IMG SRC=photo.jpg><IMG SRC=photoKS.jpg><IMG SRC=clear.gif><IMG SRC=later.gif>");
     model.manual.btnManualClick();
     EXPECT_THAT(walkToTheEnd(), ElementsAre(dir.path("site/photo.jpg")));
     const auto out = dir.tree("site/SmallVersion");
-    EXPECT_EQ(out.at("anim.gif"), dir.read("site/anim.gif"));
-    EXPECT_EQ(out.at("photoKS.jpg"), dir.read("site/photoKS.jpg"));
-    EXPECT_EQ(out.at("later.gif"), dir.read("site/later.gif"));
-    EXPECT_EQ(out.at("photo.jpg"), dir.read("site/photo.jpg"));
+    for (const char* same : {"anim.gif", "photoKS.jpg", "clear.gif", "later.gif", "photo.jpg"})
+        EXPECT_EQ(out.at(same), dir.read(std::string("site/") + same)) << same;
+    EXPECT_EQ(out.count("clearKS.jpg"), 0u);
+    EXPECT_THAT(out.at("index.htm"), HasSubstr("<IMG SRC=clear.gif>"));
 }
 
 TEST_F(ManualMends, AReplacementLargerThanItsOriginalIsNotUsed) {
@@ -334,26 +356,23 @@ TEST_F(ManualMends, AGifBesideAJpegOfItsNameGetsItsOwnName) {
     EXPECT_EQ(readJpegFacts(dir.hostPath("site/SmallVersion/lolaKS.jpg")).width, 200);
 }
 
-TEST_F(ManualMends, AConvertedFileAlreadyThereIsKeptAndShownByEveryPage) {
+TEST_F(ManualMends, APictureSavedOnOnePageIsShownByEveryPage) {
     photo("site/images/photo.jpg");
     dir.write("site/sub/page.htm", "<IMG SRC=\"../images/photo.jpg\">");
-    dir.write("site/SmallVersion/images/photoKS.jpg",
-              withKestrimStamp(makeJpeg({.width = 200, .height = 150, .quality = 30})));
-    const std::string earlier = dir.read("site/SmallVersion/images/photoKS.jpg");
     openPage("<IMG SRC=\"images/photo.jpg\"><A HREF=\"sub/page.htm\">sub</A>");
     ASSERT_TRUE(markSaveDir(model.window)); // the earlier run's output
     model.manual.btnManualClick();
-    const std::string preview = model.manual.previewTempPath();
+    model.manual.rbcompressClick(3);
     model.manual.btnSaveImageClick();
-    EXPECT_EQ(dir.read("site/SmallVersion/images/photoKS.jpg"), earlier);
-    EXPECT_FALSE(std::filesystem::exists(platform::toHostPath(preview)));
     // The same picture on the second page, passed with Next: that page shows the converted file too.
     model.manual.btnnextClick();
     EXPECT_EQ(model.manual.lbloriginal.tag, dir.path("site/images/photo.jpg"));
     model.manual.btnnextClick();
     EXPECT_THAT(dir.read("site/SmallVersion/index.htm"), HasSubstr("SRC=\"images/photoKS.jpg\""));
     EXPECT_THAT(dir.read("site/SmallVersion/sub/page.htm"), HasSubstr("SRC=\"../images/photoKS.jpg\""));
+    EXPECT_EQ(readJpegFacts(dir.hostPath("site/SmallVersion/images/photoKS.jpg")).estimatedQuality, 50);
     EXPECT_FALSE(dir.exists("site/SmallVersion/images/photo.jpg"));
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
 }
 
 TEST_F(ManualMends, AUsersFileOfTheNewNameIsKeptAndTheSaveTakesTheNextName) {
@@ -482,6 +501,189 @@ TEST_F(ManualMends, ClearingTheSiteEndsTheWalk) {
     model.manual.btnSaveImageClick();
     EXPECT_TRUE(desktop.messages.empty());
 }
+
+TEST_F(ManualMends, AWalkLeavesTheEarlierOutputAsItWasUntilItRewritesAPage) {
+    photo("site/images/photo.jpg");
+    photo("site/images/other.jpg", 95, 160);
+    dir.write("site/sub/page.htm", "<IMG SRC=\"../images/other.jpg\">");
+    openPage("<IMG SRC=\"images/photo.jpg\"><A HREF=\"sub/page.htm\">sub</A>");
+    model.manual.btnManualClick();
+    model.manual.btnSaveImageClick();
+    model.manual.btnnextClick();
+    model.manual.btnSaveImageClick();
+    model.manual.btnnextClick();
+    ASSERT_FALSE(model.manual.walking());
+    const auto earlier = dir.tree("site/SmallVersion");
+    ASSERT_THAT(earlier.at("index.htm"), HasSubstr("images/photoKS.jpg"));
+    ASSERT_THAT(earlier.at("sub/page.htm"), HasSubstr("../images/otherKS.jpg"));
+
+    // Until the walk edits a page, a walk that is killed leaves the earlier site as it was.
+    desktop.messages.clear();
+    model.manual.btnManualClick();
+    auto started = dir.tree("site/SmallVersion");
+    started.erase(platform::runLockName); // the walk holds the save directory
+    EXPECT_EQ(started.size(), earlier.size());
+    for (const char* page : {"index.htm", "sub/page.htm"}) {
+        ASSERT_EQ(started.count(page), 1u) << page;
+        EXPECT_EQ(started.at(page), earlier.at(page)) << page;
+    }
+    model.manual.btnnextClick(); // the photo, passed unconverted
+    model.manual.rbcompressClick(3);
+    model.manual.btnSaveImageClick(); // its page is edited from the page itself, not the earlier edit
+    EXPECT_THAT(desktop.captions(), IsEmpty());
+    auto out = dir.tree("site/SmallVersion");
+    EXPECT_EQ(out.at("index.htm"), earlier.at("index.htm"));
+    EXPECT_THAT(out.at("sub/page.htm"), HasSubstr("<IMG SRC=\"../images/otherKS.jpg\" HEIGHT=120 WIDTH=160 ALT="));
+    EXPECT_EQ(readJpegFacts(dir.hostPath("site/SmallVersion/images/otherKS.jpg")).estimatedQuality, 50);
+
+    // At the walk's end the pages it did not edit are their pages' own again.
+    model.manual.btnnextClick();
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
+    out = dir.tree("site/SmallVersion");
+    EXPECT_EQ(out.at("index.htm"), dir.read("site/index.htm"));
+    EXPECT_EQ(out.at("images/photo.jpg"), dir.read("site/images/photo.jpg"));
+    EXPECT_THAT(brokenReferences(dir, "site/SmallVersion"), IsEmpty());
+}
+
+enum class Leave { Exit, Open, Clear, AutoRunElsewhere, StartAgain };
+
+struct LeaveCase {
+    const char* name;
+    Leave leave;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WalkLeftEarly : public ManualMends, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(WalkLeftEarly, LeavesACompleteSite) {
+    photo("site/images/photo.jpg");
+    photo("site/images/banner.jpg", 95, 120);
+    photo("site/images/other.jpg", 95, 160);
+    dir.write("site/sub/page.htm", "<IMG SRC=\"../images/other.jpg\"><A HREF=\"../index.htm\">home</A>");
+    openPage("<IMG SRC=\"images/photo.jpg\"><IMG SRC=\"images/banner.jpg\"><A HREF=\"sub/page.htm\">sub</A>");
+    model.manual.btnManualClick();
+    model.manual.btnSaveImageClick();
+    const Leave leave = GetParam().leave;
+    switch (leave) {
+    case Leave::Exit:
+        model.toolbarClick(4);
+        break;
+    case Leave::Open:
+        desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+        model.toolbarClick(1);
+        break;
+    case Leave::Clear:
+        model.clearClick();
+        break;
+    case Leave::AutoRunElsewhere:
+        model.advanced.saveDirChange("Elsewhere");
+        ASSERT_TRUE(model.btnKestrimClick());
+        EXPECT_THAT(brokenReferences(dir, "site/Elsewhere"), IsEmpty());
+        break;
+    case Leave::StartAgain:
+        model.manual.btnManualClick();
+        break;
+    }
+    EXPECT_EQ(model.manual.walking(), leave == Leave::StartAgain);
+    EXPECT_EQ(dir.exists(std::string("site/") + platform::runLockName), leave == Leave::StartAgain);
+    EXPECT_THAT(brokenReferences(dir, "site/SmallVersion"), IsEmpty());
+    const auto out = dir.tree("site/SmallVersion");
+    ASSERT_EQ(out.count("index.htm"), 1u);
+    ASSERT_EQ(out.count("sub/page.htm"), 1u);
+    EXPECT_THAT(out.at("index.htm"), HasSubstr("SRC=\"images/photoKS.jpg\""));
+    EXPECT_THAT(out.at("index.htm"), HasSubstr("<IMG SRC=\"images/banner.jpg\">"));
+    EXPECT_EQ(out.at("sub/page.htm"), dir.read("site/sub/page.htm"));
+    for (const char* same : {"images/banner.jpg", "images/other.jpg"})
+        EXPECT_EQ(out.at(same), dir.read(std::string("site/") + same)) << same;
+    EXPECT_EQ(out.count("images/photo.jpg"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalkLeftEarly,
+                         ::testing::Values(LeaveCase{"Exit", Leave::Exit}, LeaveCase{"Open", Leave::Open},
+                                           LeaveCase{"Clear", Leave::Clear},
+                                           LeaveCase{"AutoRunElsewhere", Leave::AutoRunElsewhere},
+                                           LeaveCase{"StartAgain", Leave::StartAgain}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ManualMends, AnEarlierRunsFileGivesWayToTheQualityChosenNow) {
+    photo("site/images/photo.jpg");
+    photo("site/images/other.jpg", 95, 160);
+    openPage("<IMG SRC=\"images/photo.jpg\"><IMG SRC=\"images/other.jpg\">");
+    model.manual.btnManualClick();
+    for (int image = 0; image < 2; ++image) {
+        model.manual.rbcompressClick(3);
+        model.manual.btnSaveImageClick();
+        model.manual.btnnextClick();
+    }
+    const auto quality = [&](const std::string& file) {
+        return readJpegFacts(dir.hostPath("site/SmallVersion/images/" + file)).estimatedQuality;
+    };
+    ASSERT_EQ(quality("photoKS.jpg"), 50);
+    ASSERT_EQ(quality("otherKS.jpg"), 50);
+
+    desktop.messages.clear();
+    model.manual.btnManualClick();
+    model.manual.btnSaveImageClick(); // at 80%
+    EXPECT_EQ(quality("photoKS.jpg"), 80);
+    EXPECT_TRUE(model.site().imageSaved);
+    // Passed without a save: the pages keep the original, not the earlier run's file.
+    model.manual.btnnextClick();
+    model.manual.btnnextClick();
+    EXPECT_THAT(desktop.captions(), ElementsAre("Kestrim No Images Left", "Kestrim Site Busted!"));
+    const std::string page = dir.read("site/SmallVersion/index.htm");
+    EXPECT_THAT(page, HasSubstr("<IMG SRC=\"images/photoKS.jpg\" HEIGHT=150 WIDTH=200 ALT="));
+    EXPECT_THAT(page, HasSubstr("<IMG SRC=\"images/other.jpg\">"));
+    EXPECT_EQ(dir.read("site/SmallVersion/images/other.jpg"), dir.read("site/images/other.jpg"));
+}
+
+struct OwnFileCase {
+    const char* name;
+    bool overwrite;
+    const char* ownFile; // where the converted file would go
+    const char* page;    // the output page
+};
+
+void PrintTo(const OwnFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OwnFileAtThePlace : public ManualMends, public ::testing::WithParamInterface<OwnFileCase> {};
+
+TEST_P(OwnFileAtThePlace, IsKeptWithAMessageByEveryWalk) {
+    const OwnFileCase& c = GetParam();
+    photo("site/images/photo.jpg");
+    dir.write(c.ownFile, "a picture of the user's own");
+    openPage("<IMG SRC=\"images/photo.jpg\">");
+    model.advanced.setOverwriteHtmlChecked(c.overwrite);
+    const std::string saved = c.overwrite ? "site/images/photoKS-1.jpg" : "site/SmallVersion/images/photoKS-1.jpg";
+    // The second walk finds the save directory marked as this site's output by the first, and its
+    // own numbered file, which it replaces.
+    // (Overwrite mode has rewritten the page itself after the first walk.)
+    for (int walk = 1; walk <= (c.overwrite ? 1 : 2); ++walk) {
+        desktop.messages.clear();
+        model.manual.btnManualClick();
+        model.manual.btnSaveImageClick();
+        ASSERT_THAT(desktop.captions(), ElementsAre("Kestrim Image Kept")) << walk;
+        EXPECT_EQ(desktop.messages[0].text, "The file " + dir.hostPath(c.ownFile) +
+                                                " is already there and may be a file of your own, so it is kept and "
+                                                "this image is saved as " + dir.hostPath(saved) + ".");
+        EXPECT_TRUE(model.site().imageSaved);
+        model.manual.btnnextClick();
+        EXPECT_FALSE(model.manual.walking());
+        EXPECT_EQ(dir.read(c.ownFile), "a picture of the user's own") << walk;
+        EXPECT_EQ(dir.read(c.page).find("images/photoKS-1.jpg") != std::string::npos, true) << dir.read(c.page);
+        EXPECT_FALSE(dir.exists(c.overwrite ? "site/images/photoKS-2.jpg" : "site/SmallVersion/images/photoKS-2.jpg"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnFileAtThePlace,
+                         ::testing::Values(OwnFileCase{"SaveTree", false, "site/images/photoKS.jpg",
+                                                       "site/SmallVersion/index.htm"},
+                                           OwnFileCase{"Overwrite", true, "site/images/photoKS.jpg", "site/index.htm"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace kestrim::test
