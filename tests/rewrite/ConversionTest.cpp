@@ -272,7 +272,7 @@ TEST_F(ConversionTest, UnreadableImagesAreDroppedAndThePageKept) {
     write("site/fake.gif", "not a picture at all");
     write("site/index.htm", "<IMG SRC=fake.gif>");
     const std::size_t slot = addEntry("site/fake.gif", "fake.gif", "site/index.htm");
-    window.lstImages.add(dir.hostPath("site/fake.gif"), true);
+    window.lstImages.add(dir.hostPath("site/fake.gif"), true, slot);
     useSaveTree();
     EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped);
     EXPECT_FALSE(site().resourceTable[slot].selected);
