@@ -44,7 +44,8 @@ public:
     // A modal box with an OK button; returns when the user has closed it.
     virtual void messageBox(std::string_view text, std::string_view caption, MessageIcon icon = MessageIcon::None) = 0;
     // Several boxes of one caption as one box: their texts in order, each on a line of its own.
-    virtual void messageBoxes(const std::vector<std::string>& texts, std::string_view caption, MessageIcon icon) {
+    virtual void messageBoxes(const std::vector<std::string>& texts, std::string_view caption,
+                              MessageIcon icon) {
         std::string joined;
         for (std::size_t i = 0; i < texts.size(); ++i)
             joined += (i == 0 ? "" : "\n") + texts[i];

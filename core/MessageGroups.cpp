@@ -19,7 +19,8 @@ void MessageGroups::messageBox(std::string_view text, std::string_view caption, 
     held_.emplace_back(text);
 }
 
-void MessageGroups::messageBoxes(const std::vector<std::string>& texts, std::string_view caption, MessageIcon icon) {
+void MessageGroups::messageBoxes(const std::vector<std::string>& texts, std::string_view caption,
+                                 MessageIcon icon) {
     if (depth_ == 0) {
         shown_.messageBoxes(texts, caption, icon);
         return;

@@ -114,7 +114,8 @@ void dropResource(SiteWindow& window, std::size_t index, const std::string& path
     const auto line = std::lower_bound(list.itemData.begin(), list.itemData.end(), index);
     const auto at = static_cast<std::size_t>(line - list.itemData.begin());
     if (line != list.itemData.end() && *line == index && at < list.selected.size() &&
-        (platform::pathsEqual(list.lines[at], path) || platform::pathsEqual(list.lines[at], platform::toHostPath(path))))
+        (platform::pathsEqual(list.lines[at], path) ||
+         platform::pathsEqual(list.lines[at], platform::toHostPath(path))))
         list.selected[at] = false;
     if (window.site.resourceTable.validSlot(index))
         window.site.resourceTable[index].selected = false;

@@ -8,8 +8,9 @@ namespace kestrim {
 
 struct SiteWindow;
 
-// The "Standard Processing" tab: the mark size box, the speed list and the user's marks in the list. The list, the start buttons
-// and the estimate labels live in the SiteWindow because the site operations write them.
+// The "Standard Processing" tab: the mark size box, the speed list and the user's marks in the
+// list. The list, the start buttons and the estimate labels live in the SiteWindow because the
+// site operations write them.
 class StandardTab {
 public:
     explicit StandardTab(SiteWindow& window) : window_(window) {}

@@ -44,7 +44,8 @@ TEST(MessageGroups, BoxesOfOneCaptionInARowBecomeOneBoxWithTheirTextsInOrder) {
         {"two-line texts and empty ones kept as they are",
          {{"Missing", "one\ntwo"}, {"Missing", ""}, {"Missing", "three"}},
          {{"Missing", "one\ntwo\n\nthree"}}},
-        {"another icon", {{"Kestrim", "a"}, {"Kestrim", "b", MessageIcon::Exclamation}},
+        {"another icon",
+         {{"Kestrim", "a"}, {"Kestrim", "b", MessageIcon::Exclamation}},
          {{"Kestrim", "a"}, {"Kestrim", "b"}}},
     };
     for (const auto& c : cases) {

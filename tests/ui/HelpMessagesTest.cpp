@@ -20,14 +20,29 @@ TEST(HelpMessages, EveryCaptionOfTheProgramsBoxesIsExplained) {
     const std::size_t messages = help.find("<a name=\"messages\">");
     ASSERT_NE(messages, std::string::npos);
     const std::string table = help.substr(messages);
-    for (const char* caption :
-         {"Open File Error", "Kestrim Cannot Process File", "Image Does not exist", "No Images to Bust.",
-          "Kestrim Compression Level", "Kestrim Image Replacement", "Kestrim Missing Image Option",
-          "Kestrim Save Directory", "Kestrim Invalid Save Drive", "Kestrim Site Busy", "Kestrim Filepath Error",
-          "Kestrim Missing Image", "Kestrim Image Kept", "Kestrim No Images Left", "Kestrim Site Busted!",
-          "Kestrim Errors", "Choose Another Save Directory", "Choose Another Open Directory",
-          "Choose Another Directory", "Save/Open directory conflict", "No Update", "No Update Performed",
-          "Kestrim Help"})
+    for (const char* caption : {"Open File Error",
+                                "Kestrim Cannot Process File",
+                                "Image Does not exist",
+                                "No Images to Bust.",
+                                "Kestrim Compression Level",
+                                "Kestrim Image Replacement",
+                                "Kestrim Missing Image Option",
+                                "Kestrim Save Directory",
+                                "Kestrim Invalid Save Drive",
+                                "Kestrim Site Busy",
+                                "Kestrim Filepath Error",
+                                "Kestrim Missing Image",
+                                "Kestrim Image Kept",
+                                "Kestrim No Images Left",
+                                "Kestrim Site Busted!",
+                                "Kestrim Errors",
+                                "Choose Another Save Directory",
+                                "Choose Another Open Directory",
+                                "Choose Another Directory",
+                                "Save/Open directory conflict",
+                                "No Update",
+                                "No Update Performed",
+                                "Kestrim Help"})
         EXPECT_NE(table.find("\"" + std::string(caption) + "\""), std::string::npos) << caption;
 }
 
