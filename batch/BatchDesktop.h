@@ -17,6 +17,12 @@ public:
         : messages_(messages), indexFile_(std::move(indexFile)) {}
 
     void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    // A window's one box for several texts of one caption is a line per text here, as each alone.
+    void messageBoxes(const std::vector<std::string>& texts, std::string_view caption,
+                      MessageIcon icon) override {
+        for (const std::string& text : texts)
+            messageBox(text, caption, icon);
+    }
     void setWaitCursor(bool) override {}
     std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
 

@@ -75,19 +75,23 @@ struct ComboBox {
     std::string text;
 };
 
-// A multi-select list box: one line per entry, each selected or not. Lines share their text: a
-// site lists one file once for every page that uses it.
+// A multi-select list box: one line per entry, each selected or not, each with a number of the
+// program's own (its item data). Lines share their text: a site lists one file once for every
+// page that uses it.
 struct ListBox {
     std::vector<SharedText> lines;
     std::vector<bool> selected;
+    std::vector<std::size_t> itemData;
     std::string tag;
     void clear() {
         lines.clear();
         selected.clear();
+        itemData.clear();
     }
-    void add(SharedText line, bool isSelected = false) {
+    void add(SharedText line, bool isSelected = false, std::size_t data = 0) {
         lines.push_back(std::move(line));
         selected.push_back(isSelected);
+        itemData.push_back(data);
     }
 };
 

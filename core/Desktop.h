@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrim {
 
@@ -42,6 +43,14 @@ public:
 
     // A modal box with an OK button; returns when the user has closed it.
     virtual void messageBox(std::string_view text, std::string_view caption, MessageIcon icon = MessageIcon::None) = 0;
+    // Several boxes of one caption as one box: their texts in order, each on a line of its own.
+    virtual void messageBoxes(const std::vector<std::string>& texts, std::string_view caption,
+                              MessageIcon icon) {
+        std::string joined;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            joined += (i == 0 ? "" : "\n") + texts[i];
+        messageBox(joined, caption, icon);
+    }
     virtual void setWaitCursor(bool wait) = 0;
     // The common open-file dialog; nullopt when the user cancels. The path is in host form.
     virtual std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) = 0;

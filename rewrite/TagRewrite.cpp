@@ -11,6 +11,8 @@
 #include "rewrite/TreePaths.h"
 #include "scan/PageScan.h"
 
+#include <algorithm>
+
 namespace kestrim {
 namespace {
 
@@ -110,14 +112,14 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
 }
 
 void dropResource(SiteWindow& window, std::size_t index, const std::string& path) {
+    // The lines are in table order: the row's own line, not another page's line of the same file.
     auto& list = window.lstImages;
-    const std::string shown = platform::toHostPath(path);
-    for (std::size_t i = 0; i < list.lines.size(); ++i) {
-        if (platform::pathsEqual(list.lines[i], path) || platform::pathsEqual(list.lines[i], shown)) {
-            list.selected[i] = false;
-            break;
-        }
-    }
+    const auto line = std::lower_bound(list.itemData.begin(), list.itemData.end(), index);
+    const auto at = static_cast<std::size_t>(line - list.itemData.begin());
+    if (line != list.itemData.end() && *line == index && at < list.selected.size() &&
+        (platform::pathsEqual(list.lines[at], path) ||
+         platform::pathsEqual(list.lines[at], platform::toHostPath(path))))
+        list.selected[at] = false;
     if (window.site.resourceTable.validSlot(index))
         window.site.resourceTable[index].selected = false;
 }

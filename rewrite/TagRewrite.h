@@ -42,7 +42,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
 // the chosen view measures in pixels.
 ImageFacts imageFacts(Workbench& bench);
 
-// Unselects the resource's line in lstImages and the entry's row.
+// Unselects the entry's row and the line of lstImages that lists it.
 void dropResource(SiteWindow& window, std::size_t index, const std::string& path);
 
 // Writes the text followed by CR LF through a temporary file; on failure "Cannot alter <path>".

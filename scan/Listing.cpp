@@ -145,12 +145,15 @@ void listResources(SiteWindow& window) {
     window.lstImages.clear();
     window.lstImages.lines.reserve(site.resourceTable.entryCount()); // one line a row at most
     window.lstImages.selected.reserve(site.resourceTable.entryCount());
+    window.lstImages.itemData.reserve(site.resourceTable.entryCount());
     site.totalBytes = 0;
     // Only the first listing after a scan: a later one (a new mark size) looks at the disk again.
     const auto pagesRead = std::exchange(site.pagesRead, {});
     FileFactsCache files(pagesRead, site.resourcePathCount());
     const std::optional<int> mark = markKilobytes(window.txtmarksize.text);
-    for (ResourceEntry& row : site.resourceTable) {
+    bool anyOver = false;
+    for (std::size_t slot = 0; slot < site.resourceTable.slotCount(); ++slot) {
+        ResourceEntry& row = site.resourceTable[slot];
         if (row.path.empty())
             continue;
         const FileFactsCache::Listed file = files.listedOfRow(row);
@@ -161,11 +164,16 @@ void listResources(SiteWindow& window) {
         }
         site.totalBytes += asBytes(file.facts.length);
         row.selected = isOver(file.facts.length, mark);
-        window.lstImages.add(file.hostPath, row.selected);
+        window.lstImages.add(file.hostPath, row.selected, slot);
         if (row.selected)
             ++site.overCount;
+        anyOver = anyOver || row.selected;
     }
     site.totalBytes += existingPagesBytes(files, site.pageList);
+    if (anyOver) {
+        window.btnKestrim.enabled = true;
+        window.btnManual.enabled = true;
+    }
 }
 
 std::int64_t existingFilesBytes(const SiteState& site) {

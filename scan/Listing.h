@@ -7,10 +7,12 @@
 
 namespace kestrim::scan {
 
-// Refills lstImages with one host-form line per existing resource row, in table order, selects
-// the lines (and flags the rows) over the mark size, counts them into overCount and adds up
-// totalBytes: the listed rows plus the existing pages of pageList. Every missing resource gets
-// its own "does not exist!" box, at every listing. Does nothing before a site is loaded.
+// Refills lstImages with one host-form line per existing resource row, in table order, each with
+// its row's slot as item data, selects the lines (and flags the rows) over the mark size, counts
+// them into overCount and adds up totalBytes: the listed rows plus the existing pages of pageList.
+// A listing with a row over the mark enables the two start buttons, also after an opening found
+// none (a lower mark). Every missing resource gets its own "does not exist!" box, at every
+// listing. Does nothing before a site is loaded.
 void listResources(SiteWindow& window);
 
 // The bytes of every existing resource row (once per row) and every existing page of pageList,

@@ -47,14 +47,10 @@ void showListing(SiteWindow& window) {
         window.btnKestrim.enabled = false;
         window.btnManual.enabled = false;
     }
-    if (site.overCount == 0) {
+    if (site.overCount == 0)
         window.desktop.messageBox(
             "There are no images in the selected HTML file(s) that are over the mark size.",
             "No Images to Bust.");
-        return;
-    }
-    window.btnKestrim.enabled = true;
-    window.btnManual.enabled = true;
 }
 
 // Everything the Open button does once the user has chosen the file.

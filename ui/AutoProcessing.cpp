@@ -151,7 +151,8 @@ bool MainWindowModel::startChecksPass() {
         desktop().messageBox("Please choose a level of compression", "Kestrim Compression Level");
         return false;
     }
-    if (!advanced.otherQualityAccepted())
+    // The chosen factor is used by the low-resolution pass alone: the replacements are made at 80.
+    if (advanced.chklowsrc.checked && !advanced.otherQualityAccepted())
         return false;
     if (!advanced.chklowsrc.checked && !advanced.chkreplaceimage.checked && !advanced.chkremoveimages.checked) {
         desktop().messageBox("Please Select an Image Replacement Option", "Kestrim Image Replacement");
@@ -181,9 +182,11 @@ bool MainWindowModel::btnKestrimClick() {
     bool started = false;
     const platform::NonLinkPaths nonLinks; // the run resolves each picture's and page's place many times
     const bool ranToEnd = guardedStep(window, "", "the run stopped", [&] {
+        MessageGroup boxes(messageGroups);
         started = saveDirAccepted(*this) && siteLocked(*this, lock) && startRun() && saveDirClaimed(*this, saveDirLock);
         if (started)
             runAutoProcessing();
+        boxes.end();
     });
     if (started || !ranToEnd)
         guardedStep(window, "", "", [this] { showRunFailures(window); });

@@ -9,7 +9,7 @@
 namespace kestrim {
 
 MainWindowModel::MainWindowModel(Desktop& desktop)
-    : window(desktop),
+    : messageGroups(desktop), window(messageGroups),
       SSTab1({"Standard Processing", "Advanced Processing", "Manual Processing"}, [this] { tabClick(); }),
       standard(window), advanced(*this), manual(*this), credits(desktop) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Controls.h"
+#include "core/MessageGroups.h"
 #include "core/SiteWindow.h"
 #include "ui/AdvancedTab.h"
 #include "ui/CreditsWindowModel.h"
@@ -44,6 +45,8 @@ public:
 
     explicit MainWindowModel(Desktop& desktop);
 
+    // The window's boxes pass through here: a run shows its boxes of one caption in a row as one.
+    MessageGroups messageGroups;
     SiteWindow window; // site state, shared controls and carriers
     SiteState& site() { return window.site; }
     Desktop& desktop() { return window.desktop; }

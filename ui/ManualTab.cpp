@@ -71,9 +71,9 @@ void ManualTab::compressPreview(int option) {
         main_.setFocus("txtother2");
         return;
     }
-    txtother2.enabled = false;
+    // The box stays open to another value for as long as "Other" is the option chosen.
+    txtother2.enabled = option == MainWindowModel::otherOption;
     if (option == MainWindowModel::otherOption && !isWholeQuality(txtother2.text)) {
-        txtother2.enabled = true;
         main_.desktop().messageBox(wholeQualityText, "Kestrim Compression Level", MessageIcon::Exclamation);
         main_.setFocus("txtother2");
         return;

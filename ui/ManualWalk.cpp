@@ -146,6 +146,7 @@ void ManualTab::btnManualClick() {
     window.runFailures.clear();
     window.pictureResults.clear();
     const bool ranToEnd = guardedStep(window, "", "manual processing stopped", [&] {
+        const MessageGroup boxes(main_.messageGroups);
         if (!startChecksPass())
             return;
         auto walk = std::make_unique<Walk>();
@@ -255,6 +256,7 @@ void ManualTab::btnnextClick() {
     SiteWindow& window = main_.window;
     const std::string path = lbloriginal.tag;
     guardedStep(window, path, "the picture could not be placed", [&] {
+        const MessageGroup boxes(main_.messageGroups);
         showHourglass(main_.desktop());
         if (!main_.site().imageSaved)
             placeUnsaved(currentIndex(), path);
@@ -338,6 +340,7 @@ void ManualTab::btnSaveImageClick() {
     showHourglass(main_.desktop());
     const std::string path = window.lblsavename.tag;
     guardedStep(window, path, "the picture could not be saved", [&] {
+        const MessageGroup boxes(main_.messageGroups);
         if (!saveDirResolved_) {
             window.site.saveDir = walk_->placement.saveDir; // the directory the start checked
             saveDirResolved_ = true;

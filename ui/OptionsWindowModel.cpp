@@ -89,37 +89,37 @@ void OptionsWindowModel::picGetdirClick() {
 }
 
 void OptionsWindowModel::okClick() {
-    // With "Open in last used Directory" the box is not stored, so it cannot clash.
+    // Every check comes before the first store: a window that stays open has changed nothing, so
+    // that Cancel still forgets every change. With "Open in last used Directory" the box is not
+    // stored, so it can neither clash nor be missing.
     if (optUseDefault.selected && sameDirectory(txtDefaultdir.text, readSetting("General", "SaveDir"))) {
         showConflict(main_.desktop(), DirectoryConflict::OptionsOk);
         return;
     }
+    if (optUseDefault.selected && txtDefaultdir.text.empty() && !openedWithoutDefaultDir_) {
+        main_.desktop().messageBox("Please enter a default directory", "");
+        setFocus("txtDefaultdir");
+        return;
+    }
     writeSetting("Animations", "Splash", chkSplash.checked ? "on" : "off");
     writeSetting("Animations", "Main", chkMain.checked ? "on" : "off");
-    if (!storeOpenDirectory())
-        return;
+    storeOpenDirectory();
     const std::string scope = optAll.selected ? "All" : "Selected Only";
     writeSetting("General", "WhatToBust", scope);
     main_.site().whatToBust = scope;
     close();
 }
 
-bool OptionsWindowModel::storeOpenDirectory() {
+void OptionsWindowModel::storeOpenDirectory() {
     if (optUseLastDir.selected) {
         writeSetting("General", "OpenOption", "last");
         writeSetting("General", "HTMLDir", "");
-        return true;
+        return;
     }
     writeSetting("General", "OpenOption", "default");
-    if (txtDefaultdir.text.empty() && openedWithoutDefaultDir_)
-        return true; // as stored: the open dialog starts in its own default directory
-    if (txtDefaultdir.text.empty()) {
-        main_.desktop().messageBox("Please enter a default directory", "");
-        setFocus("txtDefaultdir");
-        return false;
-    }
-    writeSetting("General", "HTMLDir", txtDefaultdir.text);
-    return true;
+    // An empty box left as the window opened it: the open dialog starts in its own default directory.
+    if (!txtDefaultdir.text.empty())
+        writeSetting("General", "HTMLDir", txtDefaultdir.text);
 }
 
 std::string OptionsWindowModel::defaultDirectory() const {

@@ -62,7 +62,7 @@ class OptionsWindowModel : public WindowModel {
   private:
     void load();
     void enableDefaultDir(bool enabled);
-    bool storeOpenDirectory();
+    void storeOpenDirectory();
 
     MainWindowModel& main_;
     bool open_ = false;

@@ -76,6 +76,18 @@ TEST_F(BatchTest, SlimRunsToTheReport) {
     EXPECT_THAT(dir.read("site/SmallVersion/more.htm"), StartsWith("<IMG SRC=\"bigKS.jpg\" HEIGHT=300 WIDTH=400"));
 }
 
+// The window shows a run's boxes of one caption in a row as one box; here each is a line of its own.
+TEST_F(BatchTest, BoxesOfOneCaptionInARowAreALineEach) {
+    test::writeJpeg(dir.hostPath("far.jpg"), {.width = 400, .height = 300, .quality = 98});
+    dir.write("site/index.htm", "<IMG SRC=\"big.jpg\"><IMG SRC=\"../far.jpg\">");
+    ASSERT_EQ(run({"slim", dir.hostPath("site/index.htm")}), exitDone);
+    const std::string outside = "Kestrim Filepath Error: The image far.jpg is not in a subdirectory of the current "
+                                "HTML directory.  Kestrim cannot bust this image.  You may wish to alter the location "
+                                "of this image and rebust this project, or compress this image manually with a third "
+                                "party graphics product.\n";
+    EXPECT_THAT(err.str(), StartsWith(outside + outside + "Kestrim Site Busted!: "));
+}
+
 TEST_F(BatchTest, LazyMarksTheThirdImageOfAPageOnward) {
     dir.write("lazy/index.htm", "<IMG SRC=a.jpg><IMG SRC=b.jpg><IMG SRC=c.jpg>");
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTest>
@@ -172,6 +173,14 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
     click(1);
     click(2);
     EXPECT_EQ(model.window.lstImages.selected, (std::vector<bool>{true, true, false, true, true}));
+    // The rows that processing reads follow the user's clicks.
+    const auto rowMarks = [&] {
+        std::vector<bool> marks;
+        for (const std::size_t slot : model.window.lstImages.itemData)
+            marks.push_back(model.site().resourceTable[slot].selected);
+        return marks;
+    };
+    EXPECT_EQ(rowMarks(), (std::vector<bool>{true, true, false, true, true}));
     view.refresh();
     EXPECT_EQ(shown(), (std::vector<bool>{true, true, false, true, true}));
 
@@ -180,6 +189,7 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
     click(1);
     EXPECT_EQ(model.window.lstImages.selected, (std::vector<bool>{false, true, false, true, false}));
     EXPECT_EQ(shown(), model.window.lstImages.selected);
+    EXPECT_EQ(rowMarks(), model.window.lstImages.selected);
 
     // Clear empties the list; opening the same site again shows its lines and marks once more.
     QTest::mouseClick(find<QPushButton>("btnClear"), Qt::LeftButton);
@@ -187,6 +197,52 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
     openSite(dir.hostPath("site/index.htm"));
     ASSERT_EQ(list->count(), 5);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true, false}));
+}
+
+// A click on a tab's header while the cursor is in a box of the page: the header, the page and
+// the model's tab stay together, and every header keeps answering.
+TEST_F(MainWindowViewTest, ATabHeaderClickedFromATextBoxShowsItsOwnPage) {
+    openSite(writeSite("site", "img"));
+    auto* tabs = find<QTabWidget>("SSTab1");
+    QTabBar* bar = tabs->tabBar();
+    const auto clickHeader = [&](int tab) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    };
+    const auto expectTab = [&](int tab) {
+        EXPECT_EQ(bar->currentIndex(), tab);
+        EXPECT_EQ(tabs->currentWidget(), tabs->widget(tab));
+        EXPECT_TRUE(tabs->widget(tab)->isVisible());
+        EXPECT_EQ(model.SSTab1.selected(), tab);
+        EXPECT_EQ(find<QListWidget>("lstImages")->isVisible(), tab == 0);
+    };
+    struct Case {
+        const char* box;
+        int page;
+        const char* typed;
+        int clicked;
+        int ends; // leaving the save directory box always ends on tab 1
+    } const cases[] = {
+        {"txtmarksize", 0, "20", 1, 1},
+        {"cmbSpeed", 0, "128", 1, 1},
+        {"txtOther", 1, "65", 0, 0},
+        {"txtsavedir", 1, "out", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        showTab(c.page);
+        if (std::string(c.box) == "txtOther")
+            QTest::mouseClick(find<QRadioButton>("rbJpeg4"), Qt::LeftButton);
+        auto* combo = view.findChild<QComboBox*>(QString::fromLatin1(c.box));
+        typeInto(combo ? combo->lineEdit() : find<QLineEdit>(c.box), QString::fromLatin1(c.typed));
+        clickHeader(c.clicked);
+        expectTab(c.ends);
+        const int other = c.ends == 0 ? 1 : 0;
+        clickHeader(other);
+        expectTab(other);
+        clickHeader(c.ends);
+        expectTab(c.ends);
+    }
+    EXPECT_TRUE(desktop.messages.empty());
 }
 
 TEST_F(MainWindowViewTest, TypingAfterOverwriteWasToggledKeepsEveryKey) {

@@ -143,6 +143,46 @@ TEST_F(ManualTabView, EnterInTheOtherBoxCompressesAtItsValue) {
     EXPECT_EQ(find<QRadioButton>("rbcompress4")->text(), "30%");
 }
 
+// The box stays open while "Other" is chosen, whether the walk began with tab 1's "Other" or the
+// user chose it on this tab; choosing another option closes it.
+TEST_F(ManualTabView, TheOtherBoxTakesANewValueEachTime) {
+    const auto quality = [&] {
+        return test::readJpegFacts(platform::toHostPath(model.manual.previewTempPath())).estimatedQuality;
+    };
+    auto* box = find<QLineEdit>("txtother2");
+    const auto typeValue = [&](const char* value) {
+        ASSERT_TRUE(box->isEnabled()) << value;
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, value);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    click("Toolbar1_1");
+    find<QTabWidget>("SSTab1")->setCurrentIndex(MainWindowModel::tabAdvanced);
+    click("rbJpeg4");
+    QTest::keyClicks(find<QLineEdit>("txtOther"), "65");
+    find<QTabWidget>("SSTab1")->setCurrentIndex(MainWindowModel::tabStandard);
+    click("btnManual");
+    EXPECT_EQ(quality(), 65);
+    EXPECT_TRUE(find<QRadioButton>("rbcompress4")->isChecked());
+    typeValue("30");
+    EXPECT_EQ(quality(), 30);
+    typeValue("45");
+    EXPECT_EQ(quality(), 45);
+    EXPECT_EQ(find<QRadioButton>("rbcompress4")->text(), "45%");
+
+    click("rbcompress1");
+    EXPECT_EQ(quality(), 70);
+    EXPECT_FALSE(box->isEnabled());
+    click("rbcompress4");
+    EXPECT_EQ(quality(), 45);
+    typeValue("20");
+    EXPECT_EQ(quality(), 20);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
 TEST_F(ManualTabView, ThePreviewsAndTheirScrollBarsAreNamed) {
     for (const char* name : {"Lead1Area", "Lead2Area"}) {
         auto* area = find<QScrollArea>(name);

@@ -367,7 +367,7 @@ TEST_F(ConversionTest, FilesThatAreNoPicturesAreLeftWithoutAWordBrokenPicturesAr
         write(file, c.bytes);
         write("site/index.htm", std::string("<A HREF=") + c.name + ">");
         const std::size_t slot = addEntry(file, c.name, "site/index.htm");
-        window.lstImages.add(dir.hostPath(file), true);
+        window.lstImages.add(dir.hostPath(file), true, slot);
         EXPECT_EQ(convert(slot, "replace", "80"), c.outcome);
         EXPECT_FALSE(site().resourceTable[slot].selected);
         EXPECT_FALSE(window.lstImages.selected[0]);

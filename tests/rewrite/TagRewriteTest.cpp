@@ -248,7 +248,7 @@ TEST_F(TagRewriteTest, ImageMapIsLeftAloneAndOnlyAFreshFileTakenBack) {
     const std::string fresh = write("site/SmallVersion/images/logoKS.jpg", "new");
     const std::string kept = write("site/SmallVersion/images/otherKS.jpg", "from an earlier conversion");
     site().resourceTable[1].selected = true;
-    window.lstImages.add(dir.hostPath("site/images/logo.gif"), true);
+    window.lstImages.add(dir.hostPath("site/images/logo.gif"), true, 1);
 
     EXPECT_EQ(pass("replace", "images/logoKS.jpg", PlacedImage{fresh, true}), RewriteOutcome::ImageMap);
     EXPECT_FALSE(exists("site/SmallVersion/images/logoKS.jpg"));

@@ -1,6 +1,7 @@
 #include "scan/OpenIndex.h"
 
 #include "core/Settings.h"
+#include "scan/ListingEvents.h"
 #include "tests/scan/ScanFixture.h"
 
 namespace kestrim::scan {
@@ -68,8 +69,8 @@ TEST_F(OpenIndexFile, CrawlsTheSiteWhenAskedForAll) {
     EXPECT_EQ(site.overCount, 2);
 }
 
-TEST_F(OpenIndexFile, SaysSoWhenNothingIsOverTheMark) {
-    sizedFile("small.gif", 100);
+TEST_F(OpenIndexFile, SaysSoWhenNothingIsOverTheMarkAndALowerMarkEnablesProcessing) {
+    sizedFile("small.gif", 5 * 1024);
     file("index.htm", R"(<img src="small.gif">)");
     ASSERT_TRUE(open("index.htm"));
     ASSERT_EQ(desktop.messages.size(), 1u);
@@ -78,6 +79,16 @@ TEST_F(OpenIndexFile, SaysSoWhenNothingIsOverTheMark) {
     EXPECT_EQ(desktop.messages[0].caption, "No Images to Bust.");
     EXPECT_FALSE(window.btnKestrim.enabled);
     EXPECT_FALSE(window.btnManual.enabled);
+
+    window.txtmarksize.text = "6";
+    markSizeLostFocus(window);
+    EXPECT_FALSE(window.btnKestrim.enabled);
+    window.txtmarksize.text = "4";
+    markSizeLostFocus(window);
+    EXPECT_EQ(window.lstImages.selected, std::vector<bool>{true});
+    EXPECT_TRUE(window.btnKestrim.enabled);
+    EXPECT_TRUE(window.btnManual.enabled);
+    EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
 TEST_F(OpenIndexFile, RemembersTheDirectoryOnlyWhenAskedTo) {

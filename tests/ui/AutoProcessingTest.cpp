@@ -78,12 +78,13 @@ TEST_F(AutoProcessing, DefaultOptionsWriteTheWholeSaveTree) {
     for (const auto& [name, bytes] : originals)
         EXPECT_EQ(site.at(name), bytes) << name;
 
-    EXPECT_THAT(captions(), ElementsAre("Image Does not exist", "Kestrim Filepath Error", "Kestrim Filepath Error",
-                                        "Kestrim Site Busted!"));
-    EXPECT_EQ(desktop.messages[1].text, "The image far.jpg is not in a subdirectory of the current HTML directory."
-                                        "  Kestrim cannot bust this image.  You may wish to alter the location of "
-                                        "this image and rebust this project, or compress this image manually with "
-                                        "a third party graphics product.");
+    // One box for the Filepath Errors of both passes, in a row.
+    EXPECT_THAT(captions(), ElementsAre("Image Does not exist", "Kestrim Filepath Error", "Kestrim Site Busted!"));
+    const std::string outside = "The image far.jpg is not in a subdirectory of the current HTML directory."
+                                "  Kestrim cannot bust this image.  You may wish to alter the location of "
+                                "this image and rebust this project, or compress this image manually with "
+                                "a third party graphics product.";
+    EXPECT_EQ(desktop.messages[1].text, outside + "\n" + outside);
 }
 
 TEST_F(AutoProcessing, ReportCountsTheOutputSiteAndNamesOutsideImagesOnce) {
@@ -193,6 +194,64 @@ TEST_F(AutoProcessing, OtherTakesWholeNumbersFrom1To100Only) {
     model.advanced.txtOtherChange("100");
     EXPECT_TRUE(model.btnKestrimClick());
     EXPECT_TRUE(dir.exists("site/SmallVersion"));
+}
+
+// Only the low-resolution pass uses the chosen factor: a run without it never reads "Other".
+TEST_F(AutoProcessing, OtherIsCheckedOnlyByARunThatUsesIt) {
+    struct Case {
+        bool lowsrc, replace, remove;
+    } const cases[] = {{false, true, false}, {false, false, true}, {false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lowsrc) + std::to_string(c.replace) + std::to_string(c.remove));
+        desktop.openFileAnswers.push_back(host("site/index.htm"));
+        openSite();
+        model.advanced.rbJpegClick(MainWindowModel::otherOption);
+        model.advanced.txtOtherChange("abc");
+        model.advanced.setLowSrcChecked(c.lowsrc);
+        model.advanced.setRemoveImagesChecked(c.remove);
+        model.advanced.setReplaceImageChecked(c.replace);
+        desktop.messages.clear();
+        EXPECT_TRUE(model.btnKestrimClick());
+        for (const auto& caption : captions())
+            EXPECT_NE(caption, "Kestrim Compression Level");
+    }
+}
+
+// The user's marks in the list are what the run converts; a new listing sets them again.
+TEST_F(AutoProcessing, TheRunConvertsTheLinesTheUserLeftMarked) {
+    const auto marked = [&](std::initializer_list<const char*> files) {
+        std::vector<bool> marks;
+        for (const SharedText& line : model.window.lstImages.lines)
+            marks.push_back(std::any_of(files.begin(), files.end(),
+                                        [&](const char* file) { return line.str() == host(file); }));
+        return marks;
+    };
+    model.load();
+    model.site().whatToBust = "All";
+    model.standard.markSizeChange("1000");
+    model.toolbarClick(1);
+    EXPECT_THAT(captions(), ElementsAre("Image Does not exist", "No Images to Bust."));
+    EXPECT_FALSE(model.window.btnKestrim.enabled);
+
+    model.standard.lstImagesSelectionChange(marked({"site/sub/local.jpg"}));
+    ASSERT_TRUE(model.window.btnKestrim.enabled);
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_TRUE(dir.exists("site/SmallVersion/sub/localKS.jpg"));
+    EXPECT_FALSE(dir.exists("site/SmallVersion/images/photoKS.jpg"));
+
+    model.standard.lstImagesSelectionChange(marked({"site/images/photo.jpg"}));
+    ASSERT_TRUE(model.btnKestrimClick());
+    EXPECT_TRUE(dir.exists("site/SmallVersion/images/photoKS.jpg"));
+    const auto out = tree("site/SmallVersion");
+    EXPECT_NE(out.at("sub/page.htm").find("SRC=\"../images/photoKS.jpg\""), std::string::npos);
+    EXPECT_NE(out.at("sub/page.htm").find("<IMG SRC=local.jpg HEIGHT=1>"), std::string::npos);
+
+    model.standard.markSizeChange("1");
+    model.standard.markSizeLostFocus();
+    const ListBox& list = model.window.lstImages;
+    EXPECT_EQ(list.selected, std::vector<bool>(list.lines.size(), true)); // every file is over 1 Kb
+    for (std::size_t line = 0; line < list.lines.size(); ++line)
+        EXPECT_EQ(model.site().resourceTable[list.itemData[line]].selected, list.selected[line]) << line;
 }
 
 TEST_F(AutoProcessing, NoCompressionChosenIsRefused) {

@@ -156,13 +156,17 @@ TEST_F(OptionsWindow, TheSameOpenAndSaveDirectoryIsRefusedOnOk) {
     }
 }
 
-TEST_F(OptionsWindow, AnEmptyDefaultDirectoryStopsOkAfterTheFirstStores) {
+// OK stops for the missing directory before it stores anything, so that Cancel then keeps the
+// settings as they were.
+TEST_F(OptionsWindow, AnEmptyDefaultDirectoryStopsOkBeforeAnythingIsStored) {
     writeSetting("General", "HTMLDir", "/web");
-    writeSetting("General", "OpenOption", "default");
+    writeSetting("General", "OpenOption", "last");
     model.toolbarClick(2);
+    model.options.optUseDefaultClick();
     model.options.setFocus("btnOkay");
     model.options.defaultDirChange("");
     model.options.setSplashChecked(true);
+    model.options.setMainChecked(true);
     model.options.optAllClick();
     model.options.okClick();
     ASSERT_EQ(desktop.messages.size(), 1u);
@@ -170,19 +174,21 @@ TEST_F(OptionsWindow, AnEmptyDefaultDirectoryStopsOkAfterTheFirstStores) {
     EXPECT_EQ(desktop.messages[0].caption, ""); // the application's title
     EXPECT_EQ(model.options.focus(), "txtDefaultdir");
     EXPECT_TRUE(model.options.isOpen());
-    EXPECT_EQ(readSetting("Animations", "Splash"), "on");
-    EXPECT_EQ(readSetting("General", "OpenOption"), "default");
+    model.options.cancelClick();
+    EXPECT_EQ(readSetting("Animations", "Splash"), "");
+    EXPECT_EQ(readSetting("Animations", "Main"), "");
+    EXPECT_EQ(readSetting("General", "OpenOption"), "last");
     EXPECT_EQ(readSetting("General", "HTMLDir"), "/web");
     EXPECT_EQ(readSetting("General", "WhatToBust"), "");
 
-    // Chosen anew after "last": a directory is asked for as well.
-    writeSetting("General", "OpenOption", "last");
-    model.options.cancelClick();
+    // A default directory stored, then emptied in the box: asked for as well.
+    writeSetting("General", "OpenOption", "default");
     model.toolbarClick(2);
-    model.options.optUseDefaultClick();
+    model.options.defaultDirChange("");
     model.options.okClick();
     EXPECT_EQ(desktop.captions(), (std::vector<std::string>{"", ""}));
     EXPECT_TRUE(model.options.isOpen());
+    EXPECT_EQ(readSetting("General", "HTMLDir"), "/web");
 }
 
 TEST_F(OptionsWindow, CancelStoresNothingNotEvenTheChoosersDirectory) {

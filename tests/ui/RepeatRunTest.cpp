@@ -86,6 +86,29 @@ PictureReferences pictureReferences(const std::string& page) {
     return found;
 }
 
+// Run again over pages the first run rewrote, the rows still name the original pictures: every
+// picture of both passes is missing from its page, and the user answers one box for all of them.
+TEST_F(RepeatRun, ASecondOverwriteRunShowsItsMissingImagesInOneBox) {
+    openSite();
+    model.advanced.setOverwriteHtmlChecked(true);
+    ASSERT_TRUE(model.btnKestrimClick());
+    desktop.messages.clear();
+    ASSERT_TRUE(model.btnKestrimClick());
+    ASSERT_EQ(desktop.captions(), (std::vector<std::string>{"Kestrim Missing Image", "Kestrim Site Busted!"}));
+    const auto missing = [&](const char* reference, const char* page) {
+        return "Cannot find the image " + std::string(reference) + " in the file " + dir.hostPath(page);
+    };
+    std::string expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [reference, page] : std::vector<std::pair<const char*, const char*>>{
+                 {"img/lola.gif", "site/index.htm"},
+                 {"img/logo.gif", "site/index.htm"},
+                 {"img/lola.jpg", "site/more.htm"},
+                 {"img/logo.gif", "site/more.htm"}})
+            expected += (expected.empty() ? "" : "\n") + missing(reference, page);
+    EXPECT_EQ(desktop.messages[0].text, expected);
+}
+
 TEST_F(RepeatRun, OverwritingAgainConvertsOnlyWhatIsNew) {
     openSite();
     model.advanced.setOverwriteHtmlChecked(true);

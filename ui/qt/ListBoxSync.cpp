@@ -44,14 +44,15 @@ void ListBoxSync::showSelection(const std::vector<bool>& selected) {
     shownSelected_ = selected;
 }
 
-void ListBoxSync::readSelection(ListBox& list) {
-    std::fill(list.selected.begin(), list.selected.end(), false);
-    const int count = static_cast<int>(list.selected.size());
+std::vector<bool> ListBoxSync::readSelection() {
+    std::vector<bool> selected(shownLines_.size(), false);
+    const int count = static_cast<int>(selected.size());
     for (const QItemSelectionRange& range : widget_->selectionModel()->selection()) {
         for (int row = std::max(range.top(), 0); row <= range.bottom() && row < count; ++row)
-            list.selected[static_cast<std::size_t>(row)] = true;
+            selected[static_cast<std::size_t>(row)] = true;
     }
-    shownSelected_ = list.selected;
+    shownSelected_ = selected;
+    return selected;
 }
 
 } // namespace kestrim::gui

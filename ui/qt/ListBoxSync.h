@@ -17,8 +17,8 @@ class ListBoxSync {
 
     // Shows the list's lines and selection.
     void show(const ListBox& list);
-    // Copies the widget's selection into the list, after the user changed it.
-    void readSelection(ListBox& list);
+    // The widget's selection, one mark per line, after the user changed it; it is taken as shown.
+    std::vector<bool> readSelection();
 
   private:
     void showSelection(const std::vector<bool>& selected);

@@ -7,6 +7,7 @@
 #include "ui/qt/PipeStrip.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,10 +140,18 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
         tabs_->widget(i)->setAutoFillBackground(true);
     }
     layout->addWidget(tabs_, 1);
-    // The tab on show now: leaving a box while the tab changes may already have chosen another.
+    // The page has changed: the model hears of the tab first, then of the focus that the change
+    // moved, whose lost-focus check may choose yet another tab.
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
-        if (!refreshing_)
-            forward([&] { model_.SSTab1.select(tabs_->currentIndex()); });
+        if (refreshing_)
+            return;
+        tabShown_ = tabs_->currentIndex();
+        const std::optional<std::string> moved = std::exchange(focusMovedByPageChange_, std::nullopt);
+        forward([&] {
+            model_.SSTab1.select(tabs_->currentIndex());
+            if (moved && !model_.busy())
+                model_.setFocus(*moved);
+        });
     });
 
     piclogo_ = new LogoStrip;
@@ -158,7 +167,7 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
     });
     connect(lstImages_, &QListWidget::itemSelectionChanged, this, [this] {
         if (!refreshing_)
-            lstImagesSync_->readSelection(model_.window.lstImages);
+            model_.standard.lstImagesSelectionChange(lstImagesSync_->readSelection());
     });
     connectFocusTracking();
     // A handler of another window may change this one (the chooser fills the save box).
@@ -205,6 +214,15 @@ void MainWindowView::connectFocusTracking() {
             named = named->parentWidget();
         const std::string name =
             (named && named != this) ? named->objectName().toStdString() : now->objectName().toStdString();
+        // The tab control moves the focus (off the page it hides, onto the page it shows) while
+        // it is still changing pages: the model is told when the change is done, as a refresh now
+        // would put back the model's tab in the middle of the change and leave one tab's header
+        // over another's page.
+        if (tabs_->currentIndex() != tabShown_) {
+            focusMovedByPageChange_ = name;
+            return;
+        }
+        focusMovedByPageChange_.reset();
         // At once: the box left behind runs its lost-focus check before the click that moved the
         // focus reaches its own handler. A run repaints the window mid-way; the focus stays
         // where the run found it.
@@ -229,7 +247,12 @@ void MainWindowView::refresh() {
         tabs_->setTabVisible(i, model_.SSTab1.tab(i).visible);
     for (int i = 0; i < 3; ++i)
         tabs_->setTabEnabled(i, model_.SSTab1.tab(i).enabled);
-    tabs_->setCurrentIndex(model_.SSTab1.selected());
+    // The model's tab, once it has chosen another: a refresh while the user's click changes the
+    // page (a box left behind answers the focus leaving it) leaves that change alone.
+    if (model_.SSTab1.selected() != tabShown_) {
+        tabShown_ = model_.SSTab1.selected();
+        tabs_->setCurrentIndex(tabShown_);
+    }
 
     lstImagesSync_->show(w.lstImages);
 

@@ -54,6 +54,11 @@ private:
     MainWindowModel& model_;
     bool refreshing_ = false;
     std::string pathToOpen_;
+    // The tab whose page the model knows to be on show; another one is on show while the user's
+    // click changes the page, until the change is done.
+    int tabShown_ = -1;
+    // The control that a change of page gave the focus, until the model hears of the change.
+    std::optional<std::string> focusMovedByPageChange_;
 
     QTabWidget* tabs_ = nullptr;
     QListWidget* lstImages_ = nullptr;
