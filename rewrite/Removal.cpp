@@ -27,13 +27,21 @@ std::string linkList(std::string_view map) {
     return list;
 }
 
-// Reads the page as it stands now; nullopt when it cannot be read.
-std::optional<std::string> readPage(const std::string& path) { return platform::readFileBytes(path); }
+// Reads the page as it stands now; nullopt when it cannot be read or is too large to be read.
+std::optional<std::string> readPage(const std::string& path) {
+    return platform::readFileBytes(path, platform::pageByteLimit);
+}
 
 void removeFromPage(SiteWindow& window, const std::string& page) {
     const std::string output = outputPagePath(window, page);
     if (output.empty() || !fileExists(page))
         return;
+    // Left as it is (the output's closure copies it when a page refers to it).
+    if (platform::fileLength(page).value_or(0) > platform::pageByteLimit) {
+        window.recordFailure(page, "the page is larger than " + std::to_string(platform::pageByteLimit >> 20) +
+                                       " MB, so it was not read");
+        return;
+    }
     if (!sameFile(output, page) && !(makeParentDirectory(output) && platform::copyFile(page, output))) {
         window.recordFailure(output, "the page could not be written");
         return;

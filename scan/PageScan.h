@@ -11,7 +11,8 @@ namespace kestrim::scan {
 
 // Scans one page into the site state: refuses a page that holds "file://" anywhere (and empties
 // the state for the rest of the opening), removes the comments that hide markup, and records the
-// page's source values, links and applet files against it. A missing page gets "Cannot Open".
+// page's source values, links and applet files against it. A missing page gets "Cannot Open", a
+// page too large to read pageTooLargeText.
 // Takes the state rather than the window because the site report scans tables of its own.
 void scanPage(SiteState& site, Desktop& desktop, std::string_view path);
 
@@ -23,10 +24,14 @@ struct PageBuffers {
     RecordedReferences recorded;
 };
 
-// The crawl's step: scanPage when the path names an existing file, else nothing. The page is
-// opened once for both the existence test and the scan.
+// The crawl's step: scanPage when the path names an existing file that no path scanned before
+// led to (site.scannedFiles), else nothing. The page is opened once for the existence test, the
+// identity of its file and the scan.
 void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path);
 void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path, PageBuffers& buffers);
+
+// The message for a page longer than platform::pageByteLimit, which the scan does not read.
+std::string pageTooLargeText(std::string_view path);
 
 // The text holds "file://" anywhere (any case): scanPage refuses such a page.
 bool holdsFileUrl(std::string_view pageText);
