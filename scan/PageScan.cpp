@@ -116,6 +116,24 @@ void stripCommentsInPlace(std::string& text) {
     text.resize(kept);
 }
 
+std::vector<TextRange> markupComments(std::string_view text) {
+    std::vector<TextRange> comments;
+    for (std::size_t from = 0;;) {
+        const std::size_t open = text.find("!--", from);
+        if (open == npos)
+            break;
+        const std::size_t close = text.find("-->", open + 3);
+        if (close == npos)
+            break;
+        if (holdsMarkup(text.substr(open, close + 2 - open))) {
+            const std::size_t before = comments.empty() ? 0 : comments.back().end;
+            comments.push_back({open > before ? open - 1 : open, close + 3});
+        }
+        from = close + 3;
+    }
+    return comments;
+}
+
 bool collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references) {
     for (std::size_t at = findFileUrl(pageText, 0); at != npos;) {
         const std::size_t quote = pageText.find('"', at);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrim::scan {
 
@@ -40,6 +41,14 @@ bool holdsFileUrl(std::string_view pageText);
 // an unclosed comment leaves the rest of the page as it is.
 std::string stripComments(std::string_view pageText);
 void stripCommentsInPlace(std::string& pageText);
+
+// Where the comments that stripComments removes stand: from the character before "!--" (unless
+// that belongs to the comment before) through "-->", left to right.
+struct TextRange {
+    std::size_t begin = 0;
+    std::size_t end = 0; // one past the last character
+};
+std::vector<TextRange> markupComments(std::string_view pageText);
 
 // Appends every "file://" reference of the page, in page order, as a path with backslashes (a
 // drive written "C|" becomes "C:"). False when a reference has no closing double quote: the page
