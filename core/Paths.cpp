@@ -109,6 +109,8 @@ std::optional<bool> existsWithoutOpening(std::string_view path) {
 
 bool existsByListing(std::string_view path) { return platform::listingFindsName(path); }
 
-std::string readWholeFile(std::string_view path) { return platform::readFileBytes(path).value_or(std::string()); }
+std::string readWholeFile(std::string_view path) {
+    return platform::readFileBytes(path, platform::pageByteLimit).value_or(std::string());
+}
 
 } // namespace kestrim

@@ -28,7 +28,8 @@ bool fileExists(std::string_view path);
 std::optional<bool> existsWithoutOpening(std::string_view path);
 // A directory listing of the path yields a name (a directory, a file, a matching pattern).
 bool existsByListing(std::string_view path);
-// The whole file as text; the empty text when it cannot be read.
+// The whole page as text; the empty text when it cannot be read or is longer than
+// platform::pageByteLimit (the scan refuses such a page with pageTooLargeText).
 std::string readWholeFile(std::string_view path);
 
 } // namespace kestrim

@@ -79,6 +79,7 @@ void SiteState::clearPages() {
     pageList.clear();
     pageKeys_.clear();
     pagesRead.clear();
+    scannedFiles.clear();
 }
 
 } // namespace kestrim

@@ -4,6 +4,7 @@
 #include "core/PairSet.h"
 #include "core/SharedText.h"
 #include "core/SlotList.h"
+#include "platform/RegularFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace kestrim {
 
@@ -62,6 +64,9 @@ public:
     // the path as scanned: the length, or nullopt when the path is no regular file that opens.
     // The opening's listing takes these instead of opening every page again.
     PageLengths pagesRead;
+    // The files scanned as pages since the pages were last cleared. A crawl scans a file once,
+    // whatever path leads to it: folder links that lead back into the site give endless paths.
+    std::unordered_set<platform::FileIdentity, platform::FileIdentityHash> scannedFiles;
 
     // Appends a row with page = currentPage and selected = false.
     void appendResource(std::string path, std::string reference, std::string kind);

@@ -180,6 +180,13 @@ std::optional<std::string> readFileBytes(std::string_view path) {
     return file.readAll();
 }
 
+std::optional<std::string> readFileBytes(std::string_view path, std::uint64_t limit) {
+    RegularFile file(path);
+    if (!file.isOpen() || file.size() > limit)
+        return std::nullopt;
+    return file.readAll();
+}
+
 #endif
 
 bool listingFindsName(std::string_view path) {

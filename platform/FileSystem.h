@@ -22,6 +22,14 @@ std::optional<std::uint64_t> fileLength(std::string_view path);
 std::optional<std::uint64_t> openableFileLength(std::string_view path);
 std::optional<std::string> readFileBytes(std::string_view path);
 
+// The longest page the program reads. A page is text that a person wrote; a larger file linked
+// as a page (a disk image, a video named .htm) would only fill the memory.
+inline constexpr std::uint64_t pageByteLimit = std::uint64_t{64} << 20;
+// readFileBytes for a file of at most `limit` bytes; nullopt for a longer one, which is not read.
+// The read never goes past the length the open learnt, so a file that grows meanwhile is not
+// read past the limit either.
+std::optional<std::string> readFileBytes(std::string_view path, std::uint64_t limit);
+
 // Copies a file, replacing the target; the copy keeps the source's modification time.
 bool copyFile(std::string_view source, std::string_view target);
 bool deleteFile(std::string_view path);

@@ -64,6 +64,12 @@ std::string RegularFile::stamp() const {
            std::to_string(modifiedSeconds_) + "." + std::to_string(modifiedNanoseconds_);
 }
 
+FileIdentity RegularFile::identity() const {
+    if (memory_)
+        return FileIdentity{~std::uint64_t{0}, reinterpret_cast<std::uintptr_t>(memory_.get())};
+    return FileIdentity{device_, inode_};
+}
+
 namespace {
 
 // Up to n bytes from the offset into `bytes`; fewer at the end of the file.

@@ -1,11 +1,27 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrim::platform {
+
+// Which file a path leads to, whatever the path: the device and the inode (for a file a dry run
+// wrote, its place in memory). Folder links make endless paths to one file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileIdentityHash {
+    std::size_t operator()(const FileIdentity& file) const {
+        return std::hash<std::uint64_t>{}(file.inode * 0x9E3779B97F4A7C15u ^ file.device);
+    }
+};
 
 // A regular file opened for reading, closed when the object goes. The open never waits: a FIFO,
 // a device, a socket or a directory of the name is no file (isOpen() is false), so a name that
@@ -23,6 +39,8 @@ public:
     // Size, device, inode and modification time: equal stamps mean the content has not changed
     // (a replace by rename makes a new inode).
     std::string stamp() const;
+    // The file opened; meaningful only when isOpen().
+    FileIdentity identity() const;
     // The modification time, in nanoseconds since 1970 (the system clock's epoch).
     std::int64_t modifiedNs() const { return modifiedNs_; }
     // Up to n bytes from the offset; fewer at the end of the file; nullopt on a read error.

@@ -38,7 +38,7 @@ std::string backupName(std::string_view page) {
 
 std::optional<std::string> backUpPage(const std::string& page,
                                       const std::function<bool(const std::string&)>& siteFile) {
-    const auto pageBytes = platform::readFileBytes(page);
+    const auto pageBytes = platform::readFileBytes(page, platform::pageByteLimit);
     if (!pageBytes)
         return std::nullopt;
     const std::string first = backupName(page);
@@ -82,6 +82,9 @@ void makeBackups(SiteWindow& window) {
     };
     auto backUp = [&](const std::string& page) {
         if (page.empty() || !relativeBelow(site.indexDir, page) || !fileExists(page))
+            return;
+        // Too large to be read, so nothing rewrites it (the scan told the user).
+        if (platform::fileLength(page).value_or(0) > platform::pageByteLimit)
             return;
         if (backUpPage(page, siteFile))
             return;

@@ -53,7 +53,7 @@ std::size_t insertionPoint(std::string_view text, std::size_t close) {
 
 } // namespace
 
-std::string markLazyImages(std::string_view text, const std::vector<EditedValue>& values) {
+std::vector<std::size_t> lazyInsertionPoints(std::string_view text, const std::vector<EditedValue>& values) {
     const std::vector<std::size_t> starts = imgTagStarts(text);
     std::set<std::size_t> points; // insertion points, one per tag
     for (const EditedValue& value : values) {
@@ -69,6 +69,10 @@ std::string markLazyImages(std::string_view text, const std::vector<EditedValue>
         if (!holdsLoadingAttribute(text.substr(open, close - open + 1)))
             points.insert(insertionPoint(text, close));
     }
+    return {points.begin(), points.end()};
+}
+
+std::string insertLazyAttributes(std::string_view text, const std::vector<std::size_t>& points) {
     std::string out;
     out.reserve(text.size() + points.size() * lazyAttributes.size());
     std::size_t copied = 0;
@@ -79,6 +83,18 @@ std::string markLazyImages(std::string_view text, const std::vector<EditedValue>
     }
     out.append(text.substr(copied));
     return out;
+}
+
+std::string markLazyImages(std::string_view text, const std::vector<EditedValue>& values) {
+    return insertLazyAttributes(text, lazyInsertionPoints(text, values));
+}
+
+std::vector<std::size_t> leadingImgTags(std::string_view text, std::size_t count) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = text.find('<'); at != npos && starts.size() < count; at = text.find('<', at + 1))
+        if (opensImgTag(text, at))
+            starts.push_back(at);
+    return starts;
 }
 
 } // namespace kestrim

@@ -19,4 +19,14 @@ inline constexpr std::size_t eagerImagesPerPage = 2;
 // The attributes go before the tag's ">" (before "/>" in a self-closing tag).
 std::string markLazyImages(std::string_view text, const std::vector<EditedValue>& values);
 
+// markLazyImages in two steps, for a page whose places are found in one text (its comments
+// blanked) and whose attributes go into another of the same length: where the attributes go, and
+// the text with them put in there.
+std::vector<std::size_t> lazyInsertionPoints(std::string_view text, const std::vector<EditedValue>& values);
+std::string insertLazyAttributes(std::string_view text, const std::vector<std::size_t>& points);
+
+// Where the text's first `count` IMG tags start (fewer when it holds fewer): the tags that stay
+// eager.
+std::vector<std::size_t> leadingImgTags(std::string_view text, std::size_t count = eagerImagesPerPage);
+
 } // namespace kestrim

@@ -52,7 +52,7 @@ public:
         while (!queue_.empty()) {
             const std::string file = std::move(queue_.front());
             queue_.pop_front();
-            const auto text = platform::readFileBytes(file);
+            const auto text = platform::readFileBytes(file, platform::pageByteLimit);
             if (!text)
                 continue;
             const std::string dir = scan::referenceDirectory(file);

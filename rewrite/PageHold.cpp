@@ -19,21 +19,19 @@ bool PageHold::holds(const std::string& output) const {
     return !output_.empty() && platform::pathsEqual(output, output_);
 }
 
-std::optional<std::string> PageHold::heldFile(const std::string& output) const {
-    if (!text_ || !holds(output))
-        return std::nullopt;
-    return *text_ + "\r\n";
+PageUnderEdit* PageHold::heldPage(const std::string& output) {
+    return edited_ && holds(output) ? &*edited_ : nullptr;
 }
 
-void PageHold::written(const std::string& output, const std::string& page) {
+void PageHold::written(const std::string& output, const std::string& page, PageUnderEdit edited) {
     write();
     output_ = output;
     page_ = page;
+    edited_.emplace(std::move(edited));
 }
 
-void PageHold::hold(std::string text, const std::string& original, const std::string& newFile,
-                    const std::string& replaceOption) {
-    text_ = std::move(text);
+void PageHold::hold(const std::string& original, const std::string& newFile, const std::string& replaceOption) {
+    changed_ = true;
     held_.push_back({original, newFile, replaceOption});
 }
 
@@ -50,11 +48,12 @@ void PageHold::writeIfAt(const std::string& path) {
 void PageHold::write() {
     const std::string output = std::exchange(output_, {});
     page_.clear();
-    std::optional<std::string> text = std::exchange(text_, std::nullopt);
+    std::optional<PageUnderEdit> edited = std::exchange(edited_, std::nullopt);
     std::vector<Conversion> held = std::exchange(held_, {});
-    if (!text)
+    const bool changed = std::exchange(changed_, false);
+    if (!edited || !changed)
         return;
-    if (!writePageText(window_.desktop, *text, output)) {
+    if (!writeEditedPage(window_.desktop, *edited, output)) {
         window_.recordFailure(output, "the page could not be written");
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/SiteWindow.h"
+#include "rewrite/PageUnderEdit.h"
 
 #include <optional>
 #include <string>
@@ -22,15 +23,15 @@ public:
     PageHold(const PageHold&) = delete;
     PageHold& operator=(const PageHold&) = delete;
 
-    // What `output`'s file will hold once written, when an edit of it is held.
-    std::optional<std::string> heldFile(const std::string& output) const;
+    // The page under edit at `output`, as its file will be once written, when the hold holds it.
+    PageUnderEdit* heldPage(const std::string& output);
     // Whether an edit of `output` is to be held: the page was written earlier in this hold.
     bool holds(const std::string& output) const;
-    // The page was just written for the picture of a row of `page`; its next edits are held.
-    void written(const std::string& output, const std::string& page);
-    // Holds the page's new text (as writePageText takes it), and the picture's conversion with it.
-    void hold(std::string text, const std::string& original, const std::string& newFile,
-              const std::string& replaceOption);
+    // The page was just written, as `edited` stands, for the picture of a row of `page`; its next
+    // edits are made on `edited` and held.
+    void written(const std::string& output, const std::string& page, PageUnderEdit edited);
+    // The held page was edited for a picture: the picture's conversion counts once it is written.
+    void hold(const std::string& original, const std::string& newFile, const std::string& replaceOption);
 
     // Writes what is held, unless the next row is an image of the same page.
     void writeUnlessNextIs(const std::string& page, bool image);
@@ -47,7 +48,8 @@ private:
     SiteWindow& window_;
     std::string output_; // the page written in this hold, or ""
     std::string page_;   // the page (of the site) whose output it is
-    std::optional<std::string> text_;
+    std::optional<PageUnderEdit> edited_;
+    bool changed_ = false; // edited since it was written
     std::vector<Conversion> held_;
 };
 

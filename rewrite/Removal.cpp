@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "rewrite/OutputClosure.h"
 #include "rewrite/Placement.h"
+#include "rewrite/ShieldedPage.h"
 #include "rewrite/TreePaths.h"
 
 namespace kestrim {
@@ -27,13 +28,21 @@ std::string linkList(std::string_view map) {
     return list;
 }
 
-// Reads the page as it stands now; nullopt when it cannot be read.
-std::optional<std::string> readPage(const std::string& path) { return platform::readFileBytes(path); }
+// Reads the page as it stands now; nullopt when it cannot be read or is too large to be read.
+std::optional<std::string> readPage(const std::string& path) {
+    return platform::readFileBytes(path, platform::pageByteLimit);
+}
 
 void removeFromPage(SiteWindow& window, const std::string& page) {
     const std::string output = outputPagePath(window, page);
     if (output.empty() || !fileExists(page))
         return;
+    // Left as it is (the output's closure copies it when a page refers to it).
+    if (platform::fileLength(page).value_or(0) > platform::pageByteLimit) {
+        window.recordFailure(page, "the page is larger than " + std::to_string(platform::pageByteLimit >> 20) +
+                                       " MB, so it was not read");
+        return;
+    }
     if (!sameFile(output, page) && !(makeParentDirectory(output) && platform::copyFile(page, output))) {
         window.recordFailure(output, "the page could not be written");
         return;
@@ -62,46 +71,52 @@ void removeImagesFromSite(SiteWindow& window) {
 }
 
 bool removeTagsContaining(std::string text, std::string_view find, const std::string& output) {
-    if (find.empty() || !containsNoCase(text, find))
+    ShieldedPage page(std::move(text));
+    const std::string& searched = page.searched();
+    if (find.empty() || !containsNoCase(searched, find))
         return false;
-    for (std::size_t at = findNoCase(text, find); at != npos;) {
-        const std::size_t open = at == 0 ? npos : text.rfind('<', at - 1);
-        const std::size_t close = text.find('>', at + 1);
+    for (std::size_t at = findNoCase(searched, find); at != npos;) {
+        const std::size_t open = at == 0 ? npos : searched.rfind('<', at - 1);
+        const std::size_t close = searched.find('>', at + 1);
         if (close == npos)
             break;
         if (open == npos) {
-            at = findNoCase(text, find, at + find.size());
+            at = findNoCase(searched, find, at + find.size());
             continue;
         }
-        text.erase(open, close - open + 1);
-        at = findNoCase(text, find, open);
+        page.replace(open, close + 1, "");
+        at = findNoCase(searched, find, open);
     }
-    return writeFileText(output, text);
+    return writeFileText(output, page.page());
 }
 
 bool mapToLinkList(const std::string& text, const std::string& output) {
-    const std::size_t start = findNoCase(text, "<MAP NAME");
-    const std::size_t end = start == npos ? npos : findNoCase(text, "</MAP", start);
-    const std::size_t close = end == npos ? npos : text.find('>', end);
+    ShieldedPage page(text);
+    const std::string& searched = page.searched();
+    const std::size_t start = findNoCase(searched, "<MAP NAME");
+    const std::size_t end = start == npos ? npos : findNoCase(searched, "</MAP", start);
+    const std::size_t close = end == npos ? npos : searched.find('>', end);
     if (close == npos)
         return false;
-    const std::string list = linkList(std::string_view(text).substr(start, end - start));
-    return writeFileText(output, text.substr(0, start) + list + text.substr(close + 1));
+    page.replace(start, close + 1, linkList(std::string_view(searched).substr(start, end - start)));
+    return writeFileText(output, page.page());
 }
 
 bool removeApplets(std::string text, const std::string& output) {
     static constexpr std::string_view opening = "<APPLET ";
     static constexpr std::string_view closing = "</APPLET>";
-    for (std::size_t at = findNoCase(text, opening); at != npos;) {
-        const std::size_t end = findNoCase(text, closing, at + opening.size());
+    ShieldedPage page(std::move(text));
+    const std::string& searched = page.searched();
+    for (std::size_t at = findNoCase(searched, opening); at != npos;) {
+        const std::size_t end = findNoCase(searched, closing, at + opening.size());
         if (end == npos) {
-            at = findNoCase(text, opening, at + opening.size());
+            at = findNoCase(searched, opening, at + opening.size());
             continue;
         }
-        text.erase(at, end + closing.size() - at);
-        at = findNoCase(text, opening, at);
+        page.replace(at, end + closing.size(), "");
+        at = findNoCase(searched, opening, at);
     }
-    return writeFileText(output, text);
+    return writeFileText(output, page.page());
 }
 
 bool writeFileText(const std::string& path, std::string_view text) { return platform::writeFileAtomic(path, text); }

@@ -284,20 +284,26 @@ std::string enclosingTag(std::string_view text, std::size_t position) {
     return std::string(text.substr(open, close - open + 1));
 }
 
-bool insertSizeAttribute(std::string& text, std::size_t position, std::string_view name, const ImageFacts& facts) {
+std::string sizeAttribute(std::string_view name, const ImageFacts& facts) {
     const double value = equalsNoCase(name, "HEIGHT") ? facts.height : facts.width;
-    return insertBeforeTagEnd(text, position, " " + std::string(name) + "=" + wholeNumber(value));
+    return " " + std::string(name) + "=" + wholeNumber(value);
+}
+
+bool insertSizeAttribute(std::string& text, std::size_t position, std::string_view name, const ImageFacts& facts) {
+    return insertBeforeTagEnd(text, position, sizeAttribute(name, facts));
 }
 
 bool insertAltAttribute(std::string& text, std::string_view link, std::size_t position, const ImageFacts& facts) {
     return insertBeforeTagEnd(text, position, altAttribute(link, facts));
 }
 
-EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
+EditedPage editOccurrences(std::string_view text, const PassEdits& pass, std::string_view shown) {
     EditedPage page;
+    if (shown.size() != text.size())
+        shown = text;
     const std::size_t length = pass.reference.size();
     ValueScanner occurrences(text, pass.reference, 0, pass.letterCase);
-    Splicer out(text);
+    Splicer out(shown);
     ForwardFind tagEnd(text, '>');
     BackwardFind tagStart(text, '<');
     LowsrcTags lowsrcTags(text);
@@ -305,7 +311,7 @@ EditedPage editOccurrences(std::string_view text, const PassEdits& pass) {
         pass.edit == OccurrenceEdit::Lowsrc ? lowsrcAttribute(pass.link) : altAttribute(pass.link, pass.facts);
     std::size_t next = 0; // the search goes on after what was put in for the last occurrence
     for (std::size_t p = occurrences.next(); p != npos; p = occurrences.next()) {
-        if (p < next)
+        if (p < next || shown.substr(p, length) != text.substr(p, length))
             continue;
         ++page.occurrences;
         next = p + length;

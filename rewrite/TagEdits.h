@@ -43,6 +43,9 @@ std::size_t findPictureValue(std::string_view text, std::string_view value, std:
 // either is missing.
 std::string enclosingTag(std::string_view text, std::size_t position);
 
+// " HEIGHT=h" or " WIDTH=w", as insertSizeAttribute puts it in.
+std::string sizeAttribute(std::string_view name, const ImageFacts& facts);
+
 // Inserts " HEIGHT=h" or " WIDTH=w" just before the first ">" at or after the position.
 // False (text unchanged) when there is no such ">".
 bool insertSizeAttribute(std::string& text, std::size_t position, std::string_view name, const ImageFacts& facts);
@@ -85,6 +88,9 @@ struct EditedPage {
 // Edits the occurrences of the reference that are whole attribute values, from the first on; the
 // search for the next one starts after what was put in for the current one. One walk over the
 // text: the time grows with the length of the page, not with the number of occurrences.
-EditedPage editOccurrences(std::string_view text, const PassEdits& pass);
+// `shown`, when given, is the page as it is written, of the same length as `text`, which is the
+// same page with its commented-out markup blanked (ShieldedPage): the places are found in `text`,
+// the edited page is made from `shown`, and an occurrence that runs into a comment is none.
+EditedPage editOccurrences(std::string_view text, const PassEdits& pass, std::string_view shown = {});
 
 } // namespace kestrim

@@ -9,7 +9,6 @@
 #include "rewrite/PageHold.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
-#include "scan/PageScan.h"
 
 #include <algorithm>
 
@@ -33,6 +32,18 @@ PassEdits passEdits(const std::string& option, const ResourceEntry& entry, const
         pass.addAlt = !markedName && !containsNoCase(tag, "ALT=");
     }
     return pass;
+}
+
+// The references of the rows that follow the job's row on the same page: the pictures that the
+// pass will look for next in it.
+std::vector<std::string> referencesOfPage(const SiteState& site, std::size_t index) {
+    std::vector<std::string> references;
+    if (!site.resourceTable.validSlot(index))
+        return references;
+    const SharedText& page = site.resourceTable[index].page;
+    for (std::size_t i = index; i < site.resourceTable.slotCount() && site.resourceTable[i].page == page; ++i)
+        references.push_back(site.resourceTable[i].reference);
+    return references;
 }
 
 } // namespace
@@ -60,30 +71,40 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     }
     if (hold && !hold->holds(output))
         hold->write(); // another page's edits go to its file before this page is read
-    std::optional<std::string> file = hold ? hold->heldFile(output) : std::nullopt;
-    if (!file && !fileExists(output) && !(makeParentDirectory(output) && platform::copyFile(entry.page, output))) {
-        takeBack(placed);
-        dropResource(window, job.index, original);
-        window.recordFailure(output, "the page could not be written");
-        return RewriteOutcome::WriteFailed;
+    PageUnderEdit* const held = hold ? hold->heldPage(output) : nullptr;
+    std::optional<PageUnderEdit> taken;
+    if (!held) {
+        if (!fileExists(output) && !(makeParentDirectory(output) && platform::copyFile(entry.page, output))) {
+            takeBack(placed);
+            dropResource(window, job.index, original);
+            window.recordFailure(output, "the page could not be written");
+            return RewriteOutcome::WriteFailed;
+        }
+        // Only a hold edits the page again for the pictures that follow.
+        taken.emplace(readWholeFile(output),
+                      hold ? referencesOfPage(window.site, job.index) : std::vector<std::string>{});
     }
-    std::string text = scan::stripComments(file ? *file : readWholeFile(output));
-    const std::string unedited = text;
+    PageUnderEdit& edited = held ? *held : *taken;
 
+    // The commented-out markup that the scan passed over is neither searched nor edited, and stays.
+    PageUnderEdit::Window text = edited.window(entry.reference);
     const ReferenceCase letterCase = hostReferenceCase();
-    if (findAttributeValue(text, entry.reference, 0, letterCase) == npos) {
+    if (findAttributeValue(text.searched, entry.reference, 0, letterCase) == npos) {
         window.desktop.messageBox("Cannot find the image " + entry.reference + " in the file " + platform::toHostPath(entry.page),
                                   "Kestrim Missing Image");
         return RewriteOutcome::MissingReference;
     }
     // The picture's size and the image-map test belong to the first tag that shows it; a page that
     // only links to the picture has none.
-    const std::size_t position = findPictureValue(text, entry.reference, 0, letterCase);
-    const std::string tag = position == npos ? std::string() : enclosingTag(text, position);
-    if (position != npos && !containsNoCase(tag, "HEIGHT="))
-        insertSizeAttribute(text, position, "HEIGHT", facts);
-    if (position != npos && !containsNoCase(tag, "WIDTH="))
-        insertSizeAttribute(text, position, "WIDTH", facts);
+    const std::size_t position = findPictureValue(text.searched, entry.reference, 0, letterCase);
+    const std::string tag = position == npos ? std::string() : enclosingTag(text.searched, position);
+    for (const std::string_view name : {"HEIGHT", "WIDTH"}) {
+        const std::size_t tagEnd = position == npos ? npos : text.searched.find('>', position);
+        if (tagEnd != npos && !containsNoCase(tag, std::string(name) + "=")) {
+            text.searched.insert(tagEnd, sizeAttribute(name, facts));
+            text.page.insert(tagEnd, sizeAttribute(name, facts));
+        }
+    }
     if (containsNoCase(tag, "USEMAP")) {
         takeBack(placed);
         dropResource(window, job.index, original);
@@ -91,23 +112,29 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     }
     // The page as writing it once per occurrence would leave it: every write added a line end,
     // and a page none of whose occurrences was edited went back unedited.
-    const EditedPage edited = editOccurrences(text, passEdits(job.replaceOption, entry, tag, link, facts));
-    std::string page = edited.edited == 0 ? unedited
-                       : job.choices.lazy ? markLazyImages(edited.text, edited.values)
-                                          : edited.text;
-    if (edited.edited > 0)
-        for (std::size_t write = 1; write < edited.occurrences; ++write)
-            page += "\r\n";
-    if (hold && hold->holds(output)) {
-        hold->hold(std::move(page), original, placed.file, job.replaceOption);
+    const PassEdits pass = passEdits(job.replaceOption, entry, tag, link, facts);
+    const EditedPage shown = editOccurrences(text.searched, pass, text.page);
+    if (shown.edited > 0) {
+        const EditedPage searched = editOccurrences(text.searched, pass);
+        if (job.choices.lazy) {
+            const std::vector<std::size_t> lazy = lazyInsertionPoints(searched.text, searched.values);
+            edited.putBack(text, insertLazyAttributes(shown.text, lazy), insertLazyAttributes(searched.text, lazy));
+        } else {
+            edited.putBack(text, shown.text, searched.text);
+        }
+        edited.addLineEnds(shown.occurrences - 1);
+    }
+    edited.addLineEnds(1); // this picture's write
+    if (held) {
+        hold->hold(original, placed.file, job.replaceOption);
         return RewriteOutcome::Held;
     }
-    if (!writePageText(window.desktop, page, output)) {
+    if (!writeEditedPage(window.desktop, edited, output)) {
         window.recordFailure(output, "the page could not be written");
         return RewriteOutcome::WriteFailed;
     }
     if (hold)
-        hold->written(output, std::string(entry.page));
+        hold->written(output, std::string(entry.page), std::move(edited));
     return RewriteOutcome::Rewritten;
 }
 
@@ -124,11 +151,23 @@ void dropResource(SiteWindow& window, std::size_t index, const std::string& path
         window.site.resourceTable[index].selected = false;
 }
 
-bool writePageText(Desktop& desktop, const std::string& text, const std::string& path) {
-    if (platform::writeFileAtomic(path, text + "\r\n"))
+namespace {
+
+bool writePageBytes(Desktop& desktop, std::string_view bytes, const std::string& path) {
+    if (platform::writeFileAtomic(path, bytes))
         return true;
     desktop.messageBox("Cannot alter " + platform::toHostPath(path), "kestrim");
     return false;
+}
+
+} // namespace
+
+bool writePageText(Desktop& desktop, const std::string& text, const std::string& path) {
+    return writePageBytes(desktop, text + "\r\n", path);
+}
+
+bool writeEditedPage(Desktop& desktop, const PageUnderEdit& page, const std::string& path) {
+    return writePageBytes(desktop, page.text(), path);
 }
 
 } // namespace kestrim

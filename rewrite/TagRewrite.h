@@ -1,6 +1,7 @@
 #pragma once
 #include "core/SiteWindow.h"
 #include "rewrite/ConversionJob.h"
+#include "rewrite/PageUnderEdit.h"
 #include "rewrite/TagEdits.h"
 #include "rewrite/Workbench.h"
 
@@ -47,5 +48,7 @@ void dropResource(SiteWindow& window, std::size_t index, const std::string& path
 
 // Writes the text followed by CR LF through a temporary file; on failure "Cannot alter <path>".
 bool writePageText(Desktop& desktop, const std::string& text, const std::string& path);
+// Writes a page under edit as it stands (the line end of this write counted in already).
+bool writeEditedPage(Desktop& desktop, const PageUnderEdit& page, const std::string& path);
 
 } // namespace kestrim

@@ -59,18 +59,28 @@ bool holdsMarkup(std::string_view comment) {
 
 // What opening a page for the scan learnt.
 struct PageRead {
-    bool opened = false; // a regular file that could be opened
-    bool read = false;   // and its bytes are in the buffer
+    bool opened = false;   // a regular file that could be opened
+    bool tooLarge = false; // longer than platform::pageByteLimit: opened but not read
+    bool scannedBefore = false; // the file was scanned under some path already: not read again
+    bool read = false;     // and its bytes are in the buffer
     std::uint64_t length = 0;
+    std::optional<platform::FileIdentity> identity; // of an opened file
 };
 
-PageRead readPage(std::string_view path, std::string& bytes) {
+// Reads the page, unless `scanned` already holds its file.
+PageRead readPage(std::string_view path, std::string& bytes,
+                  const decltype(SiteState::scannedFiles)* scanned = nullptr) {
     const platform::RegularFile file(path);
-    PageRead page{file.isOpen(), file.isOpen() && file.readAllInto(bytes), file.size()};
+    PageRead page{file.isOpen(), file.isOpen() && file.size() > platform::pageByteLimit,
+                  file.isOpen() && scanned && scanned->contains(file.identity()), false, file.size()};
+    // The read stops at the length the open learnt, so a page that grows meanwhile stays bounded.
+    page.read = file.isOpen() && !page.tooLarge && !page.scannedBefore && file.readAllInto(bytes);
     if (page.read)
         page.length = bytes.size();
     else
         bytes.clear();
+    if (file.isOpen())
+        page.identity = file.identity();
     return page;
 }
 
@@ -92,6 +102,12 @@ void extractAll(SiteState& site, std::string_view path, std::string_view pageTex
 }
 
 } // namespace
+
+std::string pageTooLargeText(std::string_view path) {
+    return "The page " + platform::toHostPath(path) + " is larger than " +
+           std::to_string(platform::pageByteLimit >> 20) +
+           " MB, so Kestrim does not read it: nothing it refers to is listed, and it is not rewritten.";
+}
 
 bool holdsFileUrl(std::string_view pageText) { return findFileUrl(pageText, 0) != npos; }
 
@@ -127,6 +143,24 @@ void stripCommentsInPlace(std::string& text) {
     }
     keepUpTo(text.size());
     text.resize(kept);
+}
+
+std::vector<TextRange> markupComments(std::string_view text) {
+    std::vector<TextRange> comments;
+    for (std::size_t from = 0;;) {
+        const std::size_t open = text.find("!--", from);
+        if (open == npos)
+            break;
+        const std::size_t close = text.find("-->", open + 3);
+        if (close == npos)
+            break;
+        if (holdsMarkup(text.substr(open, close + 2 - open))) {
+            const std::size_t before = comments.empty() ? 0 : comments.back().end;
+            comments.push_back({open > before ? open - 1 : open, close + 3});
+        }
+        from = close + 3;
+    }
+    return comments;
 }
 
 void collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references) {
@@ -205,7 +239,11 @@ void scanRead(SiteState& site, Desktop& desktop, std::string_view path, const Pa
         return;
     }
     site.currentPage = std::string(path);
-    if (pageExists(path, page)) {
+    if (page.identity)
+        site.scannedFiles.insert(*page.identity);
+    if (page.tooLarge)
+        desktop.messageBox(pageTooLargeText(path), "Open File Error");
+    else if (pageExists(path, page)) {
         stripCommentsInPlace(text);
         extractAll(site, path, text, page.read, buffers);
     }
@@ -221,8 +259,10 @@ void scanPage(SiteState& site, Desktop& desktop, std::string_view path) {
 }
 
 void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path, PageBuffers& buffers) {
-    const PageRead page = readPage(path, buffers.text);
-    if (pageExists(path, page))
+    const PageRead page = readPage(path, buffers.text, &site.scannedFiles);
+    if (page.scannedBefore)
+        site.pagesRead.record(path, page.length);
+    else if (pageExists(path, page))
         scanRead(site, desktop, path, page, buffers);
     else
         site.pagesRead.record(path, std::nullopt);

@@ -6,12 +6,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrim::scan {
 
 // Scans one page into the site state: refuses a page that holds "file://" anywhere (and empties
 // the state for the rest of the opening), removes the comments that hide markup, and records the
-// page's source values, links and applet files against it. A missing page gets "Cannot Open".
+// page's source values, links and applet files against it. A missing page gets "Cannot Open", a
+// page too large to read pageTooLargeText.
 // Takes the state rather than the window because the site report scans tables of its own.
 void scanPage(SiteState& site, Desktop& desktop, std::string_view path);
 
@@ -23,10 +25,14 @@ struct PageBuffers {
     RecordedReferences recorded;
 };
 
-// The crawl's step: scanPage when the path names an existing file, else nothing. The page is
-// opened once for both the existence test and the scan.
+// The crawl's step: scanPage when the path names an existing file that no path scanned before
+// led to (site.scannedFiles), else nothing. The page is opened once for the existence test, the
+// identity of its file and the scan.
 void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path);
 void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path, PageBuffers& buffers);
+
+// The message for a page longer than platform::pageByteLimit, which the scan does not read.
+std::string pageTooLargeText(std::string_view path);
 
 // The text holds "file://" anywhere (any case): scanPage refuses such a page.
 bool holdsFileUrl(std::string_view pageText);
@@ -35,6 +41,14 @@ bool holdsFileUrl(std::string_view pageText);
 // an unclosed comment leaves the rest of the page as it is.
 std::string stripComments(std::string_view pageText);
 void stripCommentsInPlace(std::string& pageText);
+
+// Where the comments that stripComments removes stand: from the character before "!--" (unless
+// that belongs to the comment before) through "-->", left to right.
+struct TextRange {
+    std::size_t begin = 0;
+    std::size_t end = 0; // one past the last character
+};
+std::vector<TextRange> markupComments(std::string_view pageText);
 
 // Appends every "file://" reference of the page, in page order, each up to its closing quote, a
 // blank or ">" (or the end of the text), as a path with backslashes (a drive written "C|" becomes

@@ -3,7 +3,9 @@
 #   tools/dev.sh run    builds and starts Kestrim (under Xvfb when there is no display)
 #   tools/dev.sh test   builds with warnings as errors and runs every test; then builds again under
 #                       AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/) and runs the
-#                       tests, and runs the threaded tests under ThreadSanitizer (build-tsan/)
+#                       tests, and runs the threaded tests under ThreadSanitizer (build-tsan/);
+#                       then builds the fuzz targets with clang (build-fuzz/) and runs each for a
+#                       minute (tools/fuzz-smoke.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-run}"
@@ -31,6 +33,7 @@ case "$mode" in
   test)
     (cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
     tools/sanitized-tests.sh
+    tools/fuzz-smoke.sh
     ;;
   *)
     echo "usage: tools/dev.sh run|test" >&2

@@ -9,6 +9,7 @@ packages=(
   libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs time
+  clang libclang-rt-dev
   xvfb xauth
   desktop-file-utils
 )

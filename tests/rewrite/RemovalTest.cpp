@@ -76,6 +76,21 @@ TEST_F(RemovalTest, MissingPagesAreNotCreatedEmpty) {
     EXPECT_EQ(files(), std::set<std::string>{});
 }
 
+// Removal takes out what the scan found; commented-out markup is the user's and stays.
+TEST_F(RemovalTest, CommentsThatHideMarkupStayAsTheyWere) {
+    const std::string conditional = "<!--[if IE]><IMG SRC=ie.gif><APPLET CODE=x.class></APPLET><![endif]-->";
+    const std::string draft = "<!-- <IMG SRC=draft.gif> -->";
+    write("site/index.htm", conditional + "<IMG SRC=a.gif " + draft + ">" +
+                                "<MAP NAME=m><AREA HREF=a.htm>" + draft + "<AREA HREF=b.htm></MAP>" +
+                                "<APPLET CODE=a.class>" + draft + "</APPLET>" + draft);
+    useSaveTree();
+    resolveSaveDir(window);
+    removeImagesFromSite(window);
+    EXPECT_EQ(read("site/SmallVersion/index.htm"),
+              conditional + draft + "<A HREF=a.htm>a.htm</A><BR>\n<A HREF=b.htm>b.htm</A><BR>\n" + draft + draft +
+                  draft);
+}
+
 TEST_F(RemovalTest, OnlyTheFirstNamedMapBecomesLinks) {
     const std::string out = at("out.htm");
     EXPECT_TRUE(mapToLinkList("<MAP ID=a><AREA HREF=x.htm></MAP>|<MAP NAME=b><AREA HREF=y.htm></MAP>|"

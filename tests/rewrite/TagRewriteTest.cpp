@@ -101,8 +101,8 @@ TEST_F(TagRewriteTest, TagEditsFollowTheWholeReferencesOfThePage) {
          "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" DYNSRC=logo.gif HEIGHT=120 WIDTH=200>"},
         {"a longer attribute name is no LOWSRC", "<IMG SRC=logo.gif DATA-LOWSRC=x>", "logo.gif", "lowsrc",
          "logoLS.jpg", "<IMG SRC=logo.gif LOWSRC=\"logoLS.jpg\" DATA-LOWSRC=x HEIGHT=120 WIDTH=200>"},
-        {"comment with markup removed", "<!-- <b>old</b> --><IMG SRC=logo.gif>", "logo.gif", "replace",
-         "logoKS.jpg", "<IMG SRC=logoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
+        {"comment with markup kept", "<!-- <b>old</b> --><IMG SRC=logo.gif>", "logo.gif", "replace",
+         "logoKS.jpg", "<!-- <b>old</b> --><IMG SRC=logoKS.jpg HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +142,28 @@ TEST_F(TagRewriteTest, AReferenceIsMatchedAsTheDiskMatchesNames) {
     EXPECT_EQ(output(),
               "<IMG SRC=\"A.jpg\" LOWSRC=\"ALS.jpg\" HEIGHT=120 WIDTH=200><IMG SRC=\"aKS.jpg\" HEIGHT=120 "
               "WIDTH=200 ALT=\"aKS.jpg 12k\"><A HREF=A.jpg>A</A>\r\n\r\n\r\n");
+}
+
+// The scan does not see the pictures of commented-out markup, so their rewrite must not edit
+// them either; and the page written is the user's page, comments and all.
+TEST_F(TagRewriteTest, CommentsThatHideMarkupStayAsTheyWere) {
+    const std::string conditional = "<!--[if lt IE 9]><script src=\"old.js\"></script><![endif]-->";
+    const std::string draft = "<!-- <IMG SRC=\"images/logo.gif\" WIDTH=1> draft -->";
+    const std::string inTag = "<!-- <b> -->";
+    sitePage("<HTML>" + conditional + draft + "\n<IMG SRC=\"images/logo.gif\" " + inTag + " BORDER=0>" + draft +
+             "<!-- plain text -->");
+    EXPECT_EQ(pass("lowsrc", "images/logoLS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(pass("replace", "images/logoKS.jpg"), RewriteOutcome::Rewritten);
+    EXPECT_EQ(output(), "<HTML>" + conditional + draft +
+                            "\n<IMG SRC=\"images/logoKS.jpg\" LOWSRC=\"images/logoLS.jpg\" " + inTag +
+                            " BORDER=0 HEIGHT=120 WIDTH=200 ALT=\"logoKS.jpg 12k\">" + draft +
+                            "<!-- plain text -->\r\n\r\n");
+}
+
+TEST_F(TagRewriteTest, APictureShownOnlyInACommentIsMissing) {
+    sitePage("<!-- <IMG SRC=\"images/logo.gif\"> -->");
+    EXPECT_EQ(pass("replace", "images/logoKS.jpg"), RewriteOutcome::MissingReference);
+    EXPECT_EQ(output(), "<!-- <IMG SRC=\"images/logo.gif\"> -->");
 }
 
 TEST_F(TagRewriteTest, ReplacementDoesNotTouchTheLowResolutionNameOfTheFirstPass) {
@@ -424,6 +446,38 @@ TEST_F(PageHoldTest, HeldPageThatCannotBeWrittenSaysSoAndCountsNoneOfItsHeldPict
     EXPECT_EQ(window.runFailures[0].reason, "the page could not be written");
     hold.write(); // nothing is held any more
     EXPECT_EQ(desktop.messages.size(), 1u);
+}
+
+// A pass edits a page once for each picture on it. An edit that searches and copies the whole page
+// each time takes its length times its pictures: hours on this page instead of a few seconds.
+TEST_F(TagRewriteTest, APageOfManyPicturesIsEditedInTimeLinearInItsLength) {
+    constexpr std::size_t pictures = 20000;
+    const auto name = [](std::size_t i) { return "p" + std::to_string(i); };
+    std::string page, expected;
+    for (std::size_t i = 0; i < pictures; ++i) {
+        page += "<P><IMG SRC=\"" + name(i) + ".gif\" BORDER=0>\n";
+        expected += "<P><IMG SRC=\"" + name(i) + "KS.jpg\" BORDER=0 HEIGHT=120 WIDTH=200 ALT=\"" + name(i) +
+                    "KS.jpg 12k\">\n";
+    }
+    write("site/index.htm", page);
+    std::vector<std::size_t> slots;
+    for (std::size_t i = 0; i < pictures; ++i)
+        slots.push_back(addEntry("site/" + name(i) + ".gif", name(i) + ".gif", "site/index.htm"));
+    useSaveTree();
+    resolveSaveDir(window);
+    site().replaceOption = "replace";
+    {
+        PageHold hold(window);
+        for (std::size_t i = 0; i < pictures; ++i) {
+            makeCurrent(slots[i]);
+            ASSERT_EQ(rewriteImageTagsWith(window, currentJob(), logoFacts, name(i) + "KS.jpg", {}, &hold),
+                      i == 0 ? RewriteOutcome::Rewritten : RewriteOutcome::Held);
+        }
+    }
+    for (std::size_t i = 0; i < pictures; ++i)
+        expected += "\r\n";
+    EXPECT_TRUE(output() == expected);
+    EXPECT_TRUE(desktop.messages.empty());
 }
 
 TEST(WritePageText, ReplacesThePageWholeAndAddsALineEnd) {

@@ -1,7 +1,10 @@
 #include "scan/Crawl.h"
 
 #include "scan/OpenIndex.h"
+#include "scan/PageScan.h"
 #include "tests/scan/ScanFixture.h"
+
+#include <filesystem>
 
 namespace kestrim::scan {
 namespace {
@@ -42,6 +45,40 @@ TEST_F(CrawlSite, APageThatLinksItselfThroughDotSegmentsIsOnePage) {
     ASSERT_TRUE(open("index.htm"));
     EXPECT_EQ(test::pagesOf(site), (std::vector<std::string>{sys("index.htm"), sys("p.htm")}));
     EXPECT_EQ(test::rowsOf(site).size(), 2u); // i.gif on both pages
+}
+
+// Every visit of a page through a folder link back to its own folder used to add one more
+// folder to the path (up to the system's limit of links on one path); two such links doubled the
+// paths at each step.
+TEST_F(CrawlSite, AFolderLinkBackIntoTheSiteLeadsToTheSamePage) {
+    struct Case {
+        std::vector<std::string> links;
+        std::string index;
+        std::vector<std::string> pages;
+    };
+    const std::vector<Case> cases{
+        {{"self"}, R"(<img src="i.gif"><a href="self/index.htm">me</a>)", {"self/index.htm"}},
+        {{"a", "b"}, R"(<img src="i.gif"><a href="a/index.htm">a</a><a href="b/index.htm">b</a>)",
+         {"a/index.htm", "b/index.htm"}},
+        {{"a", "b"}, R"(<img src="i.gif"><a href="p.htm">p</a>)", {"p.htm", "a/p.htm", "b/p.htm"}},
+    };
+    for (const Case& c : cases) {
+        test::TempDir siteDir;
+        for (const std::string& link : c.links)
+            std::filesystem::create_directory_symlink(".", siteDir.hostPath(link));
+        siteDir.write("index.htm", c.index);
+        siteDir.write("p.htm", R"(<img src="p.gif"><a href="a/p.htm">a</a><a href="b/p.htm">b</a>)");
+        SiteState crawled;
+        crawled.whatToBust = "All";
+        scanPage(crawled, desktop, siteDir.path("index.htm"));
+        crawlSite(crawled, desktop);
+        std::vector<std::string> expected;
+        for (const std::string& page : c.pages)
+            expected.push_back(siteDir.path(page));
+        EXPECT_EQ(test::pagesOf(crawled), expected) << c.index;
+        // The index page's picture, and the picture of p.htm when it is linked
+        EXPECT_EQ(test::rowsOf(crawled).size(), c.pages.size() == 3 ? 2u : 1u) << c.index;
+    }
 }
 
 TEST_F(CrawlSite, PassesOverPagesThatDoNotExist) {

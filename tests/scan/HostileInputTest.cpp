@@ -1,9 +1,11 @@
+#include "platform/FileSystem.h"
 #include "scan/Applets.h"
 #include "scan/Extract.h"
 #include "scan/PageScan.h"
 #include "tests/scan/ScanFixture.h"
 
 #include <cstdint>
+#include <filesystem>
 
 // Pages built to defeat a scan that copies the rest of the page at every step or compares each
 // find with every earlier one. Each must finish with exactly the finds the rules give; a scan
@@ -95,6 +97,22 @@ TEST_F(HostileInput, ThousandsOfMissingFilesGiveOneBoxEach) {
     ASSERT_EQ(desktop.messages.size(), 5001u);
     EXPECT_EQ(desktop.messages[4999].text, "The image " + host("missing4999.gif") + " does not exist!");
     EXPECT_EQ(desktop.messages[5000].caption, "No Images to Bust.");
+}
+
+// A file far larger than any page (a disk image named .htm) would be read whole into memory. The
+// file here is sparse: its length is over the limit while it takes no room on the disk.
+TEST_F(HostileInput, APageOverTheLimitIsRefusedUnread) {
+    file("index.htm", "<img src=\"i.gif\"><a href=\"huge.htm\">huge</a>");
+    file("huge.htm", "<img src=\"h.gif\">");
+    std::filesystem::resize_file(host("huge.htm"), platform::pageByteLimit + 1);
+    site.whatToBust = "All";
+    ASSERT_TRUE(open("index.htm"));
+    EXPECT_EQ(test::rowsOf(site).size(), 1u); // i.gif alone
+    ASSERT_GE(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].caption, "Open File Error");
+    EXPECT_EQ(desktop.messages[0].text, "The page " + host("huge.htm") +
+                                            " is larger than 64 MB, so Kestrim does not read it: nothing it "
+                                            "refers to is listed, and it is not rewritten.");
 }
 
 TEST_F(HostileInput, LinkCyclesEndWhenEveryPageIsScanned) {
