@@ -37,10 +37,6 @@ struct ManualTab::Walk {
 
     bool saved(const std::string& file) const { return filesSaved.count(platform::pathKey(file)) > 0; }
 
-    // A converted file already at its place is replaced only when this program made it: this walk,
-    // or an earlier run, whose files carry its stamp.
-    bool mayReplace(const std::string& file) const { return saved(file) || isOwnConvertedFile(file); }
-
     // The earlier output of the page stays until the walk first edits the page: a walk that is
     // killed leaves the earlier site as it was. The edits then start from a fresh copy of the page,
     // never from another run's edits.
@@ -378,15 +374,9 @@ void ManualTab::saveCurrentImage(const std::string& path) {
         return;
     job->replaceOption = walk_->replaceOption;
     newImageName(window, walk_->replaceOption, path);
+    // The target is free or a converted file of this program's own: a user's file of the name made
+    // convertedImageTarget take the next free name.
     const bool present = fileExists(*target);
-    if (present && !walk_->mayReplace(*target)) {
-        deletePreviewFile();
-        main_.desktop().messageBox("The file " + platform::toHostPath(*target) +
-                                       " is already there and may be a file of your own, so it is kept and this image "
-                                       "is not saved.",
-                                   "Kestrim Image Kept");
-        return; // Next places the original
-    }
     if (sameFile(*target, path) || !makeParentDirectory(*target) || !platform::copyFile(preview, *target)) {
         window.recordFailure(*target, "the converted picture could not be written");
         return;
