@@ -1,15 +1,16 @@
-#include "core/AppPaths.h"
-#include "core/Startup.h"
-#include "platform/FileSystem.h"
+#include "platform/AppPaths.h"
+#include "platform/DiskFiles.h"
+#include "platform/HostSystem.h"
 #include "platform/ProcessPolicy.h"
-#include "ui/CommandLine.h"
-#include "ui/MainWindowModel.h"
-#include "ui/SplashModel.h"
-#include "ui/qt/CreditsView.h"
-#include "ui/qt/MainWindowView.h"
-#include "ui/qt/SplashView.h"
-#include "ui/qt/QtDesktop.h"
-#include "ui/qt/WindowViews.h"
+#include "ui/main/MainWindowModel.h"
+#include "ui/program/CommandLine.h"
+#include "ui/program/Startup.h"
+#include "ui/qt/common/QtDesktop.h"
+#include "ui/qt/common/WindowViews.h"
+#include "ui/qt/credits/CreditsView.h"
+#include "ui/qt/main/MainWindowView.h"
+#include "ui/qt/splash/SplashView.h"
+#include "ui/splash/SplashModel.h"
 
 #include <QApplication>
 
@@ -45,9 +46,10 @@ int main(int argc, char** argv) {
     kestrim::gui::QtDesktop desktop;
     kestrim::gui::addWindowViews(desktop);
     if (started.settingsFileTooLarge)
-        desktop.messageBox(kestrim::settingsTooLargeText(kestrim::appPaths().settingsPath), "Kestrim",
+        desktop.messageBox(kestrim::settingsTooLargeText(kestrim::platform::appPaths().settingsPath), "Kestrim",
                            kestrim::MessageIcon::Exclamation);
-    kestrim::MainWindowModel model(desktop);
+    kestrim::platform::DiskFiles files; // the files the window's runs read and write
+    kestrim::MainWindowModel model(desktop, files);
     model.conversionWorkers = kestrim::platform::hardwareWorkers();
     kestrim::gui::MainWindowView view(model);
     desktop.setOwner(&view);

@@ -1,6 +1,6 @@
 #include "batch/Commands.h"
 
-#include "scan/ListingEvents.h"
+#include "ui/messages/RunMessages.h"
 
 #include <string_view>
 
@@ -45,9 +45,9 @@ bool openOption(Parser& p, const std::string& arg, OpenOptions& open) {
     if (arg == "--all")
         open.all = true;
     else if (arg == "--mark-size")
-        p.checkedValue(open.markSize, arg, scan::markSizeRefusal);
+        p.checkedValue(open.markSize, arg, markSizeRefusal);
     else if (arg == "--speed")
-        p.checkedValue(open.speed, arg, scan::speedRefusal);
+        p.checkedValue(open.speed, arg, speedRefusal);
     else
         return false;
     return true;
@@ -80,7 +80,7 @@ std::optional<OpenOptions> parseList(Parser& p) {
     return open;
 }
 
-bool slimOption(Parser& p, const std::string& arg, SlimOptions& slim) {
+bool slimOption(Parser& p, const std::string& arg, SlimCommandOptions& slim) {
     if (arg == "--save-dir") {
         std::string dir;
         if (p.value(dir, arg))
@@ -112,8 +112,8 @@ bool slimOption(Parser& p, const std::string& arg, SlimOptions& slim) {
     return true;
 }
 
-std::optional<SlimOptions> parseSlim(Parser& p) {
-    SlimOptions slim;
+std::optional<SlimCommandOptions> parseSlim(Parser& p) {
+    SlimCommandOptions slim;
     while (!p.done() && p.error.empty()) {
         const std::string& arg = p.take();
         if (!openOption(p, arg, slim.open) && !slimOption(p, arg, slim))

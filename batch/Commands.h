@@ -21,7 +21,7 @@ struct OpenOptions {
     std::string index; // host path
 };
 
-struct SlimOptions {
+struct SlimCommandOptions {
     OpenOptions open;
     std::optional<std::string> saveDir; // nullopt keeps the window's initial text
     bool overwrite = false;
@@ -41,8 +41,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
              unsigned conversionWorkers = 0);
 
 int runList(const OpenOptions& options, std::ostream& out, std::ostream& err);
-int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err);
+int runSlim(const SlimCommandOptions& options, std::ostream& out, std::ostream& err);
 // A dry run of slim: everything but the writing, then the savings report's figures.
-int runEstimate(const SlimOptions& options, std::ostream& out, std::ostream& err);
+int runEstimate(const SlimCommandOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace kestrim::batch

@@ -1,19 +1,20 @@
-#include "batch/BatchDesktop.h"
 #include "batch/Commands.h"
 #include "batch/OpenSite.h"
-#include "ui/MainWindowModel.h"
+#include "platform/DiskFiles.h"
+#include "scan/Figures.h"
+#include "scan/Listing.h"
 
 namespace kestrim::batch {
 
 int runList(const OpenOptions& options, std::ostream& out, std::ostream& err) {
-    BatchDesktop desktop(err, absoluteHostPath(options.index));
-    MainWindowModel model(desktop);
-    openSite(model, options);
-    const ListBox& list = model.window.lstImages;
-    for (std::size_t i = 0; i < list.lines.size(); ++i)
-        out << (list.selected[i] ? '*' : ' ') << '\t' << list.lines[i].str() << '\n';
-    out << "Size of Site: " << model.window.lblSize.caption << '\n';
-    out << "Time: " << model.window.lbldowntime.caption << '\n';
+    BatchEvents events(err, true);
+    const platform::DiskFiles files;
+    SiteState site;
+    const scan::Listing listing = openSite(site, files, events, options);
+    for (std::size_t i = 0; i < listing.lines.size(); ++i)
+        out << (listing.selected[i] ? '*' : ' ') << '\t' << listing.lines[i].str() << '\n';
+    out << "Size of Site: " << scan::formatSiteSize(site.totalBytes) << '\n';
+    out << "Time: " << scan::downloadTimeText(site.totalBytes, options.speed) << '\n';
     return exitDone;
 }
 

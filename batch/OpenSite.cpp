@@ -1,6 +1,10 @@
 #include "batch/OpenSite.h"
 
-#include "core/AppPaths.h"
+#include "core/Paths.h"
+#include "platform/FolderHandles.h"
+#include "platform/HostPath.h"
+#include "scan/OpenSite.h"
+#include "scan/PageScan.h"
 
 #include <filesystem>
 
@@ -12,13 +16,23 @@ std::string absoluteHostPath(const std::string& path) {
     return ec ? path : absolute.lexically_normal().string();
 }
 
-void openSite(MainWindowModel& model, const OpenOptions& options) {
-    appPaths().settingsPath.clear();
-    model.load();
-    model.site().whatToBust = options.all ? "All" : "Selected Only";
-    model.standard.markSizeChange(options.markSize);
-    model.window.cmbSpeed.text = options.speed;
-    model.toolbarClick(1);
+scan::Listing openSite(SiteState& site, const platform::Files& files, EventSink& events,
+                       const OpenOptions& options) {
+    scan::resetSiteState(site);
+    const std::string index = platform::toSystemPath(absoluteHostPath(options.index));
+    const platform::FolderHandles folders; // the opening reads many files in few folders
+    scan::openSite(site, files, events, index, directoryPart(files, index),
+                   options.all ? CrawlScope::WholeSite : CrawlScope::IndexPage);
+    site.siteLoaded = true;
+    scan::Listing listing = scan::listResources(site, files, events, scan::markKilobytes(options.markSize))
+                                .value_or(scan::Listing{});
+    if (listing.overCount == 0)
+        events.tell(events::NothingOverMark{});
+    return listing;
+}
+
+bool mayBeSlimmed(const SiteState& site, const scan::Listing& listing) {
+    return listing.overCount > 0 && !site.absoluteRefsFound;
 }
 
 } // namespace kestrim::batch

@@ -1,14 +1,25 @@
 #pragma once
+#include "batch/BatchEvents.h"
 #include "batch/Commands.h"
-#include "ui/MainWindowModel.h"
+#include "core/SiteState.h"
+#include "platform/Files.h"
+#include "scan/Listing.h"
+
+#include <string>
 
 namespace kestrim::batch {
 
-// The index path as the open dialog would give it: absolute, in host form.
+// The index path as the window's open dialog would give it: absolute, in host form.
 std::string absoluteHostPath(const std::string& path);
 
-// Loads the window without a settings file, types the mark size and the speed, sets the crawl
-// scope, and clicks Open.
-void openSite(MainWindowModel& model, const OpenOptions& options);
+// Opens the site of the options' index page as the window's Open does, and lists it at the
+// options' mark size: what the opening meets is told to `events`, and a listing with nothing over
+// the mark says so.
+scan::Listing openSite(SiteState& site, const platform::Files& files, EventSink& events,
+                       const OpenOptions& options);
+
+// The opened site may be slimmed: something is over the mark and no page refused the site, as the
+// window's start buttons tell.
+bool mayBeSlimmed(const SiteState& site, const scan::Listing& listing);
 
 } // namespace kestrim::batch

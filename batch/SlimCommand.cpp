@@ -1,76 +1,69 @@
-#include "batch/BatchDesktop.h"
 #include "batch/Commands.h"
 #include "batch/OpenSite.h"
-#include "platform/HostPath.h"
-#include "platform/MemoryWrites.h"
-#include "ui/MainWindowModel.h"
-#include "ui/SavingsReport.h"
-#include "ui/SiteReport.h"
+#include "core/Text.h"
+#include "platform/DiskFiles.h"
+#include "platform/MemoryFiles.h"
+#include "run/AutoRun.h"
+#include "run/SavingsReport.h"
+#include "ui/messages/RunMessages.h"
 
 namespace kestrim::batch {
 namespace {
 
-// Sets the controls of the "Advanced Processing" tab as a user would click them.
-void setOptions(MainWindowModel& model, const SlimOptions& options) {
-    if (options.lowsrc)
-        model.advanced.setLowSrcChecked(*options.lowsrc);
-    if (options.replace)
-        model.advanced.setReplaceImageChecked(*options.replace);
-    if (options.remove)
-        model.advanced.setRemoveImagesChecked(true);
-    if (options.overwrite)
-        model.advanced.setOverwriteHtmlChecked(true);
-    else
-        model.advanced.saveDirChange(options.saveDir.value_or(defaultSaveDirName));
-
-    static const char* const presets[] = {"80", "70", "60", "50"};
-    for (int i = 0; i < 4; ++i) {
-        if (options.quality == presets[i]) {
-            model.advanced.rbJpegClick(i);
-            return;
-        }
+// The run's options as the window's controls would give them, clicked as the flags say: "Remove
+// All Images" unchecks both passes, and a quality that is no preset is typed into "Other".
+SlimOptions runOptions(const SlimCommandOptions& command, bool dryRun) {
+    SlimOptions options;
+    options.lowsrc = command.lowsrc.value_or(true);
+    options.replace = command.replace.value_or(true);
+    if (command.remove) {
+        options.remove = true;
+        options.lowsrc = options.replace = false;
     }
-    model.advanced.rbJpegClick(MainWindowModel::otherOption);
-    model.advanced.txtOtherChange(options.quality);
+    options.output = command.overwrite ? OutputChoice{"", true}
+                                       : OutputChoice{command.saveDir.value_or(defaultSaveDirName), false};
+    options.quality = leadingNumber(command.quality);
+    options.modern = command.modern;
+    options.modern.report = command.modern.report && !dryRun; // a dry run writes no report
+    options.workers = command.conversionWorkers;
+    return options;
 }
-
-constexpr const char* siteReportCaption = "Kestrim Site Busted!";
 
 // Runs the automatic processing as slim asks; a dry run prints the figures of the savings report
 // instead of the report of a site it did not compress.
-int runAutomatic(const SlimOptions& options, std::ostream& out, std::ostream& err, bool dryRun) {
-    BatchDesktop desktop(err, absoluteHostPath(options.open.index));
-    if (dryRun)
-        desktop.holdBack(siteReportCaption);
-    MainWindowModel model(desktop);
-    model.conversionWorkers = options.conversionWorkers;
-    openSite(model, options.open);
-    model.modernChoices = options.modern;
-    model.modernChoices.report = options.modern.report && !dryRun; // a dry run writes no report
-    if (!model.window.btnKestrim.enabled)
+int runAutomatic(const SlimCommandOptions& command, std::ostream& out, std::ostream& err,
+                 platform::Files& files, bool dryRun) {
+    BatchEvents events(err, !dryRun);
+    SiteState site;
+    const scan::Listing listing = openSite(site, files, events, command.open);
+    if (!mayBeSlimmed(site, listing))
         return exitStopped;
-    setOptions(model, options);
-    const bool ranToEnd = model.btnKestrimClick();
-    if (dryRun && desktop.lastMessage(siteReportCaption))
-        out << savingsFiguresText(savingsFigures(model.window, outputSiteBytes(model.window)));
-    if (auto report = desktop.lastMessage(siteReportCaption); report && !dryRun)
-        out << *report;
-    if (!ranToEnd)
+    const RunReport report =
+        kestrim::runAutomatic(site, runOptions(command, dryRun), command.open.speed, files, events);
+    if (report.started || !report.ranToEnd)
+        if (!report.record.failures.empty())
+            events.print(runFailuresMessage(report.record.failures));
+    if (dryRun && events.report() && report.outputBytes)
+        out << savingsFiguresText(savingsFigures(site, command.open.speed, *report.outputBytes));
+    if (!dryRun && events.report())
+        out << *events.report();
+    if (!report.started)
         return exitStopped;
-    for (const RunFailure& failure : model.window.runFailures)
+    for (const RunFailure& failure : report.record.failures)
         err << "kestrim-batch: failed: " << runFailureLine(failure) << '\n';
-    return model.window.runFailures.empty() ? exitDone : exitFailures;
+    return report.record.failures.empty() ? exitDone : exitFailures;
 }
 
 } // namespace
 
-int runSlim(const SlimOptions& options, std::ostream& out, std::ostream& err) {
-    return runAutomatic(options, out, err, false);
+int runSlim(const SlimCommandOptions& options, std::ostream& out, std::ostream& err) {
+    platform::DiskFiles files;
+    return runAutomatic(options, out, err, files, false);
 }
 
-int runEstimate(const SlimOptions& options, std::ostream& out, std::ostream& err) {
-    const platform::MemoryWrites dryRun;
-    return runAutomatic(options, out, err, true);
+int runEstimate(const SlimCommandOptions& options, std::ostream& out, std::ostream& err) {
+    platform::MemoryFiles files; // every write is held in memory
+    return runAutomatic(options, out, err, files, true);
 }
 
 } // namespace kestrim::batch

@@ -2,15 +2,15 @@
 // file of the site once.
 #include "bench/SiteGenerator.h"
 
-#include "core/AppPaths.h"
-#include "core/SiteWindow.h"
-#include "platform/FileSystem.h"
+#include "core/Paths.h"
+#include "platform/DiskFiles.h"
 #include "platform/FolderHandles.h"
 #include "platform/HostPath.h"
 #include "platform/ProcessPolicy.h"
 #include "scan/Crawl.h"
+#include "scan/Figures.h"
 #include "scan/Listing.h"
-#include "scan/OpenIndex.h"
+#include "scan/OpenSite.h"
 #include "scan/PageScan.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -34,18 +35,26 @@ void handHeapBack() {
 #endif
 }
 
-// Answers the open dialog with one file and counts the boxes.
-class SilentDesktop : public Desktop {
-  public:
-    explicit SilentDesktop(std::string answer) : answer_(std::move(answer)) {}
-    void messageBox(std::string_view, std::string_view, MessageIcon) override { ++messages; }
-    void setWaitCursor(bool) override {}
-    std::optional<std::string> chooseOpenFile(const OpenFileRequest&) override { return answer_; }
-    std::size_t messages = 0;
+const platform::DiskFiles disk;
 
-  private:
-    std::string answer_;
+// Counts what an opening tells.
+class CountedEvents : public EventSink {
+  public:
+    void tell(const RunEvent&) override { ++events; }
+    std::size_t events = 0;
 };
+
+// Opens and lists the site as the window's Open does with the page chosen, and shows the estimate.
+void openAndList(SiteState& site, EventSink& events, const std::string& indexPage) {
+    const std::string index = platform::toSystemPath(indexPage);
+    const platform::FolderHandles folders;
+    scan::openSite(site, disk, events, index, directoryPart(disk, index), CrawlScope::WholeSite);
+    site.siteLoaded = true;
+    const auto listing = scan::listResources(site, disk, events, scan::markKilobytes("30"));
+    benchmark::DoNotOptimize(listing->lines.size());
+    benchmark::DoNotOptimize(scan::downloadTimeText(site.totalBytes, "28.8"));
+    benchmark::DoNotOptimize(scan::formatSiteSize(site.totalBytes));
+}
 
 struct BenchSite {
     ScratchDirectory scratch;
@@ -80,7 +89,7 @@ void BM_ReadAllFilesOnce(benchmark::State& state) {
     for (auto _ : state) {
         std::uint64_t bytes = 0;
         for (const std::string& path : paths)
-            bytes += platform::readFileBytes(path).value_or(std::string()).size();
+            bytes += disk.readBytes(path).value_or(std::string()).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["files"] = static_cast<double>(site.files.size());
@@ -114,7 +123,6 @@ void BM_ReadAllFilesOnceInBlocks(benchmark::State& state) {
 // threshold cannot: compare the sizes with `freshHeap`.
 void openAndListSite(benchmark::State& state, bool freshHeap) {
     const GeneratedSite& site = siteOf(static_cast<std::size_t>(state.range(0)));
-    appPaths().settingsPath.clear(); // no settings file: nothing read or written
     std::size_t rows = 0, pages = 0, messages = 0;
     std::int64_t total = 0;
     for (auto _ : state) {
@@ -123,15 +131,13 @@ void openAndListSite(benchmark::State& state, bool freshHeap) {
             handHeapBack();
             state.ResumeTiming();
         }
-        SilentDesktop desktop(site.indexPage);
-        SiteWindow window(desktop);
-        window.site.whatToBust = "All";
-        window.cmbSpeed.text = "28.8";
-        scan::openIndexFile(window);
-        rows = window.site.resourceTable.entryCount();
-        pages = window.site.pageList.entryCount();
-        messages = desktop.messages;
-        total = window.site.totalBytes;
+        CountedEvents events;
+        SiteState opened;
+        openAndList(opened, events, site.indexPage);
+        rows = opened.resourceTable.entryCount();
+        pages = opened.pageList.entryCount();
+        messages = events.events;
+        total = opened.totalBytes;
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["pages"] = static_cast<double>(pages);
@@ -149,24 +155,24 @@ void BM_ScanAndCrawlOnly(benchmark::State& state) {
     const GeneratedSite& site = largeSite();
     const std::string index = platform::toSystemPath(site.indexPage);
     for (auto _ : state) {
-        SilentDesktop desktop("");
+        NoEvents events;
         SiteState scanned;
-        scan::scanPage(scanned, desktop, index);
-        scan::crawlSite(scanned, desktop);
+        scan::scanPage(scanned, disk, events, index);
+        scan::crawlSite(scanned, disk, events);
         benchmark::DoNotOptimize(scanned.resourceTable.entryCount());
     }
 }
 
 void BM_ListOnly(benchmark::State& state) {
     const GeneratedSite& site = largeSite();
-    appPaths().settingsPath.clear();
-    SilentDesktop desktop(site.indexPage);
-    SiteWindow window(desktop);
-    window.site.whatToBust = "All";
-    scan::openIndexFile(window);
+    NoEvents events;
+    SiteState opened;
+    openAndList(opened, events, site.indexPage);
     for (auto _ : state) {
-        scan::listResources(window);
-        scan::showDownloadEstimate(window);
+        const auto listing = scan::listResources(opened, disk, events, scan::markKilobytes("30"));
+        benchmark::DoNotOptimize(listing->lines.size());
+        benchmark::DoNotOptimize(scan::downloadTimeText(opened.totalBytes, "28.8"));
+        benchmark::DoNotOptimize(scan::formatSiteSize(opened.totalBytes));
     }
 }
 
@@ -177,19 +183,19 @@ void BM_ListAfterScan(benchmark::State& state) {
     const std::string index = platform::toSystemPath(site.indexPage);
     for (auto _ : state) {
         state.PauseTiming();
-        SilentDesktop desktop("");
-        auto window = std::make_unique<SiteWindow>(desktop);
-        SiteState& scanned = window->site;
+        NoEvents events;
+        auto scanned = std::make_unique<SiteState>();
         auto folders = std::make_unique<platform::FolderHandles>(); // as an opening holds them
-        scan::scanPage(scanned, desktop, index);
-        scan::crawlSite(scanned, desktop);
-        scanned.siteLoaded = true;
+        scan::scanPage(*scanned, disk, events, index);
+        scan::crawlSite(*scanned, disk, events);
+        scanned->siteLoaded = true;
         state.ResumeTiming();
-        scan::listResources(*window);
-        benchmark::DoNotOptimize(window->lstImages.lines.size());
+        auto listing = scan::listResources(*scanned, disk, events, scan::markKilobytes("30"));
+        benchmark::DoNotOptimize(listing->lines.size());
         state.PauseTiming();
+        listing.reset();
         folders.reset();
-        window.reset();
+        scanned.reset();
         state.ResumeTiming();
     }
     state.counters["perPage"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
@@ -209,13 +215,14 @@ void BM_ScanFiftyMegabytePage(benchmark::State& state) {
             ++i;
         }
         const std::string host = scratch.path() + "/big.htm";
-        platform::writeFileAtomic(platform::toSystemPath(host), html);
+        if (!platform::DiskFiles().writeAtomic(platform::toSystemPath(host), html))
+            throw std::runtime_error("cannot write " + host);
         return platform::toSystemPath(host);
     }();
     for (auto _ : state) {
         SiteState site;
-        SilentDesktop desktop("");
-        scan::scanPage(site, desktop, page);
+        NoEvents events;
+        scan::scanPage(site, disk, events, page);
         benchmark::DoNotOptimize(site.resourceTable.entryCount());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 50'000'000);

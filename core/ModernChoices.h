@@ -1,5 +1,4 @@
 #pragma once
-#include <string_view>
 
 namespace kestrim {
 
@@ -13,11 +12,5 @@ struct ModernChoices {
     bool report = false;      // the savings report kestrim-report.html in the output after every run
     bool operator==(const ModernChoices&) const = default;
 };
-
-// The settings section of the choices; each key holds "on" or "off", and only exactly "on" is on.
-inline constexpr std::string_view modernSection = "Modern";
-
-ModernChoices readModernChoices();
-void writeModernChoices(const ModernChoices& choices);
 
 } // namespace kestrim

@@ -1,7 +1,7 @@
 #include "core/Paths.h"
 
 #include "core/Text.h"
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 
 namespace kestrim {
 
@@ -34,14 +34,14 @@ std::string_view withoutColonSuffix(std::string_view path) {
     return leadingNumber(path.substr(r + 1)) > 0 ? path.substr(0, r) : path;
 }
 
-std::string directoryPart(std::string_view path) {
+std::string directoryPart(const platform::Files& files, std::string_view path) {
     const std::string s = stripColonSuffix(path);
     std::size_t p = lastOccurrence(s, "/");
     if (p == 0)
         p = lastOccurrence(s, "\\");
     std::string result;
     if (p > 0) {
-        if (!fileExists(s) && existsByListing(s)) {
+        if (!fileExists(files, s) && existsByListing(files, s)) {
             std::size_t star = s.find("\\*");
             if (endsInSeparator(s))
                 result = s.substr(0, s.size() - 1);
@@ -93,10 +93,10 @@ std::string extensionPart(std::string_view name) {
     return std::string(name.substr(p));
 }
 
-bool fileExists(std::string_view path) {
+bool fileExists(const platform::Files& files, std::string_view path) {
     if (const std::optional<bool> known = existsWithoutOpening(path))
         return *known;
-    return platform::canOpenFile(path);
+    return files.canOpen(path);
 }
 
 std::optional<bool> existsWithoutOpening(std::string_view path) {
@@ -107,10 +107,10 @@ std::optional<bool> existsWithoutOpening(std::string_view path) {
     return std::nullopt;
 }
 
-bool existsByListing(std::string_view path) { return platform::listingFindsName(path); }
+bool existsByListing(const platform::Files& files, std::string_view path) { return files.listingFindsName(path); }
 
-std::string readWholeFile(std::string_view path) {
-    return platform::readFileBytes(path, platform::pageByteLimit).value_or(std::string());
+std::string readWholeFile(const platform::Files& files, std::string_view path) {
+    return files.readBytes(path, platform::pageByteLimit).value_or(std::string());
 }
 
 } // namespace kestrim

@@ -1,6 +1,5 @@
 #include "core/PictureResults.h"
 
-#include "core/Text.h"
 #include "platform/PathCompare.h"
 
 namespace kestrim {
@@ -34,9 +33,9 @@ void PictureResults::clear() {
     index_.clear();
 }
 
-void PictureResults::converted(const std::string& path, const std::string& newFile, std::string_view replaceOption) {
+void PictureResults::converted(const std::string& path, const std::string& newFile, PassKind pass) {
     PictureResult& result = row(path);
-    (equalsNoCase(replaceOption, "replace") ? result.replacement : result.lowsrc) = newFile;
+    (pass == PassKind::Replace ? result.replacement : result.lowsrc) = newFile;
 }
 
 const PictureResult* PictureResults::find(const std::string& path) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/SlimOptions.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -41,8 +43,8 @@ public:
     // The run visited the picture (it was selected).
     void visited(const std::string& path) { row(path); }
     void passedOver(const std::string& path, PassOverReason reason) { row(path).passedOver = reason; }
-    // The converted file for the pass's replace option ("replace" or "lowsrc").
-    void converted(const std::string& path, const std::string& newFile, std::string_view replaceOption);
+    // The file the pass made of the picture.
+    void converted(const std::string& path, const std::string& newFile, PassKind pass);
     // The record of the picture, nullptr when the run never visited it.
     const PictureResult* find(const std::string& path) const;
 

@@ -24,15 +24,15 @@ std::uint32_t SiteState::resourcePathNumber(std::string_view path) {
     return static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
 }
 
-void SiteState::appendResource(std::string path, std::string reference, std::string kind) {
+void SiteState::appendResource(std::string path, std::string reference, ResourceKind kind) {
     const std::uint32_t pathNumber = resourcePathNumber(path);
     resourceKeys_.insert(pathNumber, rowPageNumber(currentPage));
     resourceTable.append(
-        ResourceEntry{std::move(path), std::move(reference), false, pathNumber, numberedPage_, std::move(kind)});
+        ResourceEntry{std::move(path), std::move(reference), false, pathNumber, numberedPage_, kind});
 }
 
 bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
-                                    std::string_view kind) {
+                                    ResourceKind kind) {
     const bool forCurrentPage = page == currentPage;
     if (!forCurrentPage && hasResource(path, page))
         return false;
@@ -41,7 +41,7 @@ bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std
     if (!resourceKeys_.insert(pathNumber, rowPageNumber(currentPage)) && forCurrentPage)
         return false;
     resourceTable.append(
-        ResourceEntry{std::move(path), std::string(reference), false, pathNumber, numberedPage_, std::string(kind)});
+        ResourceEntry{std::move(path), std::string(reference), false, pathNumber, numberedPage_, kind});
     return true;
 }
 
@@ -67,6 +67,13 @@ bool SiteState::appendPageIfNew(std::string path) {
 }
 
 bool SiteState::hasPage(std::string_view path) const { return pageKeys_.contains(pathKey(path)); }
+
+void SiteState::addOutsideImage(const std::string& path) {
+    for (const std::string& known : outsideImages)
+        if (platform::pathsEqual(known, path))
+            return;
+    outsideImages.append(path);
+}
 
 void SiteState::clearResources() {
     resourceTable.clear();

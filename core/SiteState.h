@@ -16,8 +16,10 @@
 
 namespace kestrim {
 
-inline constexpr const char* kindImage = "gif/jpg";
-inline constexpr const char* kindJava = "java";
+// What a page uses a file for: a picture (a source, background or low-resolution source, and the
+// files its links name) or a file of an applet (its class, archive or parameter files).
+enum class ResourceKind { Image, Applet };
+
 inline constexpr std::uint32_t noPathNumber = ~std::uint32_t{0};
 
 struct ResourceEntry {
@@ -30,13 +32,14 @@ struct ResourceEntry {
     // the path as the first row it saw with that number did.
     std::uint32_t pathNumber = noPathNumber;
     SharedText page;       // the page that holds the reference, shared by the page's rows
-    std::string kind;      // kindImage or kindJava
+    ResourceKind kind = ResourceKind::Image;
     bool empty() const { return path.empty(); }
 };
 
-// The state of the opened site, owned by the main window. The two lists keep an index of their
-// keys, compared by the host's rule for paths (platform::pathKey), so that "already recorded?"
-// never walks the whole list.
+// The state of the opened site: what the opening found and what the runs on it have learnt. The
+// window that opened the site owns it; the runs take it by reference. The two lists keep an index
+// of their keys, compared by the host's rule for paths (platform::pathKey), so that "already
+// recorded?" never walks the whole list.
 class SiteState {
 public:
     SlotList<ResourceEntry> resourceTable;
@@ -44,22 +47,15 @@ public:
     SlotList<std::string> outsideImages;
     std::string indexFile;
     std::string indexDir;
-    std::string currentPage;
-    std::string saveDir;
-    std::int64_t totalBytes = 0;
-    int overCount = 0;
-    bool siteLoaded = false;
+    std::string currentPage; // the page being scanned
+    std::int64_t totalBytes = 0; // the size of the site at the latest listing
+    bool siteLoaded = false;     // an opening scanned the site and listed it
     bool absoluteRefsFound = false;
-    std::string whatToBust;
-    // The opening followed the pages' links (whatToBust was "All"): the report of a run counts the
-    // same pages of the output as the opening scanned of the site.
+    // The opening followed the pages' links: the report of a run counts the same pages of the
+    // output as the opening scanned of the site.
     bool siteCrawled = false;
-    std::string replaceOption;
-    std::string qualityText;
-    int qualityIndex = 0;
-    bool compressionChosen = false;
+    // A run placed converted pictures in a save tree: the untouched files are placed there too.
     bool placedInSaveTree = false;
-    bool imageSaved = false;
     // What the scan learnt of the paths it opened as pages since the pages were last cleared, by
     // the path as scanned: the length, or nullopt when the path is no regular file that opens.
     // The opening's listing takes these instead of opening every page again.
@@ -69,16 +65,18 @@ public:
     std::unordered_set<platform::FileIdentity, platform::FileIdentityHash> scannedFiles;
 
     // Appends a row with page = currentPage and selected = false.
-    void appendResource(std::string path, std::string reference, std::string kind);
+    void appendResource(std::string path, std::string reference, ResourceKind kind);
     bool hasResource(std::string_view path, std::string_view page) const;
     // appendResource unless hasResource(path, page); true when the row was added. When page is
     // currentPage the check and the insertion are one lookup.
     bool appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
-                             std::string_view kind);
+                             ResourceKind kind);
     void appendPage(std::string path);
     // appendPage unless hasPage(path), in one lookup; true when the page was added.
     bool appendPageIfNew(std::string path);
     bool hasPage(std::string_view path) const;
+    // Records a picture that lies outside the index directory, once however often it is met.
+    void addOutsideImage(const std::string& path);
     // The rows' path numbers are below this.
     std::size_t resourcePathCount() const { return resourcePaths_.size(); }
     void clearResources();

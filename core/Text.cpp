@@ -14,8 +14,6 @@ bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 } // namespace
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string lowerCopy(std::string_view text) {
     std::string out(text);
     for (char& c : out)
@@ -32,11 +30,6 @@ void appendLowered(std::string& out, std::string_view text) {
         const auto u = static_cast<unsigned char>(c);
         return static_cast<char>(u + ((static_cast<unsigned char>(u - 'A') < 26u) << 5));
     });
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -91,10 +84,6 @@ std::size_t lastOccurrence(std::string_view text, std::string_view sought) {
     return 0;
 }
 
-std::string dropLastChars(std::string_view text, std::size_t n) {
-    return n < text.size() ? std::string(text.substr(0, text.size() - n)) : std::string();
-}
-
 std::size_t replaceAll(std::string& text, std::string_view sought, std::string_view replacement, CompareMode mode) {
     if (sought.empty())
         return 0;
@@ -117,13 +106,8 @@ std::size_t replaceAll(std::string& text, std::string_view sought, std::string_v
     return count;
 }
 
-std::string stripQuotes(std::string_view text) { return std::string(stripQuotesView(text)); }
-
 std::string_view stripQuotesView(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    text = trimmed(text);
     if (!text.empty() && text.front() == '"')
         text.remove_prefix(1);
     if (!text.empty() && text.back() == '"')
@@ -131,40 +115,27 @@ std::string_view stripQuotesView(std::string_view text) {
     return text;
 }
 
-namespace {
-
-void trimSpacesInPlace(std::string& text) {
-    auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    auto last = text.find_last_not_of(' ');
-    if (first != 0 || last + 1 != text.size())
-        text = text.substr(first, last - first + 1);
+std::string attributeValue(std::string& tag, std::string_view name) {
+    if (const std::string_view kept = trimmed(tag); kept.size() != tag.size())
+        tag = std::string(kept);
+    const std::string sought = std::string(name) + "=";
+    const std::size_t at = findNoCase(tag, sought);
+    return at == npos ? std::string() : std::string(attributeValueAt(tag, at + sought.size()));
 }
 
-} // namespace
-
-std::string attributeValue(std::string& tag, std::string_view name) {
-    trimSpacesInPlace(tag);
-    std::string sought = std::string(name) + "=";
-    std::size_t at = findNoCase(tag, sought);
-    if (at == npos)
+std::string_view attributeValueAt(std::string_view text, std::size_t first) {
+    if (first >= text.size())
         return {};
-    const std::size_t start = at + sought.size();
-    if (start >= tag.size())
-        return {};
-    const bool quoted = tag[start] == '"';
-    std::size_t end = start + 1;
-    for (; end < tag.size(); ++end) {
-        const char c = tag[end];
+    const bool quoted = text[first] == '"';
+    std::size_t stop = first + 1;
+    for (; stop < text.size(); ++stop) {
+        const char c = text[stop];
         if (c == '"' || c == '>')
             break;
         if (!quoted && (c == ' ' || c == '\r' || c == '\n'))
             break;
     }
-    return stripQuotes(std::string_view(tag).substr(start, end - start));
+    return stripQuotesView(text.substr(first, stop - first));
 }
 
 double leadingNumber(std::string_view text) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/AsciiText.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,11 +12,12 @@ namespace kestrim {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-char lowerAscii(char c);
+using platform::equalsNoCase;
+using platform::lowerAscii;
+using platform::trimmed;
 std::string lowerCopy(std::string_view text);
 // Appends the text with ASCII letters lowered.
 void appendLowered(std::string& out, std::string_view text);
-bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 bool endsWithNoCase(std::string_view text, std::string_view suffix);
 std::size_t findNoCase(std::string_view text, std::string_view sought, std::size_t from = 0);
@@ -23,9 +26,6 @@ bool containsNoCase(std::string_view text, std::string_view sought);
 // 1-based position of the last occurrence of `sought`, ignoring case; 0 when there is none.
 std::size_t lastOccurrence(std::string_view text, std::string_view sought);
 
-// The first (length - n) characters, or the empty text when n is not smaller than the length.
-std::string dropLastChars(std::string_view text, std::size_t n);
-
 enum class CompareMode { Exact = 0, IgnoreCase = 1 };
 
 // Replaces every occurrence in place, never searching inside a replacement; returns the count.
@@ -33,13 +33,14 @@ std::size_t replaceAll(std::string& text, std::string_view sought, std::string_v
                        CompareMode mode = CompareMode::IgnoreCase);
 
 // Trims blanks (spaces only), then drops one leading and one trailing double quote.
-std::string stripQuotes(std::string_view text);
-// The same, as a view into the text.
 std::string_view stripQuotesView(std::string_view text);
 
 // Trims spaces from both ends of `tag` (changing it) and returns the value of the first
-// `name=` in it, quoted or not.
+// `name=` in it, quoted or not (attributeValueAt).
 std::string attributeValue(std::string& tag, std::string_view name);
+// The value written at `first` in the text, as after "name=": up to the quote that closes it, a
+// ">" or, unquoted, a blank or line end; outer spaces and quotes stripped. "" past the text's end.
+std::string_view attributeValueAt(std::string_view text, std::size_t first);
 
 // The leading number of a text as a lenient reader takes it: optional blanks, an optional sign,
 // digits, an optional decimal point and digits; no number reads as 0.

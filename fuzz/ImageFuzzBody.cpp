@@ -1,3 +1,4 @@
+#include "platform/DiskFiles.h"
 #include "fuzz/ImageFuzzBody.h"
 
 #include "imaging/GifCodec.h"
@@ -5,10 +6,12 @@
 #include "imaging/ImageDecode.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/JpegCodec.h"
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 
 namespace kestrim::fuzz {
 namespace {
+
+platform::DiskFiles disk;
 
 // Encoding is slow next to decoding; the round trip is only tried on small pictures.
 constexpr long long roundTripPixels = 64 * 64;
@@ -64,10 +67,10 @@ std::string runDecodeFuzzBody(std::string_view bytes) {
 }
 
 std::string runGifProbeFuzzBody(std::string_view bytes, const std::string& systemPath) {
-    if (!platform::writeFileAtomic(systemPath, bytes))
+    if (!disk.writeAtomic(systemPath, bytes))
         return "cannot write the probe's file";
-    const std::string colour = imaging::probeGifTransparency(systemPath);
-    (void)imaging::isAnimatedGif(systemPath);
+    const std::string colour = imaging::probeGifTransparency(disk, systemPath);
+    (void)imaging::isAnimatedGif(disk, systemPath);
     if (colour.size() > 3)
         return "transparent colour of " + std::to_string(colour.size()) + " bytes";
     // Bytes past the end of the file read as 0.

@@ -26,24 +26,16 @@ void literalScan(const scan::PageTarget& target, std::string_view pageText, std:
         const std::string value = attributeValue(copy, name);
         const Find find = classify(value);
         if (find == Find::Resource)
-            scan::addResource(target, value, kindImage);
+            scan::addResource(target, value, ResourceKind::Image);
         else if (find == Find::Page)
             scan::addPage(target, value);
         copy = from(copy, p + name.size() + value.size() + 1);
     }
 }
 
-std::string trimmed(std::string piece) {
-    while (!piece.empty() && piece.front() == ' ')
-        piece.erase(0, 1);
-    while (!piece.empty() && piece.back() == ' ')
-        piece.pop_back();
-    return piece;
-}
-
 void literalParamValue(const scan::PageTarget& target, const std::string& value) {
     if (containsNoCase(value, ".class")) {
-        scan::addResource(target, value, kindJava);
+        scan::addResource(target, value, ResourceKind::Applet);
         return;
     }
     if (containsNoCase(value, "mailto:"))
@@ -54,10 +46,10 @@ void literalParamValue(const scan::PageTarget& target, const std::string& value)
     std::string rest = value;
     while (true) {
         const std::size_t comma = rest.find(',');
-        scan::addResource(target, trimmed(rest.substr(0, comma)), kindJava);
+        scan::addResource(target, std::string(trimmed(rest.substr(0, comma))), ResourceKind::Applet);
         if (comma == std::string::npos || comma + 1 == rest.size()) {
             if (comma != std::string::npos)
-                scan::addResource(target, "", kindJava);
+                scan::addResource(target, "", ResourceKind::Applet);
             return;
         }
         rest = rest.substr(comma + 1);
@@ -73,7 +65,7 @@ void literalAttribute(const scan::PageTarget& target, std::string applet, const 
         if (!value.empty()) {
             if (name == "Code" && !containsNoCase(value, ".class"))
                 value = stripExtension(value) + ".class";
-            scan::addResource(target, value, kindJava);
+            scan::addResource(target, value, ResourceKind::Applet);
         }
         applet = from(applet, p + name.size() + value.size() + 1);
     }

@@ -4,6 +4,7 @@
 #include "core/SlotList.h"
 #include "core/Text.h"
 #include "fuzz/LiteralScan.h"
+#include "platform/DiskFiles.h"
 #include "scan/Applets.h"
 #include "scan/Extract.h"
 #include "scan/PageScan.h"
@@ -12,10 +13,13 @@ namespace kestrim::fuzz {
 namespace {
 
 constexpr const char* fuzzPage = "C:\\kestrim-fuzz\\site\\page.htm";
+// The scans ask the disk whether a name written with escapes is a file; the fuzz page's folder
+// holds none.
+const platform::DiskFiles disk;
 constexpr std::string_view sourceNames[] = {"src", "body background", "lowsrc"};
 
 void positionalScan(SiteState& site, std::string_view pageText) {
-    const scan::PageTarget target(site, fuzzPage);
+    const scan::PageTarget target(site, disk, fuzzPage);
     const scan::FoldedText text(pageText);
     for (std::string_view name : sourceNames)
         scan::extractSourceReferences(target, text, name);
@@ -24,7 +28,7 @@ void positionalScan(SiteState& site, std::string_view pageText) {
 }
 
 void literalScan(SiteState& site, std::string_view text) {
-    const scan::PageTarget target(site, fuzzPage);
+    const scan::PageTarget target(site, disk, fuzzPage);
     for (std::string_view name : sourceNames)
         literalSourceScan(target, text, name);
     literalLinkScan(target, text, "href");
@@ -32,7 +36,8 @@ void literalScan(SiteState& site, std::string_view text) {
 }
 
 std::string describe(const ResourceEntry& row) {
-    return row.path + " | " + row.reference + " | " + row.page.str() + " | " + row.kind;
+    const char* kind = row.kind == ResourceKind::Image ? "image" : "applet";
+    return row.path + " | " + row.reference + " | " + row.page.str() + " | " + kind;
 }
 
 std::string compareTables(const SiteState& fast, const SiteState& literal) {

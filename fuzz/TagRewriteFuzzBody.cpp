@@ -1,7 +1,12 @@
 #include "fuzz/TagRewriteFuzzBody.h"
 
-#include "core/SiteWindow.h"
+#include "core/RunEvents.h"
+#include "core/SiteState.h"
+#include "platform/DiskFiles.h"
 #include "platform/HostPath.h"
+#include "rewrite/ConversionJob.h"
+#include "rewrite/Placement.h"
+#include "rewrite/RunContext.h"
 #include "rewrite/TagRewrite.h"
 
 #include <cstdlib>
@@ -15,13 +20,6 @@ namespace kestrim::fuzz {
 namespace {
 
 constexpr std::size_t longestReference = 64;
-
-class SilentDesktop : public Desktop {
-public:
-    void messageBox(std::string_view, std::string_view, MessageIcon) override {}
-    void setWaitCursor(bool) override {}
-    std::optional<std::string> chooseOpenFile(const OpenFileRequest&) override { return std::nullopt; }
-};
 
 std::string readHostFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,23 +67,25 @@ std::string TagRewriteFuzz::run(std::string_view bytes) {
     fs::create_directories(site);
     writeHostFile(site / "index.htm", pageText);
 
-    SilentDesktop desktop;
-    SiteWindow window(desktop);
+    SiteState state;
     const std::string siteDir = platform::toSystemPath(site.string());
-    window.site.indexDir = siteDir + "\\";
-    window.site.indexFile = siteDir + "\\index.htm";
-    window.site.currentPage = window.site.indexFile;
-    window.site.replaceOption = replace ? "replace" : "lowsrc";
-    window.site.appendResource(siteDir + "\\images\\logo.gif", reference, "gif/jpg");
-    window.txtsavedir.text.clear();
-    window.chkoverwritehtml.checked = true;
+    state.indexDir = siteDir + "\\";
+    state.indexFile = siteDir + "\\index.htm";
+    state.currentPage = state.indexFile;
+    state.appendResource(siteDir + "\\images\\logo.gif", reference, ResourceKind::Image);
+    platform::DiskFiles disk;
+    NoEvents silent;
+    RunRecord record;
+    RunContext context{state, disk, silent, outputPlacement(OutputChoice{"", true}, state.indexDir), record};
 
     const ImageFacts facts{200, 120, 12345};
+    const PassKind pass = replace ? PassKind::Replace : PassKind::LowSrc;
     const std::string link = replace ? "images/logoKS.jpg" : "images/logoLS.jpg";
-    const auto job = conversionJob(window, outputPlacement(window), window.site.resourceTable.lastSlot() - 1);
+    const double quality = 0; // the tags take none
+    const auto job = conversionJob(state, state.resourceTable.lastSlot() - 1, pass, quality);
     if (!job)
         return "the entry is not in the table";
-    const RewriteOutcome outcome = rewriteImageTagsWith(window, *job, facts, link);
+    const RewriteOutcome outcome = rewriteImageTags(context, *job, facts, link);
 
     const std::string files = filesBelow(site);
     if (files != "index.htm ")

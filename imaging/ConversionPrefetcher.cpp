@@ -3,7 +3,6 @@
 #include "imaging/FileBytes.h"
 #include "imaging/ImageDecode.h"
 #include "imaging/JpegCodec.h"
-#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <map>
@@ -24,13 +23,13 @@ struct FirstLook {
     std::uint64_t cost = 0;
 };
 
-FirstLook firstLook(const std::string& path) {
+FirstLook firstLook(const platform::Files& files, const std::string& path) {
     FirstLook look;
-    const auto length = platform::fileLength(path);
+    const auto length = files.length(path);
     if (!length)
         return look;
     if (*length > largeFileBytes) {
-        look.bytes = readFilePrefix(path, headerPrefixBytes);
+        look.bytes = readFilePrefix(files, path, headerPrefixBytes);
         const std::uint64_t memory = look.bytes ? decodeMemoryOf(*look.bytes) : 0;
         if (memory > 0) {
             look.partial = true;
@@ -38,7 +37,7 @@ FirstLook firstLook(const std::string& path) {
             return look;
         }
     }
-    look.bytes = readFilePrefix(path, static_cast<std::size_t>(*length));
+    look.bytes = readFilePrefix(files, path, static_cast<std::size_t>(*length));
     look.cost = look.bytes ? look.bytes->size() + decodeMemoryOf(*look.bytes) : 0;
     return look;
 }
@@ -63,9 +62,9 @@ struct ConversionPrefetcher::Job {
     std::shared_ptr<const JpegBytes> encoded;
 };
 
-ConversionPrefetcher::ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers,
-                                           std::uint64_t lookaheadBytes, std::uint64_t stripBytes)
-    : budget_(lookaheadBytes), stripBytes_(stripBytes) {
+ConversionPrefetcher::ConversionPrefetcher(const platform::Files& files, std::vector<PrefetchRequest> requests,
+                                           unsigned workers, std::uint64_t lookaheadBytes, std::uint64_t stripBytes)
+    : files_(files), budget_(lookaheadBytes), stripBytes_(stripBytes) {
     jobs_.reserve(requests.size());
     for (auto& request : requests)
         jobs_.push_back(Job{std::move(request)});
@@ -192,7 +191,7 @@ void ConversionPrefetcher::run(std::size_t index, std::unique_lock<std::mutex>& 
     // same picture meanwhile and decodes it a second time.
     claimLaterRequests(index);
     lock.unlock();
-    FirstLook look = firstLook(job.request.path);
+    FirstLook look = firstLook(files_, job.request.path);
     bool inStrips = look.bytes && convertsInStrips(*look.bytes, stripBytes_);
     lock.lock();
     job.costKnown = true;
@@ -209,7 +208,7 @@ void ConversionPrefetcher::run(std::size_t index, std::unique_lock<std::mutex>& 
     lock.unlock();
     auto& bytes = look.bytes;
     if (look.partial) {
-        bytes = readImageFile(job.request.path);
+        bytes = readImageFile(files_, job.request.path);
         // The file may have changed since its start was read: what is done follows what it holds now.
         const bool nowInStrips = bytes && convertsInStrips(*bytes, stripBytes_);
         if (nowInStrips && !inStrips) {

@@ -12,6 +12,7 @@
 
 #include "imaging/FileStamp.h"
 #include "imaging/ImagingEngine.h"
+#include "platform/Files.h"
 
 namespace kestrim::imaging {
 
@@ -51,8 +52,9 @@ class ConversionPrefetcher {
 public:
     // JPEG pictures whose pixels take more than `stripBytes` are converted strip by strip for each
     // request (see stripConversionBytes) instead of decoded once for all the requests of the path.
-    ConversionPrefetcher(std::vector<PrefetchRequest> requests, unsigned workers, std::uint64_t lookaheadBytes,
-                         std::uint64_t stripBytes = stripConversionBytes);
+    // The files are read on the worker threads.
+    ConversionPrefetcher(const platform::Files& files, std::vector<PrefetchRequest> requests, unsigned workers,
+                         std::uint64_t lookaheadBytes, std::uint64_t stripBytes = stripConversionBytes);
     // Stops the workers (the ones busy finish their image first) and drops every result.
     ~ConversionPrefetcher();
     ConversionPrefetcher(const ConversionPrefetcher&) = delete;
@@ -86,6 +88,7 @@ private:
     void charge(Job& job, std::uint64_t bytes);
     void setInWork(std::uint64_t bytes, std::uint64_t& mine);
 
+    const platform::Files& files_;
     std::vector<Job> jobs_;
     std::size_t taken_ = 0; // requests before this index are given up or handed out
     std::optional<std::size_t> current_; // the request handed out last

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Files.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,6 +11,6 @@ namespace kestrim::imaging {
 // Up to `maxBytes` from the start of a file given in system form, in one read; nullopt when it
 // cannot be read. Header queries read a prefix instead of the whole file; loads pass the file's
 // length, which saves the byte-by-byte copy of a general whole-file read.
-std::optional<std::string> readFilePrefix(std::string_view path, std::size_t maxBytes);
+std::optional<std::string> readFilePrefix(const platform::Files& files, std::string_view path, std::size_t maxBytes);
 
 } // namespace kestrim::imaging

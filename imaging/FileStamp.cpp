@@ -1,6 +1,5 @@
 #include "imaging/FileStamp.h"
 
-#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -67,8 +66,8 @@ FileStamp fileStampOf(std::string_view bytes) {
     return {bytes.size(), hash};
 }
 
-std::optional<FileStamp> fileStampOfFile(std::string_view path) {
-    const platform::RegularFile file(path);
+std::optional<FileStamp> fileStampOfFile(const platform::Files& files, std::string_view path) {
+    const platform::RegularFile file = files.open(path);
     if (!file.isOpen())
         return std::nullopt;
     std::string piece;

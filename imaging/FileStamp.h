@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +21,6 @@ FileStamp fileStampOf(std::string_view bytes);
 
 // The stamp of the file given in system form, read a piece at a time, up to the length it had
 // when opened (as a whole read of it takes it); nullopt when it cannot be read.
-std::optional<FileStamp> fileStampOfFile(std::string_view path);
+std::optional<FileStamp> fileStampOfFile(const platform::Files& files, std::string_view path);
 
 } // namespace kestrim::imaging

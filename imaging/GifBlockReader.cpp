@@ -12,8 +12,8 @@ constexpr std::size_t largestChunkBytes = 64 * 1024;
 
 } // namespace
 
-GifBlockReader::GifBlockReader(std::string_view systemPath)
-    : file_(systemPath) {}
+GifBlockReader::GifBlockReader(const platform::Files& files, std::string_view systemPath)
+    : file_(files.open(systemPath)) {}
 
 std::uint8_t GifBlockReader::byteAt(std::uint64_t offset) {
     if (offset >= chunkStart_ && offset - chunkStart_ < chunk_.size())

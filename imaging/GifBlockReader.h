@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Files.h"
 #include "platform/RegularFile.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace kestrim::imaging {
 // Bytes past the end of the file (or of a file that cannot be opened) read as 0.
 class GifBlockReader {
   public:
-    explicit GifBlockReader(std::string_view systemPath);
+    GifBlockReader(const platform::Files& files, std::string_view systemPath);
 
     // n bytes from the current position, which moves past them.
     std::string read(std::size_t n);

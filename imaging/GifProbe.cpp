@@ -61,8 +61,8 @@ FirstImage readControlAndDescriptor(GifBlockReader& in) {
 
 } // namespace
 
-std::string probeGifTransparency(const std::string& path) {
-    GifBlockReader in(path);
+std::string probeGifTransparency(const platform::Files& files, const std::string& path) {
+    GifBlockReader in(files, path);
     return probeGifTransparency(in);
 }
 
@@ -85,8 +85,8 @@ std::string probeGifTransparency(GifBlockReader& in) {
     return at < table.size() ? table.substr(at, 3) : std::string();
 }
 
-bool isAnimatedGif(const std::string& path) {
-    GifBlockReader in(path);
+bool isAnimatedGif(const platform::Files& files, const std::string& path) {
+    GifBlockReader in(files, path);
     return isAnimatedGif(in);
 }
 

@@ -4,15 +4,14 @@
 #include "imaging/GifCodec.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/JpegCodec.h"
-#include "platform/FileSystem.h"
 
 namespace kestrim::imaging {
 
-std::optional<std::string> readImageFile(const std::string& path) {
-    const auto length = platform::fileLength(path);
+std::optional<std::string> readImageFile(const platform::Files& files, const std::string& path) {
+    const auto length = files.length(path);
     if (!length)
         return std::nullopt;
-    return readFilePrefix(path, static_cast<std::size_t>(*length));
+    return readFilePrefix(files, path, static_cast<std::size_t>(*length));
 }
 
 int decodeImageBytes(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits) {

@@ -5,13 +5,14 @@
 
 #include "imaging/DecodeLimits.h"
 #include "imaging/ImagingEngine.h"
+#include "platform/Files.h"
 
 // The load step of the engine as plain functions, so that worker threads decode exactly as
 // LoadFile does.
 namespace kestrim::imaging {
 
 // The whole file in one read; nullopt when it cannot be read.
-std::optional<std::string> readImageFile(const std::string& path);
+std::optional<std::string> readImageFile(const platform::Files& files, const std::string& path);
 
 // Decodes GIF (first frame) or JPEG bytes: 0, errorUnknownFormat, errorCorruptImage or
 // errorTooLarge (over the limits). `image` is only written on success.

@@ -8,7 +8,6 @@
 #include "imaging/ImageFormat.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/SaveEncoding.h"
-#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +30,16 @@ int readInfo(std::string_view bytes, ImageInfo& info, bool& ranOutOfData) {
     }
 }
 
-int queryInfo(const std::string& path, std::uint64_t length, ImageInfo& info) {
+int queryInfo(const platform::Files& files, const std::string& path, std::uint64_t length, ImageInfo& info) {
     const auto prefix =
-        readFilePrefix(path, static_cast<std::size_t>(std::min<std::uint64_t>(length, queryPrefixBytes)));
+        readFilePrefix(files, path, static_cast<std::size_t>(std::min<std::uint64_t>(length, queryPrefixBytes)));
     if (!prefix)
         return errorFileNotFound;
     bool ranOutOfData = false;
     const int status = readInfo(*prefix, info, ranOutOfData);
     if (status == 0 || !ranOutOfData || prefix->size() >= length)
         return status;
-    const auto whole = readFilePrefix(path, static_cast<std::size_t>(length));
+    const auto whole = readFilePrefix(files, path, static_cast<std::size_t>(length));
     return whole ? readInfo(*whole, info, ranOutOfData) : errorFileNotFound;
 }
 
@@ -68,11 +67,11 @@ int ImagingEngine::QueryFile(const std::string& path, int page) {
     ClearFileFacts();
     if (page != 0)
         return errorBadArgument;
-    const auto length = platform::fileLength(path);
+    const auto length = files_.length(path);
     if (!length)
         return errorFileNotFound;
     ImageInfo info;
-    if (int status = queryInfo(path, *length, info))
+    if (int status = queryInfo(files_, path, *length, info))
         return status;
     fileWidth_ = info.width;
     fileHeight_ = info.height;
@@ -88,17 +87,17 @@ void ImagingEngine::ClearFileFacts() {
 int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page) {
     if ((bitsPerPixel != 0 && bitsPerPixel != 24) || page != 0)
         return errorBadArgument;
-    const auto length = platform::fileLength(path);
+    const auto length = files_.length(path);
     if (!length)
         return errorFileNotFound;
     std::optional<std::string> bytes;
     if (!prefetcher_ || *length <= largeFileBytes) {
-        bytes = readFilePrefix(path, static_cast<std::size_t>(*length));
+        bytes = readFilePrefix(files_, path, static_cast<std::size_t>(*length));
         if (!bytes)
             return errorFileNotFound;
     }
     if (prefetcher_) {
-        const auto stamp = bytes ? std::optional(fileStampOf(*bytes)) : fileStampOfFile(path);
+        const auto stamp = bytes ? std::optional(fileStampOf(*bytes)) : fileStampOfFile(files_, path);
         if (!stamp)
             return errorFileNotFound;
         if (const auto status = prefetcher_->takeLoad(path, *stamp)) {
@@ -110,7 +109,7 @@ int ImagingEngine::LoadFile(const std::string& path, int bitsPerPixel, int page)
             }
             return *status;
         }
-        if (!bytes && !(bytes = readImageFile(path)))
+        if (!bytes && !(bytes = readImageFile(files_, path)))
             return errorFileNotFound;
     }
     if (convertsInStrips(*bytes, stripBytes_)) {
@@ -141,7 +140,7 @@ std::shared_ptr<const std::string> ImagingEngine::undecodedBytes() const {
         return undecoded_ ? undecoded_->bytes : nullptr;
     // Held by name: the file must still hold the bytes it was loaded from. Once read they are kept,
     // so a save that falls back to the whole picture does not read them again.
-    auto bytes = readImageFile(undecoded_->path);
+    auto bytes = readImageFile(files_, undecoded_->path);
     if (!bytes || fileStampOf(*bytes) != undecoded_->stamp)
         return nullptr;
     undecoded_->bytes = std::make_shared<const std::string>(std::move(*bytes));
@@ -175,15 +174,15 @@ int ImagingEngine::SaveFile(const std::string& path, int format, int bitsPerPixe
     const bool plain = options == SaveOptions{};
     if (prefetcher_ && loadedThroughPrefetcher_ && plain)
         if (auto ready = prefetcher_->encodedForLastLoad(qualityFactor))
-            return platform::writeFileAtomic(path, ready->view()) ? 0 : errorWriteFailed;
+            return files_.writeAtomic(path, ready->view()) ? 0 : errorWriteFailed;
     if (plain && !image_) {
         const auto bytes = undecodedBytes();
         if (bytes && convertsInStrips(*bytes, stripBytes_)) {
             JpegBytes streamed;
             bool encoded = false;
-            transcodeJpeg(*bytes, jpegQualityForFactor(qualityFactor), streamed, encoded);
-            if (encoded) // otherwise the whole picture is decoded below and meets the failure there
-                return platform::writeFileAtomic(path, streamed.view()) ? 0 : errorWriteFailed;
+            // A failure here is met again when the whole picture is decoded below.
+            if (transcodeJpeg(*bytes, jpegQualityForFactor(qualityFactor), streamed, encoded) == 0 && encoded)
+                return files_.writeAtomic(path, streamed.view()) ? 0 : errorWriteFailed;
         }
     }
     const auto image = ImageHandle();
@@ -192,7 +191,7 @@ int ImagingEngine::SaveFile(const std::string& path, int format, int bitsPerPixe
     JpegBytes encoded;
     if (int status = encodeForSave(*image, jpegQualityForFactor(qualityFactor), options, encoded))
         return status;
-    return platform::writeFileAtomic(path, encoded.view()) ? 0 : errorWriteFailed;
+    return files_.writeAtomic(path, encoded.view()) ? 0 : errorWriteFailed;
 }
 
 void ImagingEngine::PlaceImage(double left, double top, double width, double height) {

@@ -8,10 +8,12 @@
 
 #include "imaging/DecodeLimits.h"
 #include "imaging/FileStamp.h"
+#include "platform/Files.h"
 
-// The imaging engine: queries, decodes, shows and encodes GIF and JPEG files. The main window holds
-// two instances (the original view and the compressed view). Members keep the names the window
-// uses. Paths are in the system form; statuses are values (0 success, else an error number).
+// The imaging engine: queries, decodes, shows and encodes GIF and JPEG files, read and written
+// through the Files it is given. The main window holds two instances (the original view and the
+// compressed view); a run holds one of its own. Members keep the names the window uses. Paths are
+// in the system form; statuses are values (0 success, else an error number).
 namespace kestrim::imaging {
 
 inline constexpr int errorUnknownFormat = 20009;  // QueryFile: not a GIF or JPEG file
@@ -65,6 +67,10 @@ class ConversionPrefetcher;
 
 class ImagingEngine {
 public:
+    explicit ImagingEngine(platform::Files& files) : files_(files) {}
+    ImagingEngine(const ImagingEngine&) = delete;
+    ImagingEngine& operator=(const ImagingEngine&) = delete;
+
     // Facts of the file without touching the held image. 0, errorUnknownFormat, errorFileNotFound,
     // or errorCorruptImage when a GIF or JPEG header cannot be read.
     int QueryFile(const std::string& path, int page = 0);
@@ -111,6 +117,7 @@ public:
     void ClipImage(double left, double top, double width, double height);
 
 private:
+    platform::Files& files_;
     double fileWidth_ = 0;
     double fileHeight_ = 0;
     std::int64_t fileSize_ = 0;

@@ -58,7 +58,7 @@ int encodeJpeg(const DecodedImage& image, int quality, JpegBytes& out, bool prog
 // buffers. Returns decodeJpeg's status for the bytes; `encoded` tells that `out` holds what
 // encodeJpeg would make of decodeJpeg's picture. A picture that must be turned upright is decoded
 // whole.
-int transcodeJpeg(std::string_view bytes, std::optional<int> quality, JpegBytes& out, bool& encoded,
+[[nodiscard]] int transcodeJpeg(std::string_view bytes, std::optional<int> quality, JpegBytes& out, bool& encoded,
                   const DecodeLimits& limits = {});
 
 // Bytes of the RGB pixels of the picture, from the header alone; 0 when it cannot be read.

@@ -41,8 +41,8 @@ DecodedImage shrunk(const DecodedImage& image, int longestSide) {
 
 } // namespace
 
-std::optional<std::string> thumbnailJpeg(const std::string& path, int longestSide) {
-    const auto bytes = readImageFile(path);
+std::optional<std::string> thumbnailJpeg(const platform::Files& files, const std::string& path, int longestSide) {
+    const auto bytes = readImageFile(files, path);
     DecodedImage image;
     if (!bytes || longestSide < 1 || decodeImageBytes(*bytes, image) != 0)
         return std::nullopt;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Files.h"
+
 #include <optional>
 #include <string>
 
@@ -6,6 +8,6 @@ namespace kestrim::imaging {
 
 // A small JPEG of the picture in the file (a GIF's first frame), its longer side at most
 // `longestSide` pixels, for showing beside others; nullopt when the file cannot be read or decoded.
-std::optional<std::string> thumbnailJpeg(const std::string& path, int longestSide);
+std::optional<std::string> thumbnailJpeg(const platform::Files& files, const std::string& path, int longestSide);
 
 } // namespace kestrim::imaging

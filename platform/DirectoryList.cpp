@@ -1,6 +1,6 @@
 #include "platform/DirectoryList.h"
 
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 #include "platform/HostPath.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "platform/PathCompare.h"
 
+#include "platform/AsciiText.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace kestrim::platform {
 namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -17,7 +17,7 @@ bool foldsAt(std::string_view path, std::size_t i) {
 
 char keyChar(std::string_view path, std::size_t i) {
     const char c = path[i] == '/' ? '\\' : path[i];
-    return foldsAt(path, i) ? lower(c) : c;
+    return foldsAt(path, i) ? lowerAscii(c) : c;
 }
 
 } // namespace
@@ -40,7 +40,7 @@ void appendPathKey(std::string& key, std::string_view systemPath) {
     char* const begin = key.data() + at;
     char* const end = key.data() + key.size();
     if (pathCompareFolds())
-        std::transform(begin, end, begin, lower);
+        std::transform(begin, end, begin, lowerAscii);
     // Paths in system form seldom hold a slash: memchr passes over them many letters at a time.
     for (char* slash = begin; slash != end; ++slash) {
         slash = static_cast<char*>(std::memchr(slash, '/', static_cast<std::size_t>(end - slash)));

@@ -1,6 +1,7 @@
 #include "platform/ProfileFile.h"
 
-#include "platform/FileSystem.h"
+#include "platform/AsciiText.h"
+#include "platform/DiskFiles.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -16,31 +17,18 @@ struct Line {
     std::string text;   // without its line end
 };
 
-std::string_view trimmed(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-               return low(x) == low(y);
-           });
-}
+// The blanks around a name or value of the file.
+constexpr std::string_view iniBlanks = " \t";
 
 // "[name]" gives name; anything else is no section header.
 std::optional<std::string_view> sectionName(std::string_view line) {
-    line = trimmed(line);
+    line = trimmed(line, iniBlanks);
     if (line.size() < 2 || line.front() != '[')
         return std::nullopt;
     auto close = line.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return trimmed(line.substr(1, close - 1));
+    return trimmed(line.substr(1, close - 1), iniBlanks);
 }
 
 struct KeyValue {
@@ -51,7 +39,7 @@ std::optional<KeyValue> keyValue(std::string_view line) {
     auto eq = line.find('=');
     if (eq == std::string_view::npos || sectionName(line))
         return std::nullopt;
-    return KeyValue{trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1))};
+    return KeyValue{trimmed(line.substr(0, eq), iniBlanks), trimmed(line.substr(eq + 1), iniBlanks)};
 }
 
 struct Document {
@@ -81,7 +69,7 @@ Document parse(const std::string& bytes) {
 std::optional<std::pair<std::size_t, std::size_t>> findSection(const Document& doc, std::string_view section) {
     for (std::size_t i = 0; i < doc.lines.size(); ++i) {
         auto name = sectionName(doc.lines[i]);
-        if (!name || !sameNoCase(*name, section))
+        if (!name || !equalsNoCase(*name, section))
             continue;
         std::size_t j = i + 1;
         while (j < doc.lines.size() && !sectionName(doc.lines[j]))
@@ -95,7 +83,7 @@ std::optional<std::size_t> findKey(const Document& doc, std::pair<std::size_t, s
                                    std::string_view key) {
     for (std::size_t i = range.first; i < range.second; ++i) {
         auto kv = keyValue(doc.lines[i]);
-        if (kv && sameNoCase(kv->key, key))
+        if (kv && equalsNoCase(kv->key, key))
             return i;
     }
     return std::nullopt;
@@ -196,7 +184,7 @@ bool writeProfileString(std::string_view section, std::string_view key,
         if (!index)
             return true;
         doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*index));
-        return writeFileAtomic(file, render(doc));
+        return DiskFiles().writeAtomic(file, render(doc));
     }
     std::string entry = std::string(key) + "=" + std::string(*value);
     if (!range) {
@@ -208,11 +196,11 @@ bool writeProfileString(std::string_view section, std::string_view key,
         doc.lines[*index] = std::string(keyValue(doc.lines[*index])->key) + "=" + std::string(*value);
     } else {
         std::size_t at = range->second;
-        while (at > range->first && trimmed(doc.lines[at - 1]).empty())
+        while (at > range->first && trimmed(doc.lines[at - 1], iniBlanks).empty())
             --at;
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
-    return writeFileAtomic(file, render(doc));
+    return DiskFiles().writeAtomic(file, render(doc));
 }
 
 } // namespace kestrim::platform

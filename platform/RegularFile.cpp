@@ -2,7 +2,8 @@
 
 #include "platform/FolderHandles.h"
 #include "platform/HostPath.h"
-#include "platform/MemoryWrites.h"
+
+#include <utility>
 
 #ifdef _WIN32
 #error "Windows file reads are not written yet"
@@ -16,18 +17,40 @@
 namespace kestrim::platform {
 
 RegularFile::RegularFile(std::string_view systemPath) {
-    if (systemPath.empty())
-        return;
-    const std::string host = toHostPath(systemPath);
-    const auto written = memory::file(host);
-    if (!written) {
-        open(host);
-    } else if (written->bytes) {
-        memory_ = written->bytes;
-        size_ = memory_->size();
-    } else if (!written->deleted) {
-        open(written->disk);
+    if (!systemPath.empty())
+        open(toHostPath(systemPath));
+}
+
+RegularFile::RegularFile(std::shared_ptr<const std::string> bytes) : memory_(std::move(bytes)) {
+    size_ = memory_ ? memory_->size() : 0;
+}
+
+RegularFile RegularFile::atHostPath(const std::string& hostPath) {
+    RegularFile file;
+    if (!hostPath.empty())
+        file.open(hostPath);
+    return file;
+}
+
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), memory_(std::move(other.memory_)), size_(other.size_),
+      device_(other.device_), inode_(other.inode_), modifiedSeconds_(other.modifiedSeconds_),
+      modifiedNanoseconds_(other.modifiedNanoseconds_), modifiedNs_(other.modifiedNs_) {}
+
+RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        memory_ = std::move(other.memory_);
+        size_ = other.size_;
+        device_ = other.device_;
+        inode_ = other.inode_;
+        modifiedSeconds_ = other.modifiedSeconds_;
+        modifiedNanoseconds_ = other.modifiedNanoseconds_;
+        modifiedNs_ = other.modifiedNs_;
     }
+    return *this;
 }
 
 void RegularFile::open(const std::string& hostPath) {

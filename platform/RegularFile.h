@@ -28,8 +28,17 @@ struct FileIdentityHash {
 // only looks like a picture, a page or the settings file cannot hang the program.
 class RegularFile {
 public:
+    // No file.
+    RegularFile() = default;
+    // The file at the path on the disk.
     explicit RegularFile(std::string_view systemPath);
+    // Bytes held in memory, read as a file.
+    explicit RegularFile(std::shared_ptr<const std::string> bytes);
+    // The file at a host path on the disk.
+    static RegularFile atHostPath(const std::string& hostPath);
     ~RegularFile();
+    RegularFile(RegularFile&& other) noexcept;
+    RegularFile& operator=(RegularFile&& other) noexcept;
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
 
@@ -56,7 +65,7 @@ private:
     void open(const std::string& hostPath);
 
     int fd_ = -1;
-    std::shared_ptr<const std::string> memory_; // the bytes of a file that a dry run wrote
+    std::shared_ptr<const std::string> memory_; // the bytes of a file held in memory
     std::uint64_t size_ = 0;
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;

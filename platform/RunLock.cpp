@@ -1,7 +1,6 @@
 #include "platform/RunLock.h"
 
 #include "platform/HostPath.h"
-#include "platform/MemoryWrites.h"
 #include "platform/WriteLeftovers.h"
 
 #include <algorithm>
@@ -23,16 +22,6 @@
 
 namespace kestrim::platform {
 namespace {
-
-// A dry run makes no lock file of its own; it only learns whether a run holds the lock now.
-bool heldByAnother(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
-}
 
 // "/a/b/" for "/a/b" and "/a/b/": a prefix of the paths below the folder alone.
 std::string asFolder(std::string path) {
@@ -112,8 +101,6 @@ RunLock::Outcome RunLock::take(std::string_view systemDirectory, std::unique_ptr
         return Outcome::Unavailable;
     folder = asFolder(std::move(folder));
     const std::string path = folder + runLockName;
-    if (memory::active())
-        return heldByAnother(path) ? Outcome::Busy : Outcome::Unavailable;
     // The holder deletes the file before it lets go: a lock won on a file that has meanwhile left
     // its name locks nothing, so try again on the file that holds the name now.
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -138,6 +125,19 @@ RunLock::Outcome RunLock::take(std::string_view systemDirectory, std::unique_ptr
         ::close(fd);
     }
     return Outcome::Busy;
+}
+
+bool RunLock::heldByAnother(std::string_view systemDirectory) {
+    const std::string folder = toHostPath(systemDirectory);
+    if (folder.empty())
+        return false;
+    const std::string path = asFolder(folder) + runLockName;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
 }
 
 void RunLock::noteTemporary(std::string_view hostPath) {

@@ -26,6 +26,9 @@ public:
     // Tries once, without waiting; `lock` is set only when the outcome is Taken.
     static Outcome take(std::string_view systemDirectory, std::unique_ptr<RunLock>& lock);
 
+    // Some run holds the folder's lock now; nothing is made or taken (a run that writes nothing).
+    static bool heldByAnother(std::string_view systemDirectory);
+
     // Notes the temporary file (host form) that is about to be made in the record of every lock that
     // this process holds on a folder above it; nothing when it holds none.
     static void noteTemporary(std::string_view hostPath);

@@ -2,7 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 #include "platform/PathCompare.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
@@ -16,13 +16,13 @@ enum class BackupSlot { Free, HoldsPage, Taken };
 
 // Anything at the name (a file, a directory, a link) takes it; only a readable file with the
 // page's very bytes counts as the page's backup.
-BackupSlot slotFor(const std::string& name, const std::string& pageBytes) {
-    if (!existsByListing(name))
+BackupSlot slotFor(const platform::Files& files, const std::string& name, const std::string& pageBytes) {
+    if (!existsByListing(files, name))
         return BackupSlot::Free;
-    const auto length = platform::fileLength(name);
+    const auto length = files.length(name);
     if (!length || *length != pageBytes.size())
         return BackupSlot::Taken;
-    const auto bytes = platform::readFileBytes(name);
+    const auto bytes = files.readBytes(name);
     return bytes && *bytes == pageBytes ? BackupSlot::HoldsPage : BackupSlot::Taken;
 }
 
@@ -36,9 +36,9 @@ std::string backupName(std::string_view page) {
     return std::string(page.substr(0, cut)) + ".bak";
 }
 
-std::optional<std::string> backUpPage(const std::string& page,
+std::optional<std::string> backUpPage(platform::Files& files, const std::string& page,
                                       const std::function<bool(const std::string&)>& siteFile) {
-    const auto pageBytes = platform::readFileBytes(page, platform::pageByteLimit);
+    const auto pageBytes = files.readBytes(page, platform::pageByteLimit);
     if (!pageBytes)
         return std::nullopt;
     const std::string first = backupName(page);
@@ -46,12 +46,12 @@ std::optional<std::string> backUpPage(const std::string& page,
         const std::string name = n == 0 ? first : first + "." + std::to_string(n);
         if (sameFile(name, page) || (siteFile && siteFile(name)))
             continue;
-        switch (slotFor(name, *pageBytes)) {
+        switch (slotFor(files, name, *pageBytes)) {
         case BackupSlot::HoldsPage:
             return name;
         case BackupSlot::Free:
             // A failed copy leaves the name free; the next name would fail the same way.
-            if (platform::copyFile(page, name) && slotFor(name, *pageBytes) == BackupSlot::HoldsPage)
+            if (files.copy(page, name) && slotFor(files, name, *pageBytes) == BackupSlot::HoldsPage)
                 return name;
             return std::nullopt;
         case BackupSlot::Taken:
@@ -61,10 +61,10 @@ std::optional<std::string> backUpPage(const std::string& page,
     return std::nullopt;
 }
 
-void makeBackups(SiteWindow& window) {
-    const auto& site = window.site;
-    window.pagesWithoutBackup.clear();
-    const std::string reason = placementMode(window) == PlacementMode::Overwrite
+void makeBackups(RunContext& run) {
+    const SiteState& site = run.site;
+    run.record.pagesWithoutBackup.clear();
+    const std::string reason = run.placement.mode == PlacementMode::Overwrite
                                    ? "no backup could be made, so the page was not rewritten"
                                    : "no backup could be made";
     std::unordered_set<std::string> siteFiles; // path keys of every page and resource
@@ -81,15 +81,15 @@ void makeBackups(SiteWindow& window) {
         return siteFiles.contains(platform::pathKey(name));
     };
     auto backUp = [&](const std::string& page) {
-        if (page.empty() || !relativeBelow(site.indexDir, page) || !fileExists(page))
+        if (page.empty() || !relativeBelow(site.indexDir, page) || !fileExists(run.files, page))
             return;
         // Too large to be read, so nothing rewrites it (the scan told the user).
-        if (platform::fileLength(page).value_or(0) > platform::pageByteLimit)
+        if (run.files.length(page).value_or(0) > platform::pageByteLimit)
             return;
-        if (backUpPage(page, siteFile))
+        if (backUpPage(run.files, page, siteFile))
             return;
-        if (window.pagesWithoutBackup.insert(platform::pathKey(page)).second)
-            window.recordFailure(page, reason);
+        if (run.record.pagesWithoutBackup.insert(platform::pathKey(page)).second)
+            run.record.recordFailure(page, reason);
     };
     backUp(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)

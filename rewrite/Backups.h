@@ -1,5 +1,6 @@
 #pragma once
-#include "core/SiteWindow.h"
+#include "platform/Files.h"
+#include "rewrite/RunContext.h"
 
 #include <functional>
 #include <optional>
@@ -21,7 +22,7 @@ inline constexpr int maxNumberedBackups = 99;
 // is the page itself (notes.htm.bak is its own backup name) or that `siteFile` says the site uses
 // is passed over like a taken one: a run may rewrite or copy such a file. Returns the name that
 // holds the content, nullopt when the page cannot be read or no copy could be made.
-std::optional<std::string> backUpPage(const std::string& page,
+std::optional<std::string> backUpPage(platform::Files& files, const std::string& page,
                                       const std::function<bool(const std::string&)>& siteFile = {});
 
 // Backs up indexFile and every page of pageList below the index directory, never under the name of
@@ -29,6 +30,6 @@ std::optional<std::string> backUpPage(const std::string& page,
 // failure and in pagesWithoutBackup, so that overwrite mode leaves it as it is. Two pages that
 // share a backup name (index.htm and index.html) take the backup name and the next free numbered
 // name.
-void makeBackups(SiteWindow& window);
+void makeBackups(RunContext& run);
 
 } // namespace kestrim

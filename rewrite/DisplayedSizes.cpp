@@ -65,15 +65,15 @@ std::optional<PixelSize> tagPixelSize(std::string_view tag) {
     return PixelSize{*width, *height};
 }
 
-DisplayedSizes DisplayedSizes::of(const SiteState& site) {
+DisplayedSizes DisplayedSizes::of(const SiteState& site, const platform::Files& files) {
     DisplayedSizes sizes;
     std::unordered_map<std::string, std::string> pages; // stripped page texts by path key
     for (const ResourceEntry& row : site.resourceTable) {
-        if (row.empty() || !row.selected || !equalsNoCase(row.kind, kindImage) || row.reference.empty())
+        if (row.empty() || !row.selected || row.kind != ResourceKind::Image || row.reference.empty())
             continue;
         auto [page, added] = pages.try_emplace(platform::pathKey(row.page));
         if (added)
-            page->second = scan::stripComments(readWholeFile(row.page));
+            page->second = scan::stripComments(readWholeFile(files, row.page));
         const std::string& text = page->second;
         bool named = false;
         const ReferenceCase letterCase = hostReferenceCase();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/SiteState.h"
+#include "platform/Files.h"
 
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ std::optional<PixelSize> tagPixelSize(std::string_view tag);
 class DisplayedSizes {
 public:
     // From the pages as they stand, each read once: every tag that names a selected image.
-    static DisplayedSizes of(const SiteState& site);
+    static DisplayedSizes of(const SiteState& site, const platform::Files& files);
     // The image's largest showing; nullopt when it has none or is not known.
     std::optional<PixelSize> largest(const std::string& path) const;
 

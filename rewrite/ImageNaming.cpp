@@ -3,7 +3,6 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "imaging/JpegCodec.h"
-#include "platform/FileSystem.h"
 #include "platform/PathCompare.h"
 #include "platform/RegularFile.h"
 #include "rewrite/Placement.h"
@@ -72,32 +71,32 @@ std::optional<std::string> unnumberedStem(const std::string& stem) {
 }
 
 // The name may hold the converted file: nothing is there, or a converted file of this program is.
-bool mayHoldConversion(const std::string& path) {
-    return !existsByListing(path) || isOwnConvertedFile(path);
+bool mayHoldConversion(const platform::Files& files, const std::string& path) {
+    return !existsByListing(files, path) || isOwnConvertedFile(files, path);
 }
 
 } // namespace
 
-std::string newImageName(SiteWindow& window, const std::string& replaceOption, const std::string& path) {
-    std::string result = convertedImageName(replaceOption, path);
-    window.lblsavename.tag = result;
-    return result;
-}
-
-std::string convertedImageName(const std::string& replaceOption, const std::string& path) {
+std::string convertedImageName(const platform::Files& files, PassKind pass, const std::string& path) {
     const ImageName name = splitImageName(path);
-    const std::string suffix = equalsNoCase(replaceOption, "replace") ? "KS" : "LS";
+    const std::string suffix = pass == PassKind::Replace ? "KS" : "LS";
     if (!equalsNoCase(name.extension, "gif"))
         return name.base + suffix + (name.extension.empty() ? "" : "." + name.extension);
     // The JPEG of the same stem would get the same new names, and each page would show the
     // picture converted last.
-    if (platform::holdsFileNamedLike(name.directory, name.stem + ".jpg"))
+    if (files.holdsFileNamedLike(name.directory, name.stem + ".jpg"))
         return name.base + "-" + name.extension + suffix + ".jpg";
     return name.base + suffix + ".jpg";
 }
 
-bool isOwnConvertedFile(const std::string& path) {
-    const platform::RegularFile file(path);
+bool largerThanOriginal(const platform::Files& files, const std::string& converted, const std::string& original) {
+    const auto newSize = files.length(converted);
+    const auto oldSize = files.length(original);
+    return newSize && oldSize && *newSize > *oldSize;
+}
+
+bool isOwnConvertedFile(const platform::Files& files, const std::string& path) {
+    const platform::RegularFile file = files.open(path);
     if (!file.isOpen())
         return false;
     constexpr std::size_t headBytes = 4096; // the stamp follows the first marker
@@ -105,33 +104,33 @@ bool isOwnConvertedFile(const std::string& path) {
     return head && imaging::carriesKestrimStamp(*head);
 }
 
-std::optional<std::string> convertedImageTarget(const std::string& replaceOption, const std::string& original,
-                                                const std::string& dir) {
-    const ImageName name = splitImageName(convertedImageName(replaceOption, original));
+std::optional<std::string> convertedImageTarget(const platform::Files& files, PassKind pass,
+                                                const std::string& original, const std::string& dir) {
+    const ImageName name = splitImageName(convertedImageName(files, pass, original));
     const std::string extension = name.extension.empty() ? std::string() : "." + name.extension;
     const std::string originalDir = parentDirectory(original);
     for (int n = 0; n <= maxNumberedImageNames; ++n) {
         const std::string file =
             n == 0 ? name.stem + extension : name.stem + "-" + std::to_string(n) + extension;
         const std::string target = joinPath(dir, file);
-        if (mayHoldConversion(target) &&
-            (sameFile(originalDir, dir) || mayHoldConversion(joinPath(originalDir, file))))
+        if (mayHoldConversion(files, target) &&
+            (sameFile(originalDir, dir) || mayHoldConversion(files, joinPath(originalDir, file))))
             return target;
     }
     return std::nullopt;
 }
 
-bool isEarlierRunFile(const std::string& path) {
+bool isEarlierRunFile(const platform::Files& files, const std::string& path) {
     const ImageName name = splitImageName(path);
     const bool jpeg = equalsNoCase(name.extension, "jpg") || equalsNoCase(name.extension, "jpeg") ||
                       equalsNoCase(name.extension, "jpe");
     if (!jpeg)
         return false;
     const std::optional<std::string> unnumbered = unnumberedStem(name.stem);
-    if (unnumbered && !isOwnConvertedFile(path))
+    if (unnumbered && !isOwnConvertedFile(files, path))
         return false;
     const std::string& namedStem = unnumbered ? *unnumbered : name.stem;
-    const auto beside = [&](const std::string& file) { return platform::holdsFileNamedLike(name.directory, file); };
+    const auto beside = [&](const std::string& file) { return files.holdsFileNamedLike(name.directory, file); };
     for (const std::string_view suffix : {"KS", "LS"}) {
         if (namedStem.size() <= suffix.size() || !endsWithNoCase(namedStem, suffix))
             continue;
@@ -150,61 +149,31 @@ bool isEarlierRunFile(const std::string& path) {
     return false;
 }
 
-void showFilepathError(SiteWindow& window, const std::string& path) {
-    window.desktop.messageBox("The image " + fileNamePart(path) +
-                                  " is not in a subdirectory of the current HTML directory."
-                                  "  Kestrim cannot bust this image.  You may wish to alter the location of this "
-                                  "image and rebust this project,"
-                                  " or compress this image manually with a third party graphics product.",
-                              "Kestrim Filepath Error");
-}
-
-std::string saveTreePath(SiteWindow& window, const std::string& path) {
-    auto target = mirroredPath(window.site.saveDir, window.site.indexDir, path);
-    if (!target) {
-        showFilepathError(window, path);
-        return {};
-    }
-    return *target;
-}
-
-std::string drivePathImageDir(const SiteWindow& window, const OutputPlacement& placement, const ResourceEntry& entry) {
-    auto target = mirroredPath(placement.saveDirText, window.site.indexDir, entry.path);
-    if (!target)
-        return {};
-    return parentDirectory(*target) + "\\";
-}
-
-std::optional<std::string> imageDestinationDir(SiteWindow& window, const OutputPlacement& placement,
-                                               const ResourceEntry& entry, bool showMessage) {
+std::optional<std::string> imageDestinationDir(const OutputPlacement& placement, const ResourceEntry& entry) {
     if (entry.empty())
         return std::nullopt;
     const std::string& path = entry.path;
-    std::optional<std::string> dir;
+    std::optional<std::string> target;
     switch (placement.mode) {
     case PlacementMode::DrivePath:
-        if (std::string d = drivePathImageDir(window, placement, entry); !d.empty())
-            dir = d.substr(0, d.size() - 1);
+    case PlacementMode::SaveTree:
+        target = mirroredPath(placement.saveDir, placement.indexDir, path);
         break;
     case PlacementMode::Overwrite:
-        if (relativeBelow(window.site.indexDir, path))
-            dir = parentDirectory(path);
-        break;
-    case PlacementMode::SaveTree:
-        if (auto target = mirroredPath(placement.saveDir, window.site.indexDir, path))
-            dir = parentDirectory(*target);
+        if (relativeBelow(placement.indexDir, path))
+            target = path;
         break;
     case PlacementMode::None:
-        return std::nullopt;
+        break;
     }
-    if (!dir && showMessage)
-        showFilepathError(window, path);
-    return dir;
+    if (!target)
+        return std::nullopt;
+    return parentDirectory(*target);
 }
 
-std::string imageLinkDir(const ResourceEntry& entry) {
-    const auto image = components(directoryPart(entry.path));
-    const auto page = components(directoryPart(entry.page));
+std::string imageLinkDir(const platform::Files& files, const ResourceEntry& entry) {
+    const auto image = components(directoryPart(files, entry.path));
+    const auto page = components(directoryPart(files, entry.page));
     std::size_t common = 0;
     while (common < image.size() && common < page.size() && platform::pathsEqual(image[common], page[common]))
         ++common;
@@ -216,14 +185,15 @@ std::string imageLinkDir(const ResourceEntry& entry) {
     return link;
 }
 
-std::string convertedImageLink(const ResourceEntry& entry, const std::string& convertedFile) {
-    const std::string link = imageLinkDir(entry) + fileNamePart(convertedFile);
+std::string convertedImageLink(const platform::Files& files, const ResourceEntry& entry,
+                               const std::string& convertedFile) {
+    const std::string link = imageLinkDir(files, entry) + fileNamePart(convertedFile);
     return scan::namedWithEscapes(entry) ? scan::percentEncoded(link) : link;
 }
 
-std::string indexRelativeName(SiteWindow& window, const ResourceEntry& entry, const std::string& path) {
-    const std::string& indexDir = window.site.indexDir;
-    const std::string pageDir = directoryPart(entry.page);
+std::string indexRelativeName(const platform::Files& files, const std::string& indexDir, const ResourceEntry& entry,
+                              const std::string& path) {
+    const std::string pageDir = directoryPart(files, entry.page);
     std::string result;
     if (pageDir.size() < indexDir.size()) {
         result = path.size() > indexDir.size() ? path.substr(indexDir.size()) : std::string();
@@ -236,7 +206,6 @@ std::string indexRelativeName(SiteWindow& window, const ResourceEntry& entry, co
     result = withSlashes(result);
     if (!result.empty() && result.front() == '/')
         result.erase(0, 1);
-    window.lblsavename.tag = result;
     return result;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 #include "platform/HostPath.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
@@ -38,13 +38,13 @@ bool holdsReferences(std::string_view path) {
 
 class Closure {
 public:
-    Closure(std::string saveDir, std::string indexDir, RunFailures& failures)
-        : saveDir_(std::move(saveDir)), indexDir_(std::move(indexDir)), realIndexDir_(realPath(indexDir_)),
-          failures_(failures) {}
+    Closure(platform::Files& files, std::string saveDir, std::string indexDir, RunFailures& failures)
+        : files_(files), saveDir_(std::move(saveDir)), indexDir_(std::move(indexDir)),
+          realIndexDir_(realPath(indexDir_)), failures_(failures) {}
 
     void seed(const std::string& page) {
         auto output = mirroredPath(saveDir_, indexDir_, page);
-        if (output && visited_.insert(*output).second && fileExists(*output))
+        if (output && visited_.insert(*output).second && fileExists(files_, *output))
             read(*output, page);
     }
 
@@ -52,7 +52,7 @@ public:
         while (!queue_.empty()) {
             const std::string file = std::move(queue_.front());
             queue_.pop_front();
-            const auto text = platform::readFileBytes(file, platform::pageByteLimit);
+            const auto text = files_.readBytes(file, platform::pageByteLimit);
             if (!text)
                 continue;
             const std::string dir = scan::referenceDirectory(file);
@@ -85,10 +85,11 @@ private:
         const std::string source = joinPath(indexDir_, *below);
         if (relativeBelow(saveDir_, source))
             return; // the save tree itself, seen from the site: never copied into itself
-        if (!fileExists(target)) {
-            if (existsByListing(target) || !fileExists(source) || sameFile(source, target) || !realInsideSite(source))
+        if (!fileExists(files_, target)) {
+            if (existsByListing(files_, target) || !fileExists(files_, source) || sameFile(source, target) ||
+                !realInsideSite(source))
                 return;
-            if (!makeParentDirectory(target) || !platform::copyFile(source, target)) {
+            if (!makeParentDirectory(files_, target) || !files_.copy(source, target)) {
                 failures_.add(target, "the copy could not be made");
                 return;
             }
@@ -116,6 +117,7 @@ private:
             queue_.push_back(target);
     }
 
+    platform::Files& files_;
     std::string saveDir_;
     std::string indexDir_;
     fs::path realIndexDir_;
@@ -127,12 +129,12 @@ private:
 
 } // namespace
 
-void closeOutputReferences(SiteWindow& window) {
-    const PlacementMode mode = placementMode(window);
+void closeOutputReferences(RunContext& run) {
+    const PlacementMode mode = run.placement.mode;
     if (mode != PlacementMode::SaveTree && mode != PlacementMode::DrivePath)
         return;
-    const SiteState& site = window.site;
-    Closure closure(resolveSaveDir(window), site.indexDir, window.runFailures);
+    const SiteState& site = run.site;
+    Closure closure(run.files, run.placement.saveDir, site.indexDir, run.record.failures);
     closure.seed(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
         closure.seed(std::string(site.pageList[i]));

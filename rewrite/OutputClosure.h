@@ -1,5 +1,5 @@
 #pragma once
-#include "core/SiteWindow.h"
+#include "rewrite/RunContext.h"
 
 // The output tree holds whatever its pages refer to.
 namespace kestrim {
@@ -12,6 +12,6 @@ namespace kestrim {
 // names there is the file at the same place below the index directory. Files already in the
 // output are left as they are; references that climb out of the output, or lead into the save
 // tree from the site, are not followed. Lists nothing: the resource table stays as it is.
-void closeOutputReferences(SiteWindow& window);
+void closeOutputReferences(RunContext& run);
 
 } // namespace kestrim

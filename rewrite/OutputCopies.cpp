@@ -1,9 +1,8 @@
 #include "rewrite/OutputCopies.h"
-#include "rewrite/OutputClosure.h"
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/FileSystem.h"
+#include "rewrite/OutputClosure.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 
@@ -14,57 +13,56 @@ bool isRemoteLink(std::string_view page) { return containsNoCase(page, "tp://") 
 
 } // namespace
 
-bool copyIntoSaveTree(SiteWindow& window, const std::string& source) {
-    auto target = mirroredPath(window.site.saveDir, window.site.indexDir, source);
-    if (!target || !fileExists(source))
+bool copyIntoSaveTree(RunContext& run, const std::string& source) {
+    auto target = mirroredPath(run.placement.saveDir, run.placement.indexDir, source);
+    if (!target || !fileExists(run.files, source))
         return false;
     if (sameFile(*target, source))
         return true;
-    if (makeParentDirectory(*target) && platform::copyFile(source, *target))
+    if (makeParentDirectory(run.files, *target) && run.files.copy(source, *target))
         return true;
-    window.recordFailure(*target, "the copy could not be made");
+    run.record.recordFailure(*target, "the copy could not be made");
     return false;
 }
 
-void placeUntouchedFiles(SiteWindow& window) {
-    auto& site = window.site;
-    const bool originalsStayShown = !equalsNoCase(site.replaceOption, "replace");
-    for (std::size_t i = 0; i < site.resourceTable.slotCount(); ++i) {
-        const ResourceEntry entry = site.resourceTable[i];
+void placeUntouchedFiles(RunContext& run, PassKind lastPass) {
+    const bool originalsStayShown = lastPass != PassKind::Replace;
+    for (std::size_t i = 0; i < run.site.resourceTable.slotCount(); ++i) {
+        const ResourceEntry entry = run.site.resourceTable[i];
         if (entry.path.empty())
             continue;
         if (!entry.selected || originalsStayShown)
-            copyIntoSaveTree(window, entry.path);
+            copyIntoSaveTree(run, entry.path);
     }
-    copyUntouchedPages(window);
-    closeOutputReferences(window);
+    copyUntouchedPages(run);
+    closeOutputReferences(run);
 }
 
-void copyUntouchedPages(SiteWindow& window) {
-    auto& site = window.site;
+void copyUntouchedPages(RunContext& run) {
+    const SiteState& site = run.site;
     auto copyPage = [&](const std::string& page) {
         if (page.empty() || isRemoteLink(page))
             return;
-        auto mirrored = mirroredPath(site.saveDir, site.indexDir, page);
-        if (mirrored && !fileExists(*mirrored))
-            copyIntoSaveTree(window, page);
+        auto mirrored = mirroredPath(run.placement.saveDir, run.placement.indexDir, page);
+        if (mirrored && !fileExists(run.files, *mirrored))
+            copyIntoSaveTree(run, page);
     };
     copyPage(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
         copyPage(std::string(site.pageList[i]));
 }
 
-void clearOutputPages(SiteWindow& window, const OutputPlacement& placement) {
-    if (placement.mode == PlacementMode::Overwrite)
+void clearOutputPages(RunContext& run) {
+    if (run.placement.mode == PlacementMode::Overwrite)
         return;
-    auto& table = window.site.resourceTable;
+    auto& table = run.site.resourceTable;
     for (std::size_t i = 0; i < table.slotCount(); ++i) {
         const std::string page = table[i].page;
         if (page.empty())
             continue;
-        const std::string output = outputPagePath(window, placement, page);
-        if (fileExists(output) && !sameFile(output, page))
-            platform::deleteFile(output);
+        const std::string output = outputPagePath(run.placement, run.record.pagesWithoutBackup, page);
+        if (fileExists(run.files, output) && !sameFile(output, page))
+            run.files.remove(output);
     }
 }
 

@@ -30,9 +30,9 @@ void PageHold::written(const std::string& output, const std::string& page, PageU
     edited_.emplace(std::move(edited));
 }
 
-void PageHold::hold(const std::string& original, const std::string& newFile, const std::string& replaceOption) {
+void PageHold::hold(const std::string& original, const std::string& newFile, PassKind pass) {
     changed_ = true;
-    held_.push_back({original, newFile, replaceOption});
+    held_.push_back({original, newFile, pass});
 }
 
 void PageHold::writeUnlessNextIs(const std::string& page, bool image) {
@@ -53,12 +53,12 @@ void PageHold::write() {
     const bool changed = std::exchange(changed_, false);
     if (!edited || !changed)
         return;
-    if (!writeEditedPage(window_.desktop, *edited, output)) {
-        window_.recordFailure(output, "the page could not be written");
+    if (!writeEditedPage(run_, *edited, output)) {
+        run_.record.recordFailure(output, "the page could not be written");
         return;
     }
     for (const Conversion& conversion : held)
-        window_.pictureResults.converted(conversion.original, conversion.newFile, conversion.replaceOption);
+        run_.record.pictures.converted(conversion.original, conversion.newFile, conversion.pass);
 }
 
 } // namespace kestrim

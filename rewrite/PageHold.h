@@ -1,5 +1,6 @@
 #pragma once
-#include "core/SiteWindow.h"
+#include "core/SlimOptions.h"
+#include "rewrite/RunContext.h"
 #include "rewrite/PageUnderEdit.h"
 
 #include <optional>
@@ -18,7 +19,7 @@ namespace kestrim {
 // page has been written.
 class PageHold {
 public:
-    explicit PageHold(SiteWindow& window) : window_(window) {}
+    explicit PageHold(RunContext& run) : run_(run) {}
     ~PageHold();
     PageHold(const PageHold&) = delete;
     PageHold& operator=(const PageHold&) = delete;
@@ -31,21 +32,22 @@ public:
     // edits are made on `edited` and held.
     void written(const std::string& output, const std::string& page, PageUnderEdit edited);
     // The held page was edited for a picture: the picture's conversion counts once it is written.
-    void hold(const std::string& original, const std::string& newFile, const std::string& replaceOption);
+    void hold(const std::string& original, const std::string& newFile, PassKind pass);
 
     // Writes what is held, unless the next row is an image of the same page.
     void writeUnlessNextIs(const std::string& page, bool image);
     // Writes what is held when `path` is the held page, before another file is written there.
     void writeIfAt(const std::string& path);
-    // Writes what is held: the held pictures count as converted, or on failure "Cannot alter".
+    // Writes what is held: the held pictures count as converted, or on failure PageNotAltered is told.
     void write();
 
 private:
     struct Conversion {
-        std::string original, newFile, replaceOption;
+        std::string original, newFile;
+        PassKind pass;
     };
 
-    SiteWindow& window_;
+    RunContext& run_;
     std::string output_; // the page written in this hold, or ""
     std::string page_;   // the page (of the site) whose output it is
     std::optional<PageUnderEdit> edited_;

@@ -2,8 +2,8 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/FileSystem.h"
 #include "platform/HostPath.h"
+#include "platform/HostSystem.h"
 #include "platform/PathCompare.h"
 #include "rewrite/TreePaths.h"
 
@@ -15,8 +15,8 @@ namespace {
 // The page mirrored below `base`; "" for outside pages, and for a place that is the page itself
 // (a save directory that names the site, or leads back to it through a link): the output would
 // be written onto the page it is read from.
-std::string mirroredPage(const SiteWindow& window, const std::string& base, const std::string& page) {
-    auto target = mirroredPath(base, window.site.indexDir, page);
+std::string mirroredPage(const OutputPlacement& placement, const std::string& base, const std::string& page) {
+    auto target = mirroredPath(base, placement.indexDir, page);
     if (!target || sameFile(*target, page))
         return {};
     return *target;
@@ -57,9 +57,10 @@ std::string treeBelowIndex(const std::string& indexDir, std::string text) {
 
 } // namespace
 
-std::string saveDirText(const SiteWindow& window) {
-    const std::string text = platform::toSystemPath(window.txtsavedir.text);
-    const std::string& indexDir = window.site.indexDir;
+namespace {
+
+std::string saveDirTextOf(const OutputChoice& choice, const std::string& indexDir) {
+    const std::string text = platform::toSystemPath(choice.saveDirText);
     if (text.empty() || text.find(":\\") != npos || indexDir.empty())
         return text;
     // A name that climbs out of the index directory is a full path.
@@ -67,59 +68,57 @@ std::string saveDirText(const SiteWindow& window) {
     return relativeBelow(indexDir, below) ? text : below;
 }
 
-PlacementMode placementMode(const SiteWindow& window) {
-    const std::string text = saveDirText(window);
-    if (text.find(":\\") != npos)
-        return PlacementMode::DrivePath;
-    if (window.chkoverwritehtml.checked)
-        return PlacementMode::Overwrite;
-    return text.empty() ? PlacementMode::None : PlacementMode::SaveTree;
-}
+} // namespace
 
-OutputPlacement outputPlacement(const SiteWindow& window) {
-    return OutputPlacement{placementMode(window), saveDirText(window), window.site.saveDir};
-}
-
-std::string saveTreeDir(const SiteWindow& window) { return treeBelowIndex(window.site.indexDir, saveDirText(window)); }
-
-std::string resolveSaveDir(SiteWindow& window) {
-    auto& site = window.site;
-    switch (placementMode(window)) {
-    case PlacementMode::DrivePath:
-        site.saveDir = saveDirText(window);
-        break;
-    case PlacementMode::SaveTree:
-        site.saveDir = saveTreeDir(window);
-        break;
-    default:
-        site.saveDir = site.indexDir;
-        break;
-    }
-    return site.saveDir;
-}
-
-std::string outputPagePath(SiteWindow& window, const std::string& page) {
-    return outputPagePath(window, outputPlacement(window), page);
-}
-
-std::string outputPagePath(const SiteWindow& window, const OutputPlacement& placement, const std::string& page) {
+OutputPlacement outputPlacement(const OutputChoice& choice, const std::string& indexDir) {
+    OutputPlacement placement;
+    placement.indexDir = indexDir;
+    placement.saveDirText = saveDirTextOf(choice, indexDir);
+    if (placement.saveDirText.find(":\\") != npos)
+        placement.mode = PlacementMode::DrivePath;
+    else if (choice.overwrite)
+        placement.mode = PlacementMode::Overwrite;
+    else
+        placement.mode = placement.saveDirText.empty() ? PlacementMode::None : PlacementMode::SaveTree;
     switch (placement.mode) {
     case PlacementMode::DrivePath:
-        return mirroredPage(window, placement.saveDirText, page);
-    case PlacementMode::Overwrite:
-        if (window.pagesWithoutBackup.count(platform::pathKey(page)))
-            return {};
-        return relativeBelow(window.site.indexDir, page) ? page : std::string();
+        placement.saveDir = placement.saveDirText;
+        break;
     case PlacementMode::SaveTree:
-        return mirroredPage(window, treeBelowIndex(window.site.indexDir, placement.saveDirText), page);
+        placement.saveDir = treeBelowIndex(indexDir, placement.saveDirText);
+        break;
+    default:
+        placement.saveDir = indexDir;
+        break;
+    }
+    return placement;
+}
+
+std::string outputDirectory(const OutputPlacement& placement) {
+    switch (placement.mode) {
+    case PlacementMode::DrivePath:
+    case PlacementMode::SaveTree:
+        return placement.saveDir;
+    default:
+        return {};
+    }
+}
+
+std::string outputPagePath(const OutputPlacement& placement, const std::set<std::string>& pagesWithoutBackup,
+                           const std::string& page) {
+    switch (placement.mode) {
+    case PlacementMode::DrivePath:
+        return mirroredPage(placement, placement.saveDirText, page);
+    case PlacementMode::Overwrite:
+        if (pagesWithoutBackup.count(platform::pathKey(page)))
+            return {};
+        return relativeBelow(placement.indexDir, page) ? page : std::string();
+    case PlacementMode::SaveTree:
+        return mirroredPage(placement, placement.saveDir, page);
     case PlacementMode::None:
         break;
     }
     return {};
-}
-
-std::string saveTreePagePath(SiteWindow& window, const std::string& page) {
-    return mirroredPage(window, saveTreeDir(window), page);
 }
 
 std::string parentDirectory(std::string_view path) {
@@ -127,12 +126,12 @@ std::string parentDirectory(std::string_view path) {
     return cut == npos ? std::string() : std::string(path.substr(0, cut));
 }
 
-bool makeParentDirectory(std::string_view file) {
+bool makeParentDirectory(platform::Files& files, std::string_view file) {
     const std::string dir = parentDirectory(file);
-    return existsByListing(dir) || makeDirectoryPath(dir);
+    return existsByListing(files, dir) || makeDirectoryPath(files, dir);
 }
 
-bool makeDirectoryPath(const std::string& directory) {
+bool makeDirectoryPath(platform::Files& files, const std::string& directory) {
     std::string_view wanted = directory;
     if (endsInSeparator(wanted))
         wanted.remove_suffix(1);
@@ -141,16 +140,21 @@ bool makeDirectoryPath(const std::string& directory) {
     if (wanted.empty() || !platform::withinPathLimit(wanted))
         return false;
     std::vector<std::size_t> missing; // lengths of the missing levels' paths, deepest first
-    for (std::size_t length = wanted.size(); length > 0 && !existsByListing(wanted.substr(0, length));) {
+    for (std::size_t length = wanted.size();
+         length > 0 && !existsByListing(files, wanted.substr(0, length));) {
         missing.push_back(length);
         const std::size_t cut = wanted.rfind('\\', length - 1);
         if (cut == npos)
             break;
         length = cut;
     }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        platform::makeDirectory(wanted.substr(0, *it));
-    return platform::isDirectory(wanted);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const std::string_view level = wanted.substr(0, *it);
+        // Made meanwhile by someone else is as good as made here.
+        if (!files.makeDirectory(level) && !files.isDirectory(level))
+            return false;
+    }
+    return files.isDirectory(wanted);
 }
 
 std::string driveTypeName(std::string_view drive) {
@@ -171,12 +175,18 @@ std::string driveTypeName(std::string_view drive) {
     if (!listed)
         return "none";
     switch (platform::driveType(root)) {
-    case 2: return "removable";
-    case 3: return "fixed";
-    case 4: return "remote";
-    case 5: return "cdrom";
-    case 6: return "ramdisk";
-    default: return "none";
+    case 2:
+        return "removable";
+    case 3:
+        return "fixed";
+    case 4:
+        return "remote";
+    case 5:
+        return "cdrom";
+    case 6:
+        return "ramdisk";
+    default:
+        return "none";
     }
 }
 

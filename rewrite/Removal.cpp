@@ -2,7 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 #include "rewrite/OutputClosure.h"
 #include "rewrite/Placement.h"
 #include "rewrite/ShieldedPage.h"
@@ -29,48 +29,50 @@ std::string linkList(std::string_view map) {
 }
 
 // Reads the page as it stands now; nullopt when it cannot be read or is too large to be read.
-std::optional<std::string> readPage(const std::string& path) {
-    return platform::readFileBytes(path, platform::pageByteLimit);
+std::optional<std::string> readPage(const platform::Files& files, const std::string& path) {
+    return files.readBytes(path, platform::pageByteLimit);
 }
 
-void removeFromPage(SiteWindow& window, const std::string& page) {
-    const std::string output = outputPagePath(window, page);
-    if (output.empty() || !fileExists(page))
+void removeFromPage(RunContext& run, const std::string& page) {
+    platform::Files& files = run.files;
+    const std::string output = outputPagePath(run.placement, run.record.pagesWithoutBackup, page);
+    if (output.empty() || !fileExists(files, page))
         return;
     // Left as it is (the output's closure copies it when a page refers to it).
-    if (platform::fileLength(page).value_or(0) > platform::pageByteLimit) {
-        window.recordFailure(page, "the page is larger than " + std::to_string(platform::pageByteLimit >> 20) +
-                                       " MB, so it was not read");
+    if (files.length(page).value_or(0) > platform::pageByteLimit) {
+        run.record.recordFailure(page, "the page is larger than " + std::to_string(platform::pageByteLimit >> 20) +
+                                           " MB, so it was not read");
         return;
     }
-    if (!sameFile(output, page) && !(makeParentDirectory(output) && platform::copyFile(page, output))) {
-        window.recordFailure(output, "the page could not be written");
+    if (!sameFile(output, page) && !(makeParentDirectory(files, output) && files.copy(page, output))) {
+        run.record.recordFailure(output, "the page could not be written");
         return;
     }
-    if (auto text = readPage(output))
-        removeTagsContaining(*text, "img src", output);
-    if (auto text = readPage(output))
-        mapToLinkList(*text, output);
-    // The last edit writes the page whatever it finds: a page that cannot be written fails here.
-    if (auto text = readPage(output); !text || !removeApplets(*text, output))
-        window.recordFailure(output, "the page could not be written");
+    // The first two edits write the page only when they find what they take out; a page they
+    // cannot write is found out by the last, which always writes it.
+    if (auto text = readPage(files, output))
+        removeTagsContaining(files, *text, "img src", output);
+    if (auto text = readPage(files, output))
+        mapToLinkList(files, *text, output);
+    if (auto text = readPage(files, output); !text || !removeApplets(files, *text, output))
+        run.record.recordFailure(output, "the page could not be written");
 }
 
 } // namespace
 
-void removeImagesFromSite(SiteWindow& window) {
-    auto& site = window.site;
+void removeImagesFromSite(RunContext& run) {
+    const SiteState& site = run.site;
     auto handle = [&](const std::string& page) {
         if (!page.empty() && !isRemoteLink(page))
-            removeFromPage(window, page);
+            removeFromPage(run, page);
     };
     handle(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
         handle(std::string(site.pageList[i]));
-    closeOutputReferences(window);
+    closeOutputReferences(run);
 }
 
-bool removeTagsContaining(std::string text, std::string_view find, const std::string& output) {
+bool removeTagsContaining(platform::Files& files, std::string text, std::string_view find, const std::string& output) {
     ShieldedPage page(std::move(text));
     const std::string& searched = page.searched();
     if (find.empty() || !containsNoCase(searched, find))
@@ -87,10 +89,10 @@ bool removeTagsContaining(std::string text, std::string_view find, const std::st
         page.replace(open, close + 1, "");
         at = findNoCase(searched, find, open);
     }
-    return writeFileText(output, page.page());
+    return files.writeAtomic(output, page.page());
 }
 
-bool mapToLinkList(const std::string& text, const std::string& output) {
+bool mapToLinkList(platform::Files& files, const std::string& text, const std::string& output) {
     ShieldedPage page(text);
     const std::string& searched = page.searched();
     const std::size_t start = findNoCase(searched, "<MAP NAME");
@@ -99,10 +101,10 @@ bool mapToLinkList(const std::string& text, const std::string& output) {
     if (close == npos)
         return false;
     page.replace(start, close + 1, linkList(std::string_view(searched).substr(start, end - start)));
-    return writeFileText(output, page.page());
+    return files.writeAtomic(output, page.page());
 }
 
-bool removeApplets(std::string text, const std::string& output) {
+bool removeApplets(platform::Files& files, std::string text, const std::string& output) {
     static constexpr std::string_view opening = "<APPLET ";
     static constexpr std::string_view closing = "</APPLET>";
     ShieldedPage page(std::move(text));
@@ -116,9 +118,7 @@ bool removeApplets(std::string text, const std::string& output) {
         page.replace(at, end + closing.size(), "");
         at = findNoCase(searched, opening, at);
     }
-    return writeFileText(output, page.page());
+    return files.writeAtomic(output, page.page());
 }
-
-bool writeFileText(const std::string& path, std::string_view text) { return platform::writeFileAtomic(path, text); }
 
 } // namespace kestrim

@@ -1,5 +1,6 @@
 #pragma once
-#include "core/SiteWindow.h"
+#include "platform/Files.h"
+#include "rewrite/RunContext.h"
 
 #include <string>
 #include <string_view>
@@ -10,21 +11,17 @@ namespace kestrim {
 // Writes an image-free output copy of indexFile and of every local page of pageList. A page that
 // cannot be read is left alone. What the output pages still refer to is then copied beside them
 // (closeOutputReferences).
-void removeImagesFromSite(SiteWindow& window);
+void removeImagesFromSite(RunContext& run);
 
 // Deletes every tag holding `find` (plain text, ignoring case); writes `output` only when it
 // deleted one. True when the page was written.
-bool removeTagsContaining(std::string text, std::string_view find, const std::string& output);
+bool removeTagsContaining(platform::Files& files, std::string text, std::string_view find, const std::string& output);
 
 // Replaces the first "<MAP NAME" ... "</MAP>" by a list of its links; writes `output` only
 // when there is such a map.
-bool mapToLinkList(const std::string& text, const std::string& output);
+bool mapToLinkList(platform::Files& files, const std::string& text, const std::string& output);
 
 // Deletes every "<APPLET " ... "</APPLET>" element and always writes `output`.
-bool removeApplets(std::string text, const std::string& output);
-
-// The text as the file's whole content, written through a temporary file and a rename, so a
-// failure leaves the old file as it was.
-bool writeFileText(const std::string& path, std::string_view text);
+bool removeApplets(platform::Files& files, std::string text, const std::string& output);
 
 } // namespace kestrim

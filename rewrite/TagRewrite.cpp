@@ -2,7 +2,6 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/FileSystem.h"
 #include "platform/HostPath.h"
 #include "platform/PathCompare.h"
 #include "rewrite/LazyImages.h"
@@ -15,20 +14,21 @@
 namespace kestrim {
 namespace {
 
-void takeBack(const PlacedImage& placed) {
+void takeBack(platform::Files& files, const PlacedImage& placed) {
     if (placed.createdNow && !placed.file.empty())
-        platform::deleteFile(placed.file);
+        files.remove(placed.file);
 }
 
 // The pass's edits for every occurrence; the first tag that shows the picture decides whether ALT is added.
-PassEdits passEdits(const std::string& option, const ResourceEntry& entry, const std::string& tag,
+PassEdits passEdits(PassKind kind, const ResourceEntry& entry, const std::string& tag,
                     const std::string& link, const ImageFacts& facts) {
     PassEdits pass{OccurrenceEdit::None, entry.reference, link, false, facts, hostReferenceCase()};
-    if (equalsNoCase(option, "lowsrc"))
+    if (kind == PassKind::LowSrc)
         pass.edit = OccurrenceEdit::Lowsrc;
-    if (equalsNoCase(option, "replace")) {
+    if (kind == PassKind::Replace) {
         pass.edit = OccurrenceEdit::Replace;
-        const bool markedName = containsNoCase(entry.reference, "KS") || containsNoCase(entry.reference, "LS");
+        const bool markedName =
+            containsNoCase(entry.reference, "KS") || containsNoCase(entry.reference, "LS");
         pass.addAlt = !markedName && !containsNoCase(tag, "ALT=");
     }
     return pass;
@@ -48,25 +48,25 @@ std::vector<std::string> referencesOfPage(const SiteState& site, std::size_t ind
 
 } // namespace
 
-ImageFacts imageFacts(Workbench& bench) {
-    imaging::ImagingEngine& view = bench.lead2.FileWidth() > 0 ? bench.lead2 : bench.lead1;
-    view.SetMeasureUnit(imaging::measurePixels);
-    return ImageFacts{view.FileWidth(), view.FileHeight(), view.FileSizeOnDisk()};
+ImageFacts imageFacts(imaging::ImagingEngine& engine) {
+    engine.SetMeasureUnit(imaging::measurePixels);
+    return ImageFacts{engine.FileWidth(), engine.FileHeight(), engine.FileSizeOnDisk()};
 }
 
-RewriteOutcome rewriteImageTags(Workbench& bench, const ConversionJob& job, const std::string& link,
-                                const PlacedImage& placed) {
-    return rewriteImageTagsWith(bench.window, job, imageFacts(bench), link, placed, bench.pageHold);
+ImageFacts fileFacts(platform::Files& files, const std::string& file) {
+    imaging::ImagingEngine view(files);
+    view.QueryFile(file);
+    return imageFacts(view);
 }
 
-RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job, const ImageFacts& facts,
-                                    const std::string& link, const PlacedImage& placed, PageHold* hold) {
+RewriteOutcome rewriteImageTags(RunContext& run, const ConversionJob& job, const ImageFacts& facts,
+                                const std::string& link, const PlacedImage& placed, PageHold* hold) {
     const ResourceEntry& entry = job.entry;
     const std::string& original = entry.path;
-    const std::string output = outputPagePath(window, job.placement, entry.page);
+    const std::string output = outputPagePath(run.placement, run.record.pagesWithoutBackup, entry.page);
     if (output.empty()) {
-        takeBack(placed);
-        dropResource(window, job.index, original);
+        takeBack(run.files, placed);
+        dropResource(run, job.index, original);
         return RewriteOutcome::NoOutputPage;
     }
     if (hold && !hold->holds(output))
@@ -74,15 +74,16 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     PageUnderEdit* const held = hold ? hold->heldPage(output) : nullptr;
     std::optional<PageUnderEdit> taken;
     if (!held) {
-        if (!fileExists(output) && !(makeParentDirectory(output) && platform::copyFile(entry.page, output))) {
-            takeBack(placed);
-            dropResource(window, job.index, original);
-            window.recordFailure(output, "the page could not be written");
+        if (!fileExists(run.files, output) &&
+            !(makeParentDirectory(run.files, output) && run.files.copy(entry.page, output))) {
+            takeBack(run.files, placed);
+            dropResource(run, job.index, original);
+            run.record.recordFailure(output, "the page could not be written");
             return RewriteOutcome::WriteFailed;
         }
         // Only a hold edits the page again for the pictures that follow.
-        taken.emplace(readWholeFile(output),
-                      hold ? referencesOfPage(window.site, job.index) : std::vector<std::string>{});
+        taken.emplace(readWholeFile(run.files, output),
+                      hold ? referencesOfPage(run.site, job.index) : std::vector<std::string>{});
     }
     PageUnderEdit& edited = held ? *held : *taken;
 
@@ -90,8 +91,7 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     PageUnderEdit::Window text = edited.window(entry.reference);
     const ReferenceCase letterCase = hostReferenceCase();
     if (findAttributeValue(text.searched, entry.reference, 0, letterCase) == npos) {
-        window.desktop.messageBox("Cannot find the image " + entry.reference + " in the file " + platform::toHostPath(entry.page),
-                                  "Kestrim Missing Image");
+        run.events.tell(events::ReferenceNotFound{entry.reference, entry.page});
         return RewriteOutcome::MissingReference;
     }
     // The picture's size and the image-map test belong to the first tag that shows it; a page that
@@ -106,19 +106,20 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
         }
     }
     if (containsNoCase(tag, "USEMAP")) {
-        takeBack(placed);
-        dropResource(window, job.index, original);
+        takeBack(run.files, placed);
+        dropResource(run, job.index, original);
         return RewriteOutcome::ImageMap;
     }
     // The page as writing it once per occurrence would leave it: every write added a line end,
     // and a page none of whose occurrences was edited went back unedited.
-    const PassEdits pass = passEdits(job.replaceOption, entry, tag, link, facts);
+    const PassEdits pass = passEdits(job.pass, entry, tag, link, facts);
     const EditedPage shown = editOccurrences(text.searched, pass, text.page);
     if (shown.edited > 0) {
         const EditedPage searched = editOccurrences(text.searched, pass);
         if (job.choices.lazy) {
             const std::vector<std::size_t> lazy = lazyInsertionPoints(searched.text, searched.values);
-            edited.putBack(text, insertLazyAttributes(shown.text, lazy), insertLazyAttributes(searched.text, lazy));
+            edited.putBack(text, insertLazyAttributes(shown.text, lazy),
+                           insertLazyAttributes(searched.text, lazy));
         } else {
             edited.putBack(text, shown.text, searched.text);
         }
@@ -126,11 +127,11 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     }
     edited.addLineEnds(1); // this picture's write
     if (held) {
-        hold->hold(original, placed.file, job.replaceOption);
+        hold->hold(original, placed.file, job.pass);
         return RewriteOutcome::Held;
     }
-    if (!writeEditedPage(window.desktop, edited, output)) {
-        window.recordFailure(output, "the page could not be written");
+    if (!writeEditedPage(run, edited, output)) {
+        run.record.recordFailure(output, "the page could not be written");
         return RewriteOutcome::WriteFailed;
     }
     if (hold)
@@ -138,36 +139,17 @@ RewriteOutcome rewriteImageTagsWith(SiteWindow& window, const ConversionJob& job
     return RewriteOutcome::Rewritten;
 }
 
-void dropResource(SiteWindow& window, std::size_t index, const std::string& path) {
-    // The lines are in table order: the row's own line, not another page's line of the same file.
-    auto& list = window.lstImages;
-    const auto line = std::lower_bound(list.itemData.begin(), list.itemData.end(), index);
-    const auto at = static_cast<std::size_t>(line - list.itemData.begin());
-    if (line != list.itemData.end() && *line == index && at < list.selected.size() &&
-        (platform::pathsEqual(list.lines[at], path) ||
-         platform::pathsEqual(list.lines[at], platform::toHostPath(path))))
-        list.selected[at] = false;
-    if (window.site.resourceTable.validSlot(index))
-        window.site.resourceTable[index].selected = false;
+void dropResource(RunContext& run, std::size_t index, const std::string& path) {
+    if (run.site.resourceTable.validSlot(index))
+        run.site.resourceTable[index].selected = false;
+    run.events.tell(events::RowDropped{index, path});
 }
 
-namespace {
-
-bool writePageBytes(Desktop& desktop, std::string_view bytes, const std::string& path) {
-    if (platform::writeFileAtomic(path, bytes))
+bool writeEditedPage(RunContext& run, const PageUnderEdit& page, const std::string& path) {
+    if (run.files.writeAtomic(path, page.text()))
         return true;
-    desktop.messageBox("Cannot alter " + platform::toHostPath(path), "kestrim");
+    run.events.tell(events::PageNotAltered{path});
     return false;
-}
-
-} // namespace
-
-bool writePageText(Desktop& desktop, const std::string& text, const std::string& path) {
-    return writePageBytes(desktop, text + "\r\n", path);
-}
-
-bool writeEditedPage(Desktop& desktop, const PageUnderEdit& page, const std::string& path) {
-    return writePageBytes(desktop, page.text(), path);
 }
 
 } // namespace kestrim

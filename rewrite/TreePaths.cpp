@@ -2,7 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 #include "platform/HostPath.h"
 #include "platform/PathCompare.h"
 
@@ -83,17 +83,6 @@ bool sameFile(std::string_view a, std::string_view b) {
         return true;
     std::error_code ec;
     return std::filesystem::equivalent(platform::toHostPath(a), platform::toHostPath(b), ec) && !ec;
-}
-
-std::optional<std::size_t> currentIndex(const SiteWindow& window) {
-    const double number = leadingNumber(window.lbliIndex.tag);
-    const auto& table = window.site.resourceTable;
-    if (!(number >= 1 && number < static_cast<double>(table.slotCount())))
-        return std::nullopt;
-    const auto index = static_cast<std::size_t>(number);
-    if (!table.validSlot(index) || table[index].empty())
-        return std::nullopt;
-    return index;
 }
 
 } // namespace kestrim

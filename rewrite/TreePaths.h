@@ -1,5 +1,4 @@
 #pragma once
-#include "core/SiteWindow.h"
 
 #include <cstddef>
 #include <optional>
@@ -22,8 +21,5 @@ std::optional<std::string> mirroredPath(std::string_view base, std::string_view 
 
 // Both paths name the same existing file (or are equal by the host's rule for paths).
 bool sameFile(std::string_view a, std::string_view b);
-
-// The resource table slot carried by lbliIndex, when it names a filled row.
-std::optional<std::size_t> currentIndex(const SiteWindow& window);
 
 } // namespace kestrim

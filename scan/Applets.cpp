@@ -7,14 +7,6 @@
 namespace kestrim::scan {
 namespace {
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // The tests below take a value in lower case.
 bool namesMediaFiles(std::string_view lowered) {
     return lowered.find(".gif") != npos || lowered.find(".jpg") != npos || lowered.find(".jpeg") != npos ||
@@ -28,7 +20,7 @@ void recordParamValue(const PageTarget& target, std::string_view value) {
     appendLowered(room, value);
     const std::string_view lowered = room;
     if (lowered.find(".class") != npos) {
-        addResource(target, value, kindJava);
+        addResource(target, value, ResourceKind::Applet);
         return;
     }
     if (lowered.find("mailto:") != npos || !namesMediaFiles(lowered))
@@ -36,7 +28,7 @@ void recordParamValue(const PageTarget& target, std::string_view value) {
     std::vector<std::string> pieces;
     splitText(value, ",", pieces);
     for (const std::string& piece : pieces)
-        addResource(target, trimBlanks(piece), kindJava);
+        addResource(target, trimmed(piece), ResourceKind::Applet);
 }
 
 } // namespace
@@ -51,7 +43,7 @@ void scanAppletAttribute(const PageTarget& target, const FoldedText& appletText,
             if (isCode && !file.empty() && !containsNoCase(file, ".class"))
                 file = stripExtension(file) + ".class";
             if (!file.empty())
-                addResource(target, file, kindJava);
+                addResource(target, file, ResourceKind::Applet);
         }
         cursor.continueAfter(file.size());
     }
@@ -94,10 +86,6 @@ void scanApplets(const PageTarget& target, const FoldedText& pageText) {
         }
         from = close + 8; // keep the ">" of the closing tag, as the next search always has
     }
-}
-
-void scanApplets(SiteState& site, std::string_view pageText, std::string_view page) {
-    scanApplets(PageTarget(site, page), FoldedText(pageText));
 }
 
 std::size_t splitText(std::string_view text, std::string_view separator, std::vector<std::string>& pieces) {

@@ -10,11 +10,10 @@
 
 namespace kestrim::scan {
 
-// Adds the files of every applet on the page (code base, parameter files, class) as "java"
+// Adds the files of every applet on the page (code base, parameter files, class) as applet
 // resources. A page without the word "value" anywhere is not looked at: such applets have no
 // parameters, and the scan is kept to pages that plausibly name files.
 void scanApplets(const PageTarget& target, const FoldedText& pageText);
-void scanApplets(SiteState& site, std::string_view pageText, std::string_view page);
 
 // Adds the values of "Codebase" or "Code" in one applet's text; a CODE value without ".class" gets
 // it in place of its extension (Clock gives Clock.class, pkg.Main gives pkg.class).

@@ -50,19 +50,7 @@ void AttributeCursor::readValueAt(std::size_t assignment) {
     value_.clear();
     if (assignment == npos)
         return;
-    const std::size_t first = assignment + assignment_.size();
-    if (first >= end_)
-        return;
-    const bool quoted = text_[first] == '"';
-    std::size_t stop = first + 1;
-    for (; stop < end_; ++stop) {
-        const char c = text_[stop];
-        if (c == '"' || c == '>')
-            break;
-        if (!quoted && (c == ' ' || c == '\r' || c == '\n'))
-            break;
-    }
-    value_.assign(stripQuotesView(text_.substr(first, stop - first)));
+    value_.assign(attributeValueAt(text_.substr(0, end_), assignment + assignment_.size()));
 }
 
 void AttributeCursor::continueAfter(std::size_t valueLength) {

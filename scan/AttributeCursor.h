@@ -29,8 +29,6 @@ class AttributeCursor {
     // nothing, so callers skip the work (a page of many bare names before one long value would
     // otherwise cost the value's length once per name).
     bool repeats() const { return repeats_; }
-    // Where the name was found, 0-based in the whole text.
-    std::size_t namePosition() const { return at_; }
 
     // Continues with the copy from the character after p + length of name + valueLength, p being
     // the name's 1-based position in the copy before the trim.

@@ -18,14 +18,15 @@ std::string_view lowered(std::string_view value) {
     return room;
 }
 
+// A value (in lower case) that names something outside the site: any "scheme://" address (http,
+// https, ftp...), a protocol-relative "//host" address, or a "data:" or "javascript:" value. The
+// page never fetches these from the local disk, so they are neither resources nor pages.
 bool isOutsideLowered(std::string_view value) {
     return value.find("://") != npos || value.starts_with("//") || value.starts_with("data:") ||
            value.starts_with("javascript:");
 }
 
 } // namespace
-
-bool isOutsideAddress(std::string_view value) { return isOutsideLowered(lowered(value)); }
 
 Find classifySource(std::string_view value) {
     if (value.empty())

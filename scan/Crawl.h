@@ -1,6 +1,7 @@
 #pragma once
-#include "core/Desktop.h"
+#include "core/RunEvents.h"
 #include "core/SiteState.h"
+#include "platform/Files.h"
 
 namespace kestrim::scan {
 
@@ -8,6 +9,6 @@ namespace kestrim::scan {
 // append to it. A page is one page by the file its path leads to: each file is scanned at most
 // once, the index page included, however many paths (through folder links) lead to it. A refused
 // page empties the list and ends the crawl.
-void crawlSite(SiteState& site, Desktop& desktop);
+void crawlSite(SiteState& site, const platform::Files& files, EventSink& events);
 
 } // namespace kestrim::scan

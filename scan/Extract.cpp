@@ -16,7 +16,7 @@ void extract(const PageTarget& target, const FoldedText& pageText, std::string_v
         if (!cursor.repeats()) {
             switch (classify(value)) {
             case Find::Resource:
-                addResource(target, value, kindImage);
+                addResource(target, value, ResourceKind::Image);
                 break;
             case Find::Page:
                 addPage(target, value);
@@ -37,16 +37,6 @@ void extractSourceReferences(const PageTarget& target, const FoldedText& pageTex
 
 void extractLinkReferences(const PageTarget& target, const FoldedText& pageText, std::string_view name) {
     extract(target, pageText, name, classifyLink);
-}
-
-void extractSourceReferences(SiteState& site, std::string_view pageText, std::string_view name,
-                             std::string_view page) {
-    extractSourceReferences(PageTarget(site, page), FoldedText(pageText), name);
-}
-
-void extractLinkReferences(SiteState& site, std::string_view pageText, std::string_view name,
-                           std::string_view page) {
-    extractLinkReferences(PageTarget(site, page), FoldedText(pageText), name);
 }
 
 } // namespace kestrim::scan

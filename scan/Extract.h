@@ -14,9 +14,4 @@ namespace kestrim::scan {
 void extractSourceReferences(const PageTarget& target, const FoldedText& pageText, std::string_view name);
 void extractLinkReferences(const PageTarget& target, const FoldedText& pageText, std::string_view name);
 
-void extractSourceReferences(SiteState& site, std::string_view pageText, std::string_view name,
-                             std::string_view page);
-void extractLinkReferences(SiteState& site, std::string_view pageText, std::string_view name,
-                           std::string_view page);
-
 } // namespace kestrim::scan

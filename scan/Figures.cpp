@@ -20,10 +20,9 @@ std::size_t skipDigits(std::string_view text, std::size_t i, std::size_t& count)
 } // namespace
 
 std::optional<double> readDecimal(std::string_view text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    text = trimmed(text, " \t");
+    if (text.empty())
         return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     std::size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
     std::size_t digits = 0;
     i = skipDigits(text, i, digits);

@@ -13,16 +13,11 @@ bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isNameChar(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9'); }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+// The blanks of HTML, which surround a value as written.
+constexpr std::string_view htmlBlanks = " \t\n\r\f";
 
 void push(std::vector<std::string>& out, std::string_view value) {
-    value = trimmed(value);
+    value = trimmed(value, htmlBlanks);
     if (value.empty())
         return;
     std::string text(value);

@@ -2,7 +2,7 @@
 
 #include "core/KeyIndex.h"
 #include "core/Paths.h"
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 #include "platform/HostPath.h"
 #include "scan/Figures.h"
 
@@ -22,15 +22,15 @@ struct FileFacts {
 
 // For an ordinary path the one open of the existence test also gives the length; the paths
 // fileExists settles without opening are asked for their length apart.
-FileFacts lookUpOnDisk(const std::string& path) {
+FileFacts lookUpOnDisk(const platform::Files& files, const std::string& path) {
     FileFacts facts;
     if (const std::optional<bool> known = existsWithoutOpening(path)) {
         facts.exists = *known;
         if (facts.exists)
-            facts.length = platform::fileLength(path);
+            facts.length = files.length(path);
         return facts;
     }
-    facts.length = platform::openableFileLength(path);
+    facts.length = files.openableLength(path);
     facts.exists = facts.length.has_value();
     return facts;
 }
@@ -41,8 +41,8 @@ FileFacts lookUpOnDisk(const std::string& path) {
 // unless it is one that fileExists settles without opening.
 class FileFactsCache {
   public:
-    FileFactsCache(const PageLengths& pagesRead, std::size_t pathNumbers)
-        : pagesRead_(pagesRead), byPathNumber_(pathNumbers) {}
+    FileFactsCache(const platform::Files& files, const PageLengths& pagesRead, std::size_t pathNumbers)
+        : fileSystem_(files), pagesRead_(pagesRead), byPathNumber_(pathNumbers) {}
 
     // A page of the page list: each is asked about once, and nearly all were read by the scan, so
     // they are not kept (a page that is also a row's file gets the same answers either way).
@@ -94,29 +94,16 @@ class FileFactsCache {
     FileFacts lookUp(const std::string& path) const {
         const std::optional<std::uint64_t>* const read = pagesRead_.find(path);
         if (!read || existsWithoutOpening(path))
-            return lookUpOnDisk(path);
+            return lookUpOnDisk(fileSystem_, path);
         return FileFacts{read->has_value(), *read};
     }
 
+    const platform::Files& fileSystem_;
     const PageLengths& pagesRead_;
     KeyIndex paths_;
     std::vector<File> files_; // by the path's number in paths_
     std::vector<Numbered> byPathNumber_;
 };
-
-std::optional<int> markKilobytes(std::string_view markText) {
-    const std::optional<double> number = readDecimal(markText);
-    return number ? toInteger16(*number) : std::nullopt;
-}
-
-// A size or mark that cannot be converted counts as over: the file is offered for slimming rather
-// than silently left out.
-bool isOver(const std::optional<std::uint64_t>& length, const std::optional<int>& mark) {
-    if (!length || !mark)
-        return true;
-    const std::optional<int> sizeKb = toInteger16(static_cast<double>(*length) / 1024.0);
-    return !sizeKb || *sizeKb > *mark;
-}
 
 std::int64_t asBytes(const std::optional<std::uint64_t>& length) {
     return length ? static_cast<std::int64_t>(*length) : 0;
@@ -134,50 +121,55 @@ std::int64_t existingPagesBytes(const FileFactsCache& files, const SlotList<std:
 
 } // namespace
 
-bool isOverMarkSize(std::string_view path, std::string_view markText) {
-    return isOver(platform::fileLength(path), markKilobytes(markText));
+std::optional<int> markKilobytes(std::string_view markText) {
+    const std::optional<double> number = readDecimal(markText);
+    return number ? toInteger16(*number) : std::nullopt;
 }
 
-void listResources(SiteWindow& window) {
-    SiteState& site = window.site;
+// A size or mark that cannot be converted counts as over: the file is offered for slimming rather
+// than silently left out.
+bool isOverMark(const std::optional<std::uint64_t>& length, const std::optional<int>& markKb) {
+    if (!length || !markKb)
+        return true;
+    const std::optional<int> sizeKb = toInteger16(static_cast<double>(*length) / 1024.0);
+    return !sizeKb || *sizeKb > *markKb;
+}
+
+std::optional<Listing> listResources(SiteState& site, const platform::Files& fileSystem, EventSink& events,
+                                     std::optional<int> markKb) {
     if (!site.siteLoaded)
-        return;
-    window.lstImages.clear();
-    window.lstImages.lines.reserve(site.resourceTable.entryCount()); // one line a row at most
-    window.lstImages.selected.reserve(site.resourceTable.entryCount());
-    window.lstImages.itemData.reserve(site.resourceTable.entryCount());
+        return std::nullopt;
+    Listing listing;
+    listing.lines.reserve(site.resourceTable.entryCount()); // one line a row at most
+    listing.selected.reserve(site.resourceTable.entryCount());
+    listing.slots.reserve(site.resourceTable.entryCount());
     site.totalBytes = 0;
     // Only the first listing after a scan: a later one (a new mark size) looks at the disk again.
     const auto pagesRead = std::exchange(site.pagesRead, {});
-    FileFactsCache files(pagesRead, site.resourcePathCount());
-    const std::optional<int> mark = markKilobytes(window.txtmarksize.text);
-    bool anyOver = false;
+    FileFactsCache files(fileSystem, pagesRead, site.resourcePathCount());
     for (std::size_t slot = 0; slot < site.resourceTable.slotCount(); ++slot) {
         ResourceEntry& row = site.resourceTable[slot];
         if (row.path.empty())
             continue;
         const FileFactsCache::Listed file = files.listedOfRow(row);
         if (!file.facts.exists) {
-            window.desktop.messageBox("The image " + file.hostPath.str() + " does not exist!",
-                                      "Image Does not exist");
+            events.tell(events::ImageMissing{file.hostPath.str()});
             continue;
         }
         site.totalBytes += asBytes(file.facts.length);
-        row.selected = isOver(file.facts.length, mark);
-        window.lstImages.add(file.hostPath, row.selected, slot);
+        row.selected = isOverMark(file.facts.length, markKb);
+        listing.lines.push_back(file.hostPath);
+        listing.selected.push_back(row.selected);
+        listing.slots.push_back(slot);
         if (row.selected)
-            ++site.overCount;
-        anyOver = anyOver || row.selected;
+            ++listing.overCount;
     }
     site.totalBytes += existingPagesBytes(files, site.pageList);
-    if (anyOver) {
-        window.btnKestrim.enabled = true;
-        window.btnManual.enabled = true;
-    }
+    return listing;
 }
 
-std::int64_t existingFilesBytes(const SiteState& site) {
-    FileFactsCache files(site.pagesRead, site.resourcePathCount());
+std::int64_t existingFilesBytes(const SiteState& site, const platform::Files& fileSystem) {
+    FileFactsCache files(fileSystem, site.pagesRead, site.resourcePathCount());
     std::int64_t total = 0;
     for (const ResourceEntry& row : site.resourceTable) {
         if (row.path.empty())
@@ -195,11 +187,6 @@ std::string downloadTimeText(std::int64_t bytes, std::string_view speedText) {
         return {}; // no time is better than a time worked out from a speed that was never given
     const double seconds = static_cast<double>(bytes) / 1024.0 / (*speed / 10.0);
     return formatSeconds(seconds) + " sec.";
-}
-
-void showDownloadEstimate(SiteWindow& window) {
-    window.lbldowntime.caption = downloadTimeText(window.site.totalBytes, window.cmbSpeed.text);
-    window.lblSize.caption = formatSiteSize(window.site.totalBytes);
 }
 
 } // namespace kestrim::scan

@@ -2,7 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 #include "platform/HostPath.h"
 #include "platform/RegularFile.h"
 #include "scan/Applets.h"
@@ -37,22 +37,6 @@ std::size_t absoluteReferenceEnd(std::string_view text, std::size_t at) {
     return text.size();
 }
 
-// A page may hold a great many absolute references, or one that runs on for a long way: the
-// refusal names enough of them for the user to find the page and see what to mend.
-constexpr std::size_t maxShownReferences = 20;
-constexpr std::size_t maxShownReferenceLength = 200;
-
-std::string shortened(std::string reference) {
-    if (reference.size() > maxShownReferenceLength) {
-        std::size_t cut = maxShownReferenceLength;
-        while (cut > 0 && (static_cast<unsigned char>(reference[cut]) & 0xC0) == 0x80)
-            --cut; // not inside a character of several bytes
-        reference.resize(cut);
-        reference += "...";
-    }
-    return reference;
-}
-
 bool holdsMarkup(std::string_view comment) {
     return comment.find('<') != std::string_view::npos && comment.find('>') != std::string_view::npos;
 }
@@ -68,9 +52,9 @@ struct PageRead {
 };
 
 // Reads the page, unless `scanned` already holds its file.
-PageRead readPage(std::string_view path, std::string& bytes,
+PageRead readPage(const platform::Files& files, std::string_view path, std::string& bytes,
                   const decltype(SiteState::scannedFiles)* scanned = nullptr) {
-    const platform::RegularFile file(path);
+    const platform::RegularFile file = files.open(path);
     PageRead page{file.isOpen(), file.isOpen() && file.size() > platform::pageByteLimit,
                   file.isOpen() && scanned && scanned->contains(file.identity()), false, file.size()};
     // The read stops at the length the open learnt, so a page that grows meanwhile stays bounded.
@@ -90,9 +74,9 @@ bool pageExists(std::string_view path, const PageRead& page) {
     return existsWithoutOpening(path).value_or(page.opened);
 }
 
-void extractAll(SiteState& site, std::string_view path, std::string_view pageText, bool wasRead,
-                PageBuffers& buffers) {
-    const PageTarget target(site, path, wasRead, buffers.recorded);
+void extractAll(SiteState& site, const platform::Files& files, std::string_view path, std::string_view pageText,
+                bool wasRead, PageBuffers& buffers) {
+    const PageTarget target(site, files, path, wasRead, buffers.recorded);
     const FoldedText text(pageText, buffers.lowered);
     extractSourceReferences(target, text, "src");
     extractSourceReferences(target, text, "body background");
@@ -102,12 +86,6 @@ void extractAll(SiteState& site, std::string_view path, std::string_view pageTex
 }
 
 } // namespace
-
-std::string pageTooLargeText(std::string_view path) {
-    return "The page " + platform::toHostPath(path) + " is larger than " +
-           std::to_string(platform::pageByteLimit >> 20) +
-           " MB, so Kestrim does not read it: nothing it refers to is listed, and it is not rewritten.";
-}
 
 bool holdsFileUrl(std::string_view pageText) { return findFileUrl(pageText, 0) != npos; }
 
@@ -177,62 +155,34 @@ void collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>&
     }
 }
 
-void reportAbsoluteReferences(SiteState& site, Desktop& desktop, std::string_view page,
-                              const SlotList<std::string>& references) {
-    std::string text = "Kestrim Found an Absolute File Reference.  It cannot process";
-    text += " HTML files that contain absolute file references.";
-    text += "\r\n\r\n";
-    text += "The files that have been referenced absolutely are: ";
-    text += "\r\n\r\n";
-    const std::string where = " (in " + platform::toHostPath(page) + ")";
-    std::size_t shown = 0;
-    std::size_t more = 0;
-    for (const std::string& reference : references) {
-        if (reference.empty())
-            continue;
-        if (shown == maxShownReferences) {
-            ++more;
-            continue;
-        }
-        if (shown > 0)
-            text += "\r\n";
-        text += shortened(platform::toHostPath(reference)) + where;
-        ++shown;
-    }
-    if (more > 0)
-        text += "\r\nand " + std::to_string(more) + " more in the same page";
-    desktop.messageBox(text, "Kestrim Cannot Process File");
-    site.absoluteRefsFound = true;
-}
-
 void resetSiteState(SiteState& site) {
-    site.replaceOption.clear();
-    site.qualityText.clear();
-    site.qualityIndex = 0;
     site.clearResources();
     site.clearPages();
     site.outsideImages.clear();
     site.indexFile.clear();
     site.currentPage.clear();
-    site.saveDir.clear();
     site.totalBytes = 0;
     site.indexDir.clear();
-    site.compressionChosen = false;
     site.placedInSaveTree = false;
-    site.imageSaved = false;
     site.siteLoaded = false;
     site.siteCrawled = false;
 }
 
 namespace {
 
-void scanRead(SiteState& site, Desktop& desktop, std::string_view path, const PageRead& page, PageBuffers& buffers) {
+void scanRead(SiteState& site, const platform::Files& files, EventSink& events, std::string_view path,
+              const PageRead& page, PageBuffers& buffers) {
     std::string& text = buffers.text;
     site.pagesRead.record(path, page.opened ? std::optional<std::uint64_t>(page.length) : std::nullopt);
     if (findFileUrl(text, 0) != npos) {
         SlotList<std::string> references;
         collectAbsoluteReferences(text, references);
-        reportAbsoluteReferences(site, desktop, path, references);
+        events::AbsoluteReferences found{std::string(path), {}};
+        for (std::string& reference : references)
+            if (!reference.empty())
+                found.references.push_back(std::move(reference));
+        events.tell(found);
+        site.absoluteRefsFound = true;
     }
     if (site.absoluteRefsFound) {
         resetSiteState(site);
@@ -242,35 +192,31 @@ void scanRead(SiteState& site, Desktop& desktop, std::string_view path, const Pa
     if (page.identity)
         site.scannedFiles.insert(*page.identity);
     if (page.tooLarge)
-        desktop.messageBox(pageTooLargeText(path), "Open File Error");
+        events.tell(events::PageTooLarge{std::string(path)});
     else if (pageExists(path, page)) {
         stripCommentsInPlace(text);
-        extractAll(site, path, text, page.read, buffers);
+        extractAll(site, files, path, text, page.read, buffers);
     }
     else
-        desktop.messageBox("Cannot Open" + platform::toHostPath(path), "Open File Error");
+        events.tell(events::PageNotOpened{std::string(path)});
 }
 
 } // namespace
 
-void scanPage(SiteState& site, Desktop& desktop, std::string_view path) {
+void scanPage(SiteState& site, const platform::Files& files, EventSink& events, std::string_view path) {
     PageBuffers buffers;
-    scanRead(site, desktop, path, readPage(path, buffers.text), buffers);
+    scanRead(site, files, events, path, readPage(files, path, buffers.text), buffers);
 }
 
-void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path, PageBuffers& buffers) {
-    const PageRead page = readPage(path, buffers.text, &site.scannedFiles);
+void scanPageIfExists(SiteState& site, const platform::Files& files, EventSink& events, std::string_view path,
+                      PageBuffers& buffers) {
+    const PageRead page = readPage(files, path, buffers.text, &site.scannedFiles);
     if (page.scannedBefore)
         site.pagesRead.record(path, page.length);
     else if (pageExists(path, page))
-        scanRead(site, desktop, path, page, buffers);
+        scanRead(site, files, events, path, page, buffers);
     else
         site.pagesRead.record(path, std::nullopt);
-}
-
-void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path) {
-    PageBuffers buffers;
-    scanPageIfExists(site, desktop, path, buffers);
 }
 
 } // namespace kestrim::scan

@@ -1,6 +1,7 @@
 #pragma once
-#include "core/Desktop.h"
+#include "core/RunEvents.h"
 #include "core/SiteState.h"
+#include "platform/Files.h"
 #include "core/SlotList.h"
 #include "scan/Resolve.h"
 
@@ -12,10 +13,9 @@ namespace kestrim::scan {
 
 // Scans one page into the site state: refuses a page that holds "file://" anywhere (and empties
 // the state for the rest of the opening), removes the comments that hide markup, and records the
-// page's source values, links and applet files against it. A missing page gets "Cannot Open", a
-// page too large to read pageTooLargeText.
-// Takes the state rather than the window because the site report scans tables of its own.
-void scanPage(SiteState& site, Desktop& desktop, std::string_view path);
+// page's source values, links and applet files against it. A missing page and a page too large
+// to read are told of.
+void scanPage(SiteState& site, const platform::Files& files, EventSink& events, std::string_view path);
 
 // The room a scan reads a page into and folds its letters in, kept from page to page by a caller
 // that scans many.
@@ -28,11 +28,8 @@ struct PageBuffers {
 // The crawl's step: scanPage when the path names an existing file that no path scanned before
 // led to (site.scannedFiles), else nothing. The page is opened once for the existence test, the
 // identity of its file and the scan.
-void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path);
-void scanPageIfExists(SiteState& site, Desktop& desktop, std::string_view path, PageBuffers& buffers);
-
-// The message for a page longer than platform::pageByteLimit, which the scan does not read.
-std::string pageTooLargeText(std::string_view path);
+void scanPageIfExists(SiteState& site, const platform::Files& files, EventSink& events, std::string_view path,
+                      PageBuffers& buffers);
 
 // The text holds "file://" anywhere (any case): scanPage refuses such a page.
 bool holdsFileUrl(std::string_view pageText);
@@ -54,11 +51,6 @@ std::vector<TextRange> markupComments(std::string_view pageText);
 // blank or ">" (or the end of the text), as a path with backslashes (a drive written "C|" becomes
 // "C:").
 void collectAbsoluteReferences(std::string_view pageText, SlotList<std::string>& references);
-
-// Tells the user the page cannot be processed, naming each reference with the page that holds it,
-// and marks the opening.
-void reportAbsoluteReferences(SiteState& site, Desktop& desktop, std::string_view page,
-                              const SlotList<std::string>& references);
 
 // Empties the site state for a new opening. whatToBust, overCount and absoluteRefsFound belong to
 // the window and the opening in hand and are left alone.

@@ -112,16 +112,17 @@ bool holdsControlCharacter(std::string_view reference) {
 
 } // namespace
 
-PageTarget::PageTarget(SiteState& state, std::string_view pagePath)
-    : site(state), page(pagePath), base(directoryPart(pagePath)), recorded(own_) {}
+PageTarget::PageTarget(SiteState& state, const platform::Files& fileSystem, std::string_view pagePath)
+    : site(state), files(fileSystem), page(pagePath), base(directoryPart(files, pagePath)), recorded(own_) {}
 
 // For an existing file directoryPart gives the text before the last separator, which is what
 // referenceDirectory computes; it differs only for a path with a stray colon, which
 // directoryPart cuts to another path whose existence is not known.
-PageTarget::PageTarget(SiteState& state, std::string_view pagePath, bool pageIsAFile, RecordedReferences& room)
-    : site(state), page(pagePath),
+PageTarget::PageTarget(SiteState& state, const platform::Files& fileSystem, std::string_view pagePath,
+                       bool pageIsAFile, RecordedReferences& room)
+    : site(state), files(fileSystem), page(pagePath),
       base(pageIsAFile && stripColonSuffix(pagePath) == pagePath ? referenceDirectory(pagePath)
-                                                                 : directoryPart(pagePath)),
+                                                                 : directoryPart(files, pagePath)),
       recorded(room) {
     recorded.clear();
 }
@@ -165,19 +166,15 @@ std::string resolveAgainst(std::string_view reference, std::string_view base) {
     return resolved;
 }
 
-std::string resolveReference(std::string_view reference, std::string_view page) {
-    return resolveAgainst(reference, directoryPart(page));
-}
-
-std::string resolveFileReference(std::string_view reference, std::string_view base) {
+std::string resolveFileReference(const platform::Files& files, std::string_view reference, std::string_view base) {
     std::string path = resolveAgainst(reference, base);
     if (reference.find('%') == std::string_view::npos)
         return path;
     const std::string decoded = percentDecoded(reference);
-    if (decoded == reference || holdsControlCharacter(decoded) || fileExists(path))
+    if (decoded == reference || holdsControlCharacter(decoded) || fileExists(files, path))
         return path;
     std::string decodedPath = resolveAgainst(decoded, base);
-    return fileExists(decodedPath) ? decodedPath : path;
+    return fileExists(files, decodedPath) ? decodedPath : path;
 }
 
 bool namedWithEscapes(const ResourceEntry& row) {
@@ -188,17 +185,14 @@ bool namedWithEscapes(const ResourceEntry& row) {
            resolveAgainst(percentDecoded(row.reference), base) == row.path;
 }
 
-void addResource(const PageTarget& target, std::string_view reference, std::string_view kind) {
+void addResource(const PageTarget& target, std::string_view reference, ResourceKind kind) {
     if (holdsControlCharacter(reference))
         return;
     // The row takes currentPage, so a repeat is a no-op only while that is the target's page.
     if (target.page == target.site.currentPage && !target.recorded.resources.insert(reference))
         return;
-    target.site.appendResourceIfNew(resolveFileReference(reference, target.base), target.page, reference, kind);
-}
-
-void addResource(SiteState& site, std::string_view reference, std::string_view page, std::string_view kind) {
-    addResource(PageTarget(site, page), reference, kind);
+    target.site.appendResourceIfNew(resolveFileReference(target.files, reference, target.base), target.page,
+                                    reference, kind);
 }
 
 void addPage(const PageTarget& target, std::string_view reference) {
@@ -206,15 +200,7 @@ void addPage(const PageTarget& target, std::string_view reference) {
         return;
     if (!target.recorded.pages.insert(reference))
         return;
-    target.site.appendPageIfNew(resolveFileReference(reference, target.base));
-}
-
-void addPage(SiteState& site, std::string_view reference, std::string_view page) {
-    addPage(PageTarget(site, page), reference);
-}
-
-void appendPage(SiteState& site, std::string path) {
-    site.appendPage(std::move(path));
+    target.site.appendPageIfNew(resolveFileReference(target.files, reference, target.base));
 }
 
 } // namespace kestrim::scan

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/KeyIndex.h"
 #include "core/SiteState.h"
+#include "platform/Files.h"
 
 #include <string>
 #include <string_view>
@@ -22,14 +23,16 @@ struct RecordedReferences {
 // The page whose references are being recorded, with its directory worked out once: finding a
 // page's directory asks the file system, and a page may hold thousands of references.
 struct PageTarget {
-    PageTarget(SiteState& state, std::string_view pagePath);
+    PageTarget(SiteState& state, const platform::Files& files, std::string_view pagePath);
     // pageIsAFile: the caller has just read the page, so directoryPart's existence test would
     // only repeat what is known. `room` is emptied and used for the page's recorded references.
-    PageTarget(SiteState& state, std::string_view pagePath, bool pageIsAFile, RecordedReferences& room);
+    PageTarget(SiteState& state, const platform::Files& files, std::string_view pagePath, bool pageIsAFile,
+               RecordedReferences& room);
     PageTarget(const PageTarget&) = delete;
     PageTarget& operator=(const PageTarget&) = delete;
 
     SiteState& site;
+    const platform::Files& files;
     std::string page;
     std::string base; // directoryPart of the page
 
@@ -41,14 +44,12 @@ struct PageTarget {
 };
 
 // The local path a reference names, taken relative to the page's directory; backslashes only.
-std::string resolveReference(std::string_view reference, std::string_view page);
-// The same, given the page's directory instead of the page.
 std::string resolveAgainst(std::string_view reference, std::string_view base);
 
 // resolveAgainst for a reference that names a file to be read: a page writes a name as a URL,
 // where "%20" stands for a blank. A reference with escapes names the file of its decoded name
 // when no file has the name as written (a name may really hold "%") and the decoded one exists.
-std::string resolveFileReference(std::string_view reference, std::string_view base);
+std::string resolveFileReference(const platform::Files& files, std::string_view reference, std::string_view base);
 
 // The row's file was found by the decoded name of its reference: links to the files made from it
 // are written with escapes too.
@@ -60,11 +61,8 @@ bool namedWithEscapes(const ResourceEntry& row);
 std::string referenceDirectory(std::string_view reference);
 
 // Records a resource once per file and page; the row keeps the reference as handed in.
-void addResource(SiteState& site, std::string_view reference, std::string_view page, std::string_view kind);
-void addResource(const PageTarget& target, std::string_view reference, std::string_view kind);
+void addResource(const PageTarget& target, std::string_view reference, ResourceKind kind);
 // Records a page once per site.
-void addPage(SiteState& site, std::string_view reference, std::string_view page);
 void addPage(const PageTarget& target, std::string_view reference);
-void appendPage(SiteState& site, std::string path);
 
 } // namespace kestrim::scan

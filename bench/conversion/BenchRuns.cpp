@@ -1,11 +1,9 @@
 #include "bench/conversion/BenchRuns.h"
 
-#include "batch/BatchDesktop.h"
+#include "batch/BatchEvents.h"
 #include "batch/OpenSite.h"
-#include "imaging/ConversionPrefetcher.h"
-#include "imaging/ImagingEngine.h"
-#include "platform/HostPath.h"
-#include "ui/MainWindowModel.h"
+#include "platform/DiskFiles.h"
+#include "run/AutoRun.h"
 
 #include <sys/resource.h>
 
@@ -68,28 +66,28 @@ Measured filesEndingIn(const fs::path& dir, const std::string& suffix) {
     return m;
 }
 
-void openForAutomaticRun(MainWindowModel& model, const std::string& index, bool lowsrc, unsigned workers) {
-    model.conversionWorkers = workers;
-    batch::openSite(model, batch::OpenOptions{.all = true, .markSize = "1", .speed = "28.8", .index = index});
-    model.advanced.setLowSrcChecked(lowsrc);
-    model.advanced.setReplaceImageChecked(true);
-    model.advanced.saveDirChange("SmallVersion");
-    model.advanced.rbJpegClick(0);
-}
-
-Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers) {
+Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers, const ModernChoices& choices,
+                      PictureResults* pictures) {
     std::ostringstream messages;
-    const std::string index = (siteDir / "index.htm").string();
-    batch::BatchDesktop desktop(messages, index);
-    MainWindowModel model(desktop);
-    openForAutomaticRun(model, index, lowsrc, workers);
+    batch::BatchEvents events(messages, true);
+    platform::DiskFiles files;
+    SiteState site;
+    const batch::OpenOptions open{.all = true, .markSize = "1", .speed = "28.8", .index = (siteDir / "index.htm").string()};
+    if (!batch::mayBeSlimmed(site, batch::openSite(site, files, events, open)))
+        throw std::runtime_error("nothing to slim: " + messages.str());
+    SlimOptions options;
+    options.lowsrc = lowsrc;
+    options.modern = choices;
+    options.workers = workers;
     const double cpuStart = cpuSeconds();
     const auto start = Clock::now();
-    const bool ranToEnd = model.btnKestrimClick();
+    RunReport report = runAutomatic(site, options, open.speed, files, events);
     const double seconds = secondsSince(start);
     const double cpu = cpuSeconds() - cpuStart;
-    if (!ranToEnd || !desktop.lastMessage("Kestrim Site Busted!"))
+    if (!report.started || !events.report())
         throw std::runtime_error("the automatic run stopped: " + messages.str());
+    if (pictures)
+        *pictures = std::move(report.record.pictures);
     Measured m = filesEndingIn(siteDir / "SmallVersion", "KS.jpg");
     for (const auto& entry : fs::recursive_directory_iterator(siteDir / "SmallVersion")) {
         std::string stem = entry.path().stem().string();

@@ -1,6 +1,7 @@
 #pragma once
 #include "bench/conversion/PhotoSite.h"
-#include "ui/MainWindowModel.h"
+#include "core/ModernChoices.h"
+#include "core/PictureResults.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,14 +24,12 @@ double cpuSeconds();
 // The size and number of the files below `dir` whose names end in `suffix`.
 Measured filesEndingIn(const std::filesystem::path& dir, const std::string& suffix);
 
-// Opens the site of `index` in the model as a user does for the automatic run (every image over
-// 1 Kb listed, save directory SmallVersion, Replace at 80%, LOW SRC as `lowsrc` says).
-void openForAutomaticRun(MainWindowModel& model, const std::string& index, bool lowsrc, unsigned workers);
-
 // The automatic run as a user starts it on the copy at `siteDir` (every image over 1 Kb listed,
 // save directory SmallVersion, 80%): LOW SRC and Replace, or with `lowsrc` false the replacement
-// pass alone. Only the run is timed, not the opening of the site. `workers` 0 converts in turn.
-Measured automaticRun(const std::filesystem::path& siteDir, bool lowsrc, unsigned workers);
+// pass alone, with the modern choices given. Only the run is timed, not the opening of the site.
+// `workers` 0 converts in turn. `pictures`, when given, receives what the run did with each picture.
+Measured automaticRun(const std::filesystem::path& siteDir, bool lowsrc, unsigned workers,
+                      const ModernChoices& choices = {}, PictureResults* pictures = nullptr);
 
 // libjpeg-turbo's tools, one pipeline of processes per file, at quality 80 with optimised tables.
 Measured toolRun(const PhotoSite& site, const std::filesystem::path& outDir);

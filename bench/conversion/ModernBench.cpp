@@ -6,9 +6,7 @@
 // WIDTH in the tags), where fitting has something to do. Not a test: run it by hand.
 #include "bench/conversion/BenchRuns.h"
 #include "bench/conversion/PhotoSite.h"
-#include "batch/BatchDesktop.h"
 #include "platform/ProcessPolicy.h"
-#include "ui/MainWindowModel.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,14 +29,8 @@ struct Outcome {
 
 Outcome slim(const fs::path& siteDir, const bench::PhotoSite& site, bool lowsrc, const ModernChoices& choices,
              unsigned workers) {
-    std::ostringstream messages;
-    const std::string index = (siteDir / "index.htm").string();
-    batch::BatchDesktop desktop(messages, index);
-    MainWindowModel model(desktop);
-    bench::openForAutomaticRun(model, index, lowsrc, workers);
-    model.modernChoices = choices;
-    if (!model.btnKestrimClick())
-        throw std::runtime_error("the automatic run stopped: " + messages.str());
+    PictureResults pictures;
+    bench::automaticRun(siteDir, lowsrc, workers, choices, &pictures);
     Outcome o;
     const fs::path out = siteDir / "SmallVersion";
     for (const auto& image : site.images) {
@@ -52,7 +44,7 @@ Outcome slim(const fs::path& siteDir, const bench::PhotoSite& site, bool lowsrc,
         if (entry.is_regular_file() && (ext == ".jpg" || ext == ".gif"))
             o.allBytes += entry.file_size();
     }
-    for (const PictureResult& result : model.window.pictureResults)
+    for (const PictureResult& result : pictures)
         o.notVisiblyEqual += result.passedOver == PassOverReason::NotVisiblyEqual ? 1 : 0;
     return o;
 }

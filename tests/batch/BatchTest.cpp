@@ -1,7 +1,7 @@
-#include "batch/BatchDesktop.h"
+#include "batch/BatchEvents.h"
 #include "batch/Commands.h"
 
-#include "core/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -23,7 +23,7 @@ protected:
         test::writeJpeg(dir.hostPath("site/big.jpg"), {.width = 400, .height = 300, .quality = 98});
         dir.write("site/small.gif", "GIF89a");
     }
-    ~BatchTest() override { appPaths() = AppPaths{}; }
+    ~BatchTest() override { platform::appPaths() = platform::AppPaths{}; }
 
     int run(std::vector<std::string> args) {
         args.insert(args.begin(), "kestrim-batch");
@@ -44,7 +44,7 @@ TEST_F(BatchTest, ListPrintsTheListAndBothFigures) {
     EXPECT_THAT(out.str(), HasSubstr("\nSize of Site: "));
     EXPECT_THAT(out.str(), HasSubstr(" sec.\n"));
     EXPECT_EQ(err.str(), "Image Does not exist: The image " + dir.hostPath("site/gone.gif") + " does not exist!\n");
-    EXPECT_TRUE(appPaths().settingsPath.empty());
+    EXPECT_TRUE(platform::appPaths().settingsPath.empty());
     EXPECT_FALSE(dir.exists("site/Kestrim.ini"));
 }
 

@@ -1,6 +1,6 @@
 #include "batch/Commands.h"
 
-#include "core/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -42,7 +42,7 @@ protected:
         test::writeGif(dir.hostPath("site/pics/trans.gif"), trans);
         dir.write("site/index.bak", "an older backup");
     }
-    ~Estimate() override { appPaths() = AppPaths{}; }
+    ~Estimate() override { platform::appPaths() = platform::AppPaths{}; }
 
     int run(const std::string& command, std::vector<std::string> flags) {
         std::vector<std::string> args{"kestrim-batch", command, "--all", "--mark-size", "2"};

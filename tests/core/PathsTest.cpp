@@ -1,4 +1,5 @@
 #include "core/Paths.h"
+#include "platform/DiskFiles.h"
 
 #include "tests/support/TempDir.h"
 
@@ -6,6 +7,8 @@
 
 namespace kestrim {
 namespace {
+
+const platform::DiskFiles disk;
 
 TEST(FileNamePart, TakesThePartAfterTheLastSeparator) {
     EXPECT_EQ(fileNamePart("C:\\site\\a.gif"), "a.gif");
@@ -60,29 +63,29 @@ TEST(DirectoryPart, FollowsTheSeparatorAndListingRules) {
     dir.write("site/images/a.gif", "x");
     const std::string site = dir.path("site");
 
-    EXPECT_EQ(directoryPart(site + "\\index.htm"), site);
-    EXPECT_EQ(directoryPart(site + "\\missing.htm"), site);
-    EXPECT_EQ(directoryPart(site + "\\images"), site + "\\images");   // an existing directory
-    EXPECT_EQ(directoryPart(site + "\\images\\"), site + "\\images"); // trailing separator dropped
-    EXPECT_EQ(directoryPart(site + "\\images\\*.gif"), site + "\\images");
-    EXPECT_EQ(directoryPart("C:\\index.htm"), "C:\\");
-    EXPECT_EQ(directoryPart("index.htm"), "");
-    EXPECT_EQ(directoryPart("C:"), "C:\\");
-    EXPECT_EQ(directoryPart("img\\a.gif"), "img");
-    EXPECT_EQ(directoryPart("a\\b/c.gif"), "a\\b"); // the forward slash is tried first
+    EXPECT_EQ(directoryPart(disk, site + "\\index.htm"), site);
+    EXPECT_EQ(directoryPart(disk, site + "\\missing.htm"), site);
+    EXPECT_EQ(directoryPart(disk, site + "\\images"), site + "\\images");   // an existing directory
+    EXPECT_EQ(directoryPart(disk, site + "\\images\\"), site + "\\images"); // trailing separator dropped
+    EXPECT_EQ(directoryPart(disk, site + "\\images\\*.gif"), site + "\\images");
+    EXPECT_EQ(directoryPart(disk, "C:\\index.htm"), "C:\\");
+    EXPECT_EQ(directoryPart(disk, "index.htm"), "");
+    EXPECT_EQ(directoryPart(disk, "C:"), "C:\\");
+    EXPECT_EQ(directoryPart(disk, "img\\a.gif"), "img");
+    EXPECT_EQ(directoryPart(disk, "a\\b/c.gif"), "a\\b"); // the forward slash is tried first
 }
 
 TEST(FileExists, OpensFilesOnlyAndSparesFloppies) {
     test::TempDir dir;
     const std::string file = dir.write("a.htm", "x");
     dir.makeDir("sub");
-    EXPECT_TRUE(fileExists(file));
-    EXPECT_FALSE(fileExists(dir.path("sub")));
-    EXPECT_FALSE(fileExists(dir.path("*.htm")));
-    EXPECT_FALSE(fileExists(dir.path("missing.htm")));
-    EXPECT_FALSE(fileExists(""));
-    EXPECT_TRUE(fileExists("a:\\floppy.gif"));
-    EXPECT_TRUE(fileExists("B:\\x"));
+    EXPECT_TRUE(fileExists(disk, file));
+    EXPECT_FALSE(fileExists(disk, dir.path("sub")));
+    EXPECT_FALSE(fileExists(disk, dir.path("*.htm")));
+    EXPECT_FALSE(fileExists(disk, dir.path("missing.htm")));
+    EXPECT_FALSE(fileExists(disk, ""));
+    EXPECT_TRUE(fileExists(disk, "a:\\floppy.gif"));
+    EXPECT_TRUE(fileExists(disk, "B:\\x"));
     EXPECT_EQ(existsWithoutOpening("a:\\floppy.gif"), true);
     EXPECT_EQ(existsWithoutOpening(dir.path("*.htm")), false);
     EXPECT_EQ(existsWithoutOpening(file), std::nullopt);
@@ -91,20 +94,20 @@ TEST(FileExists, OpensFilesOnlyAndSparesFloppies) {
 TEST(ExistsByListing, ListsPatternsAndDirectories) {
     test::TempDir dir;
     dir.write("a.htm", "x");
-    EXPECT_TRUE(existsByListing(dir.path("*.htm")));
-    EXPECT_TRUE(existsByListing(dir.path("*.HTM")));
-    EXPECT_FALSE(existsByListing(dir.path("*.gif")));
-    EXPECT_TRUE(existsByListing(dir.system()));
-    EXPECT_TRUE(existsByListing(dir.system() + "\\"));
-    EXPECT_FALSE(existsByListing(""));
+    EXPECT_TRUE(existsByListing(disk, dir.path("*.htm")));
+    EXPECT_TRUE(existsByListing(disk, dir.path("*.HTM")));
+    EXPECT_FALSE(existsByListing(disk, dir.path("*.gif")));
+    EXPECT_TRUE(existsByListing(disk, dir.system()));
+    EXPECT_TRUE(existsByListing(disk, dir.system() + "\\"));
+    EXPECT_FALSE(existsByListing(disk, ""));
 }
 
 TEST(ReadWholeFile, GivesBytesOrEmpty) {
     test::TempDir dir;
     const std::string bytes("a\0b\r\n", 5);
-    EXPECT_EQ(readWholeFile(dir.write("p.htm", bytes)), bytes);
-    EXPECT_EQ(readWholeFile(dir.path("none.htm")), "");
-    EXPECT_EQ(readWholeFile(dir.system()), "");
+    EXPECT_EQ(readWholeFile(disk, dir.write("p.htm", bytes)), bytes);
+    EXPECT_EQ(readWholeFile(disk, dir.path("none.htm")), "");
+    EXPECT_EQ(readWholeFile(disk, dir.system()), "");
 }
 
 } // namespace

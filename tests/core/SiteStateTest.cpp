@@ -133,7 +133,7 @@ TEST(SiteState, RowIndexAgreesWithASetOfPathsAndPages) {
             const std::string page = what < 20 ? pick("C:\\site\\p", 40) : site.currentPage;
             const bool known = model.count({path, page}) > 0;
             ASSERT_EQ(site.hasResource(path, page), known) << step;
-            const bool added = site.appendResourceIfNew(path, page, "r", kindImage);
+            const bool added = site.appendResourceIfNew(path, page, "r", ResourceKind::Image);
             ASSERT_EQ(added, !known) << step;
             if (added) {
                 model.insert({path, site.currentPage});
@@ -147,11 +147,11 @@ TEST(SiteState, RowIndexAgreesWithASetOfPathsAndPages) {
 TEST(SiteState, AppendResourceTakesTheCurrentPage) {
     SiteState site;
     site.currentPage = "C:\\site\\index.htm";
-    site.appendResource("C:\\site\\a.gif", "a.gif", kindImage);
+    site.appendResource("C:\\site\\a.gif", "a.gif", ResourceKind::Image);
     const ResourceEntry& row = site.resourceTable[1];
     EXPECT_EQ(row.page, "C:\\site\\index.htm");
     EXPECT_FALSE(row.selected);
-    EXPECT_EQ(row.kind, "gif/jpg");
+    EXPECT_EQ(row.kind, ResourceKind::Image);
     EXPECT_TRUE(site.hasResource("c:\\site\\a.gif", "C:/site/index.htm"));
     EXPECT_EQ(site.hasResource("C:\\SITE\\A.GIF", "C:\\site\\INDEX.htm"), platform::pathCompareFolds());
     EXPECT_FALSE(site.hasResource("C:\\site\\a.gif", "C:\\site\\other.htm"));
@@ -160,12 +160,12 @@ TEST(SiteState, AppendResourceTakesTheCurrentPage) {
 TEST(SiteState, AppendResourceIfNewChecksThePageAndRecordsTheCurrentPage) {
     SiteState site;
     site.currentPage = "C:\\site\\index.htm";
-    EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\a.gif", "C:\\site\\index.htm", "a.gif", kindImage));
-    EXPECT_FALSE(site.appendResourceIfNew("c:\\site\\a.gif", "C:\\site\\index.htm", "a.gif", kindImage));
-    EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\b.gif", "C:\\site\\other.htm", "b.gif", kindJava));
+    EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\a.gif", "C:\\site\\index.htm", "a.gif", ResourceKind::Image));
+    EXPECT_FALSE(site.appendResourceIfNew("c:\\site\\a.gif", "C:\\site\\index.htm", "a.gif", ResourceKind::Image));
+    EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\b.gif", "C:\\site\\other.htm", "b.gif", ResourceKind::Applet));
     EXPECT_EQ(site.resourceTable.entryCount(), 2u);
     EXPECT_EQ(site.resourceTable[2].page, "C:\\site\\index.htm");
-    EXPECT_EQ(site.resourceTable[2].kind, "java");
+    EXPECT_EQ(site.resourceTable[2].kind, ResourceKind::Applet);
     EXPECT_TRUE(site.hasResource("C:\\site\\b.gif", "C:\\site\\index.htm"));
     EXPECT_FALSE(site.hasResource("C:\\site\\b.gif", "C:\\site\\other.htm"));
 }
@@ -174,8 +174,8 @@ TEST(SiteState, AppendResourceIfNewChecksThePageAndRecordsTheCurrentPage) {
 TEST(SiteState, FilesWhoseNamesDifferInCaseAreTwoWhereTheDiskSaysSo) {
     SiteState site;
     site.currentPage = "C:\\site\\index.htm";
-    EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\a.jpg", site.currentPage, "a.jpg", kindImage));
-    EXPECT_EQ(site.appendResourceIfNew("C:\\site\\A.jpg", site.currentPage, "A.jpg", kindImage),
+    EXPECT_TRUE(site.appendResourceIfNew("C:\\site\\a.jpg", site.currentPage, "a.jpg", ResourceKind::Image));
+    EXPECT_EQ(site.appendResourceIfNew("C:\\site\\A.jpg", site.currentPage, "A.jpg", ResourceKind::Image),
               !platform::pathCompareFolds());
     site.appendPage("C:\\site\\p.htm");
     EXPECT_EQ(site.hasPage("C:\\site\\P.htm"), platform::pathCompareFolds());
@@ -185,7 +185,7 @@ TEST(SiteState, FilesWhoseNamesDifferInCaseAreTwoWhereTheDiskSaysSo) {
 TEST(SiteState, ClearingEmptiesTheIndexesToo) {
     SiteState site;
     site.appendPage("C:\\site\\p.htm");
-    site.appendResource("C:\\a.gif", "a.gif", kindImage);
+    site.appendResource("C:\\a.gif", "a.gif", ResourceKind::Image);
     EXPECT_TRUE(site.hasPage("c:\\site\\p.htm"));
     site.clearPages();
     site.clearResources();

@@ -43,12 +43,12 @@ TEST(ReplaceAll, CountsEachOriginalOccurrenceOnce) {
 }
 
 TEST(StripQuotes, TrimsSpacesAndOneQuoteEachEnd) {
-    EXPECT_EQ(stripQuotes("  \"a b\"  "), "a b");
-    EXPECT_EQ(stripQuotes("\"\"x\"\""), "\"x\"");
-    EXPECT_EQ(stripQuotes("a\"b"), "a\"b");
-    EXPECT_EQ(stripQuotes("'x'"), "'x'");
-    EXPECT_EQ(stripQuotes("\tx\t"), "\tx\t");
-    EXPECT_EQ(stripQuotes("\""), "");
+    EXPECT_EQ(stripQuotesView("  \"a b\"  "), "a b");
+    EXPECT_EQ(stripQuotesView("\"\"x\"\""), "\"x\"");
+    EXPECT_EQ(stripQuotesView("a\"b"), "a\"b");
+    EXPECT_EQ(stripQuotesView("'x'"), "'x'");
+    EXPECT_EQ(stripQuotesView("\tx\t"), "\tx\t");
+    EXPECT_EQ(stripQuotesView("\""), "");
 }
 
 TEST(AttributeValue, FollowsTheScanRules) {
@@ -126,8 +126,6 @@ TEST(FindNoCase, HandlesBoundaries) {
     EXPECT_EQ(findNoCase("abcABC", "abc", 1), 3u);
     EXPECT_EQ(findNoCase("abc", "abcd"), npos);
     EXPECT_EQ(findNoCase("abc", "c", 3), npos);
-    EXPECT_EQ(dropLastChars("abc", 1), "ab");
-    EXPECT_EQ(dropLastChars("abc", 3), "");
 }
 
 TEST(FindNoCase, ACaselessFirstCharacterFindsTheSameAsALetter) {

@@ -1,3 +1,4 @@
+#include "platform/DiskFiles.h"
 #include "ImagingTestSupport.h"
 #include "imaging/ConversionPrefetcher.h"
 #include "imaging/ImageDecode.h"
@@ -10,6 +11,8 @@
 
 namespace kestrim::test {
 namespace {
+
+platform::DiskFiles disk;
 
 using imaging::ConversionPrefetcher;
 using imaging::ImagingEngine;
@@ -54,12 +57,12 @@ protected:
     void expectSameAsPlain(const std::vector<std::pair<std::string, int>>& steps,
                            std::vector<PrefetchRequest> requests, unsigned workers,
                            std::uint64_t budget = imaging::runLookaheadBytes) {
-        ImagingEngine plain;
+        ImagingEngine plain(disk);
         std::vector<Outcome> expected;
         for (std::size_t i = 0; i < steps.size(); ++i)
             expected.push_back(loadAndSave(plain, dir, steps[i].first, steps[i].second, "plain" + std::to_string(i)));
-        ConversionPrefetcher prefetcher(std::move(requests), workers, budget);
-        ImagingEngine fed;
+        ConversionPrefetcher prefetcher(disk, std::move(requests), workers, budget);
+        ImagingEngine fed(disk);
         fed.UsePrefetcher(&prefetcher);
         for (std::size_t i = 0; i < steps.size(); ++i)
             EXPECT_EQ(loadAndSave(fed, dir, steps[i].first, steps[i].second, "fed" + std::to_string(i)), expected[i])
@@ -91,7 +94,7 @@ TEST_F(Prefetcher, GivesWhatTheEngineWouldCompute) {
 }
 
 TEST_F(Prefetcher, LoadIsMatchedOnTheBytesReadAtLoadTime) {
-    ConversionPrefetcher prefetcher({{photo, factor80}, {gif, factor80}}, 2, 2);
+    ConversionPrefetcher prefetcher(disk, {{photo, factor80}, {gif, factor80}}, 2, 2);
     const std::string photoBytes = dir.read("photo.jpg");
     EXPECT_EQ(prefetcher.takeLoad(photo, imaging::fileStampOf(photoBytes)), 0);
     EXPECT_TRUE(prefetcher.encodedForLastLoad(factor80));
@@ -121,8 +124,8 @@ TEST_F(Prefetcher, LaterRequestsOfAPathGiveWhatTheEngineWouldCompute) {
 TEST_F(Prefetcher, FileChangedBetweenItsRequestsIsDecodedAfresh) {
     for (unsigned workers : {0u, 2u}) {
         const std::string original = dir.read("photo.jpg");
-        ConversionPrefetcher prefetcher({{photo, factor40}, {photo, factor80}}, workers, imaging::runLookaheadBytes);
-        ImagingEngine fed, plain;
+        ConversionPrefetcher prefetcher(disk, {{photo, factor40}, {photo, factor80}}, workers, imaging::runLookaheadBytes);
+        ImagingEngine fed(disk), plain(disk);
         fed.UsePrefetcher(&prefetcher);
         ASSERT_EQ(loadAndSave(fed, dir, photo, factor40, "fed40.jpg"), loadAndSave(plain, dir, photo, factor40, "plain40.jpg"));
         writeJpeg(photo, {.width = 160, .height = 90, .quality = 70});
@@ -137,8 +140,8 @@ TEST_F(Prefetcher, FileChangedBetweenItsRequestsIsDecodedAfresh) {
 TEST_F(Prefetcher, FileChangedToTheSameLengthIsDecodedAfresh) {
     const std::string original = dir.read("photo.jpg");
     for (const std::size_t at : {original.size() / 3, original.size() / 2, original.size() - 3}) {
-        ConversionPrefetcher prefetcher({{photo, factor40}, {photo, factor80}}, 2, imaging::runLookaheadBytes);
-        ImagingEngine fed, plain;
+        ConversionPrefetcher prefetcher(disk, {{photo, factor40}, {photo, factor80}}, 2, imaging::runLookaheadBytes);
+        ImagingEngine fed(disk), plain(disk);
         fed.UsePrefetcher(&prefetcher);
         ASSERT_EQ(loadAndSave(fed, dir, photo, factor40, "fed40.jpg"), loadAndSave(plain, dir, photo, factor40, "plain40.jpg"));
         std::string changed = original;
@@ -173,14 +176,14 @@ TEST_F(Prefetcher, LargeFileGivesWhatTheEngineWouldCompute) {
 // picture loaded: that picture's pixels are gone, and only the encoding made from it is written.
 TEST_F(Prefetcher, LargeFileChangedAfterItsLoadIsNotTakenForIt) {
     const std::string large = writeLargeJpeg(dir, "large.jpg", {.width = 300, .height = 200, .quality = 92});
-    ImagingEngine plain;
+    ImagingEngine plain(disk);
     ASSERT_EQ(plain.LoadFile(large), 0);
     ASSERT_EQ(plain.SaveFile(dir.path("plain.jpg"), imaging::formatJpeg, 24, factor80, false), 0);
     for (unsigned workers : {0u, 2u}) {
         SCOPED_TRACE(workers);
         writeLargeJpeg(dir, "large.jpg", {.width = 300, .height = 200, .quality = 92});
-        ConversionPrefetcher prefetcher({{large, factor80}}, workers, imaging::runLookaheadBytes);
-        ImagingEngine fed;
+        ConversionPrefetcher prefetcher(disk, {{large, factor80}}, workers, imaging::runLookaheadBytes);
+        ImagingEngine fed(disk);
         fed.UsePrefetcher(&prefetcher);
         ASSERT_EQ(fed.LoadFile(large), 0);
         writeLargeJpeg(dir, "large.jpg", {.width = 120, .height = 80, .quality = 60});
@@ -194,8 +197,8 @@ TEST_F(Prefetcher, LargeFileChangedAfterItsLoadIsNotTakenForIt) {
 }
 
 TEST_F(Prefetcher, HeldImageIsDecodedWhenAskedFor) {
-    ConversionPrefetcher prefetcher({{photo, factor80}}, 1, imaging::runLookaheadBytes);
-    ImagingEngine fed, plain;
+    ConversionPrefetcher prefetcher(disk, {{photo, factor80}}, 1, imaging::runLookaheadBytes);
+    ImagingEngine fed(disk), plain(disk);
     fed.UsePrefetcher(&prefetcher);
     ASSERT_EQ(fed.LoadFile(photo), 0);
     ASSERT_EQ(plain.LoadFile(photo), 0);
@@ -205,11 +208,11 @@ TEST_F(Prefetcher, HeldImageIsDecodedWhenAskedFor) {
 }
 
 TEST_F(Prefetcher, ImageSetFromElsewhereIsEncodedByTheEngine) {
-    ConversionPrefetcher prefetcher({{photo, factor80}}, 1, 1);
-    ImagingEngine fed;
+    ConversionPrefetcher prefetcher(disk, {{photo, factor80}}, 1, 1);
+    ImagingEngine fed(disk);
     fed.UsePrefetcher(&prefetcher);
     ASSERT_EQ(fed.LoadFile(photo), 0);
-    ImagingEngine other;
+    ImagingEngine other(disk);
     ASSERT_EQ(other.LoadFile(gif), 0);
     fed.SetImageHandle(other.ImageHandle());
     ASSERT_EQ(fed.SaveFile(dir.path("fed.jpg"), imaging::formatJpeg, 24, factor80, false), 0);
@@ -219,8 +222,8 @@ TEST_F(Prefetcher, ImageSetFromElsewhereIsEncodedByTheEngine) {
 
 TEST_F(Prefetcher, StopsWithWorkStillQueued) {
     std::vector<PrefetchRequest> many(40, PrefetchRequest{photo, factor80});
-    ConversionPrefetcher prefetcher(std::move(many), 2, 4);
-    ImagingEngine fed;
+    ConversionPrefetcher prefetcher(disk, std::move(many), 2, 4);
+    ImagingEngine fed(disk);
     fed.UsePrefetcher(&prefetcher);
     EXPECT_EQ(fed.LoadFile(photo), 0);
     // Leaving the scope must join the workers without running the other 39.
@@ -237,8 +240,8 @@ TEST_F(Prefetcher, LookAheadIsBoundedInBytes) {
         requests.push_back({large, factor80});
         requests.push_back({photo, factor80});
     }
-    ConversionPrefetcher prefetcher(requests, 3, largeCost);
-    ImagingEngine fed;
+    ConversionPrefetcher prefetcher(disk, requests, 3, largeCost);
+    ImagingEngine fed(disk);
     fed.UsePrefetcher(&prefetcher);
     for (const auto& request : requests)
         ASSERT_EQ(fed.LoadFile(request.path), 0);

@@ -1,4 +1,5 @@
 // Damaged and hostile files must come back as a status: no crash, no hang, no huge allocation.
+#include "platform/DiskFiles.h"
 #include "ImagingTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -7,10 +8,12 @@
 namespace kestrim::test {
 namespace {
 
+platform::DiskFiles disk;
+
 using imaging::ImagingEngine;
 
 int loadBytes(const TempDir& dir, const std::string& bytes) {
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     return engine.LoadFile(dir.write("x.img", bytes));
 }
 
@@ -67,7 +70,7 @@ TEST(CorruptInput, HugeDeclaredSizesAreRefusedBeforeDecoding) {
         put16(big, sof + 5, c.height, true);
         put16(big, sof + 7, c.width, true);
         EXPECT_EQ(loadBytes(dir, big), imaging::errorTooLarge) << c.width;
-        ImagingEngine engine;
+        ImagingEngine engine(disk);
         ASSERT_EQ(engine.QueryFile(dir.write("q.jpg", big)), 0) << "facts need no pixels";
         EXPECT_EQ(engine.FileWidth(), c.width);
 
@@ -90,7 +93,7 @@ TEST(CorruptInput, GarbageAfterTheSignatureIsRefused) {
         c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
     EXPECT_NE(loadBytes(dir, "GIF89a" + noise), 0);
     EXPECT_NE(loadBytes(dir, "\xFF\xD8\xFF" + noise), 0);
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     EXPECT_NE(engine.QueryFile(dir.write("g.gif", "GIF87a" + noise)), imaging::errorUnknownFormat);
 }
 
@@ -110,7 +113,7 @@ TEST(CorruptInput, FlippedBytesNeverCrash) {
             std::string bytes = original;
             for (int flips = 0; flips < 1 + round % 6; ++flips)
                 bytes[3 + next() % (bytes.size() - 3)] = static_cast<char>(next());
-            ImagingEngine engine;
+            ImagingEngine engine(disk);
             const std::string path = dir.write("f.img", bytes);
             engine.QueryFile(path);
             if (engine.LoadFile(path) == 0) {

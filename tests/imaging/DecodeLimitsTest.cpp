@@ -1,5 +1,6 @@
 // What a decode may cost is bounded from the header: memory by bytes, progressive work by scans
 // times picture size. Pictures over the limits are refused as too large, before the cost is paid.
+#include "platform/DiskFiles.h"
 #include "ImagingTestSupport.h"
 #include "imaging/ImageDecode.h"
 #include "tests/support/TempDir.h"
@@ -10,6 +11,8 @@
 
 namespace kestrim::test {
 namespace {
+
+platform::DiskFiles disk;
 
 using imaging::DecodeLimits;
 using imaging::DecodedImage;
@@ -44,7 +47,7 @@ TEST(DecodeLimits, ATinyGifClaimingAHugeScreenIsRefusedUnallocated) {
     const long before = peakRssKb();
     EXPECT_EQ(decode(gif), imaging::errorTooLarge);
     TempDir dir;
-    imaging::ImagingEngine engine;
+    imaging::ImagingEngine engine(disk);
     EXPECT_EQ(engine.LoadFile(dir.write("huge.gif", gif)), imaging::errorTooLarge);
     EXPECT_LT(peakRssKb() - before, 32 * 1024);
     ASSERT_EQ(engine.QueryFile(dir.path("huge.gif")), 0) << "its facts are still read";

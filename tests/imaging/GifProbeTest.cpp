@@ -1,3 +1,4 @@
+#include "platform/DiskFiles.h"
 #include "imaging/FileBytes.h"
 #include "imaging/GifProbe.h"
 #include "tests/support/ImageFixtures.h"
@@ -11,6 +12,8 @@
 
 namespace kestrim::test {
 namespace {
+
+platform::DiskFiles disk;
 
 using imaging::isAnimatedGif;
 using imaging::probeGifTransparency;
@@ -62,7 +65,7 @@ TEST(GifProbe, AnswersTheTransparentColourOfTheFirstImage) {
         {"GIF87a holding a control block", old, bytesOf(global[5])},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(probeGifTransparency(writeGif(dir.path("p.gif"), c.options)), c.answer) << c.name;
+        EXPECT_EQ(probeGifTransparency(disk, writeGif(dir.path("p.gif"), c.options)), c.answer) << c.name;
 }
 
 TEST(GifProbe, AnswersEmptyForFilesWithoutAFirstControlBlock) {
@@ -85,7 +88,7 @@ TEST(GifProbe, AnswersEmptyForFilesWithoutAFirstControlBlock) {
         dir.system(),
     };
     for (const std::string& path : cases)
-        EXPECT_EQ(probeGifTransparency(path), "") << path;
+        EXPECT_EQ(probeGifTransparency(disk, path), "") << path;
 }
 
 TEST(GifProbe, TruncatedAndLyingFilesReadAsZeros) {
@@ -94,15 +97,15 @@ TEST(GifProbe, TruncatedAndLyingFilesReadAsZeros) {
     // Every prefix: nothing crashes; once the control block's index is in, the answer is the
     // table entry, read as zeros where the file has ended.
     for (std::size_t length = 0; length <= full.size(); ++length) {
-        const std::string answer = probeGifTransparency(dir.write("t.gif", full.substr(0, length)));
+        const std::string answer = probeGifTransparency(disk, dir.write("t.gif", full.substr(0, length)));
         EXPECT_TRUE(answer.empty() || answer.size() == 3) << length;
     }
     // A screen that claims a 256-colour table, then a control block, then the end of the file.
     const std::string lying = std::string("GIF89a\x01\x00\x01\x00\xF7\x00\x00", 13) + std::string(9, '\x21');
-    EXPECT_EQ(probeGifTransparency(dir.write("l.gif", lying)), "");
+    EXPECT_EQ(probeGifTransparency(disk, dir.write("l.gif", lying)), "");
     const std::string cut = std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) +
                             "\x01\x02\x03\x04\x05\x06" + std::string("\x21\xF9\x04\x01\x00\x00\x01", 7);
-    EXPECT_EQ(probeGifTransparency(dir.write("c.gif", cut)), "\x04\x05\x06");
+    EXPECT_EQ(probeGifTransparency(disk, dir.write("c.gif", cut)), "\x04\x05\x06");
 }
 
 TEST(GifProbe, TellsAnimatedGifsApart) {
@@ -114,14 +117,14 @@ TEST(GifProbe, TellsAnimatedGifsApart) {
     animated.frames[0].interlaced = true;
     animated.frames[1].control = true;
     const std::string animatedBytes = makeGif(animated);
-    EXPECT_TRUE(isAnimatedGif(dir.write("a.gif", animatedBytes)));
-    EXPECT_FALSE(isAnimatedGif(writeGif(dir.path("s.gif"), transparentGif(1))));
-    EXPECT_FALSE(isAnimatedGif(writeJpeg(dir.path("j.gif"), JpegOptions{})));
-    EXPECT_FALSE(isAnimatedGif(dir.path("missing.gif")));
+    EXPECT_TRUE(isAnimatedGif(disk, dir.write("a.gif", animatedBytes)));
+    EXPECT_FALSE(isAnimatedGif(disk, writeGif(dir.path("s.gif"), transparentGif(1))));
+    EXPECT_FALSE(isAnimatedGif(disk, writeJpeg(dir.path("j.gif"), JpegOptions{})));
+    EXPECT_FALSE(isAnimatedGif(disk, dir.path("missing.gif")));
     // Cut inside the second frame's descriptor: its separator is already there.
     const std::size_t second = animatedBytes.find('\x2C', animatedBytes.find("\x21\xF9"));
-    EXPECT_TRUE(isAnimatedGif(dir.write("cut.gif", animatedBytes.substr(0, second + 3))));
-    EXPECT_FALSE(isAnimatedGif(dir.write("cut1.gif", animatedBytes.substr(0, second - 8))));
+    EXPECT_TRUE(isAnimatedGif(disk, dir.write("cut.gif", animatedBytes.substr(0, second + 3))));
+    EXPECT_FALSE(isAnimatedGif(disk, dir.write("cut1.gif", animatedBytes.substr(0, second - 8))));
 }
 
 // A first image far larger than the reader's chunks, so that the walk to the second one reads
@@ -135,17 +138,17 @@ TEST(GifProbe, WalksLargeFramesAndAnswersBothQuestionsFromOneReader) {
     large.frames.resize(2);
     large.frames[1].control = large.frames[1].transparent = true;
     const std::string animated = dir.write("big.gif", makeGif(large));
-    ASSERT_GT(imaging::readFilePrefix(animated, 1 << 20)->size(), 200'000u);
+    ASSERT_GT(imaging::readFilePrefix(disk, animated, 1 << 20)->size(), 200'000u);
     large.frames.resize(1);
     const std::string still = dir.write("still.gif", makeGif(large));
     for (const auto& [path, isAnimated] : {std::pair{animated, true}, std::pair{still, false}}) {
-        EXPECT_EQ(isAnimatedGif(path), isAnimated) << path;
-        imaging::GifBlockReader gif(path);
+        EXPECT_EQ(isAnimatedGif(disk, path), isAnimated) << path;
+        imaging::GifBlockReader gif(disk, path);
         EXPECT_EQ(probeGifTransparency(gif), "") << path;
         gif.rewind();
         EXPECT_EQ(isAnimatedGif(gif), isAnimated) << path;
     }
-    imaging::GifBlockReader transparent(writeGif(dir.path("t.gif"), transparentGif(1)));
+    imaging::GifBlockReader transparent(disk, writeGif(dir.path("t.gif"), transparentGif(1)));
     EXPECT_EQ(probeGifTransparency(transparent).size(), 3u);
     transparent.rewind();
     EXPECT_FALSE(isAnimatedGif(transparent));
@@ -155,9 +158,9 @@ TEST(GifProbe, WalksLargeFramesAndAnswersBothQuestionsFromOneReader) {
 TEST(GifProbe, AFifoNamedLikeAPictureIsReadAsAnEmptyFile) {
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.hostPath("x.gif").c_str(), 0600), 0);
-    EXPECT_EQ(probeGifTransparency(dir.path("x.gif")), "");
-    EXPECT_FALSE(isAnimatedGif(dir.path("x.gif")));
-    EXPECT_FALSE(imaging::readFilePrefix(dir.path("x.gif"), 16));
+    EXPECT_EQ(probeGifTransparency(disk, dir.path("x.gif")), "");
+    EXPECT_FALSE(isAnimatedGif(disk, dir.path("x.gif")));
+    EXPECT_FALSE(imaging::readFilePrefix(disk, dir.path("x.gif"), 16));
 }
 #endif
 

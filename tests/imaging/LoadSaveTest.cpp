@@ -1,3 +1,4 @@
+#include "platform/DiskFiles.h"
 #include "ImagingTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -5,6 +6,8 @@
 
 namespace kestrim::test {
 namespace {
+
+platform::DiskFiles disk;
 
 using imaging::ImagingEngine;
 
@@ -28,7 +31,7 @@ TEST(LoadFile, GifFirstFrameInItsPaletteColoursWithTransparencyOnWhite) {
     options.frames.push_back(second);
     for (bool interlaced : {false, true}) {
         options.frames[0].interlaced = interlaced;
-        ImagingEngine engine;
+        ImagingEngine engine(disk);
         ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), options)), 0);
         const auto& image = *engine.ImageHandle();
         ASSERT_EQ(image.width, 6);
@@ -50,7 +53,7 @@ TEST(LoadFile, GifFrameSmallerThanTheScreenSitsOnWhiteInItsLocalColours) {
     frame.localColours = 2;
     frame.localPalette = {{1, 2, 3}, {4, 5, 6}};
     frame.indices.assign(8, 1);
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), options)), 0);
     const auto& image = *engine.ImageHandle();
     EXPECT_EQ(pixelOf(image, 2, 3), (Rgb{4, 5, 6}));
@@ -71,7 +74,7 @@ TEST(LoadFile, JpegColourModelsDecodeToTheSamePicture) {
         JpegOptions options;
         options.width = 48, options.height = 40, options.quality = 95, options.colour = c.colour,
         options.progressive = c.progressive;
-        ImagingEngine engine;
+        ImagingEngine engine(disk);
         ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("c.jpg"), options)), 0);
         const auto& image = *engine.ImageHandle();
         ASSERT_EQ(image.width, 48);
@@ -86,7 +89,7 @@ TEST(LoadFile, GreyJpegBecomesGreyRgb) {
     TempDir dir;
     JpegOptions options;
     options.colour = JpegColour::Grey, options.quality = 95;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("g.jpg"), options)), 0);
     const auto& image = *engine.ImageHandle();
     const Rgb marker = pixelOf(image, 1, 1); // red's luma, 299/1000 of 255
@@ -106,7 +109,7 @@ TEST(LoadFile, CmykWithoutAdobeMarkerIsReadAsPlainInk) {
     ASSERT_NE(app14, std::string::npos);
     const std::size_t length = (std::uint8_t(bytes[app14 + 2]) << 8) | std::uint8_t(bytes[app14 + 3]);
     bytes.erase(app14, 2 + length);
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.LoadFile(dir.write("plain.jpg", bytes)), 0);
     // Photoshop's "no ink" values read as full ink: the red block comes out black.
     EXPECT_TRUE(near(pixelOf(*engine.ImageHandle(), 1, 1), Rgb{0, 0, 0}, 12));
@@ -114,7 +117,7 @@ TEST(LoadFile, CmykWithoutAdobeMarkerIsReadAsPlainInk) {
 
 TEST(LoadFile, FailingLoadKeepsTheHeldImage) {
     TempDir dir;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
     const auto held = engine.ImageHandle();
     EXPECT_EQ(engine.LoadFile(dir.write("b.jpg", "plain text")), imaging::errorUnknownFormat);
@@ -131,7 +134,7 @@ TEST(SaveFile, UprightsEveryExifOrientation) {
     for (int orientation = 1; orientation <= 8; ++orientation) {
         JpegOptions options;
         options.width = 64, options.height = 48, options.exifOrientation = orientation;
-        ImagingEngine engine;
+        ImagingEngine engine(disk);
         ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), options)), 0);
         ASSERT_EQ(saveAt(engine, dir.path("out.jpg"), 90), 0);
         const RgbPicture out = decodeJpegPlain(dir.path("out.jpg"));
@@ -154,7 +157,7 @@ TEST(SaveFile, WritesBaselineFourTwoZeroJpegAtTheFactorsQuality) {
     JpegOptions options;
     options.width = 80, options.height = 60, options.quality = 98, options.exifOrientation = 1;
     const auto source = testPicture(80, 60);
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), options)), 0);
     for (int quality : {80, 40, 25}) {
         const std::string out = dir.path(std::to_string(quality).insert(0, 1, 'q') + ".jpg");
@@ -186,7 +189,7 @@ TEST(SaveFile, WritesAnEncodingLongerThanItsFirstBufferWhole) {
         state = state * 1664525u + 1013904223u;
         image->rgb[i] = image->rgb[i + 1] = image->rgb[i + 2] = static_cast<std::uint8_t>(state >> 24);
     }
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     engine.SetImageHandle(image);
     ASSERT_EQ(saveAt(engine, dir.path("grain.jpg"), 100), 0);
     EXPECT_GT(dir.read("grain.jpg").size(), 300u * 200 * 3 / 6 + 16384);
@@ -203,7 +206,7 @@ TEST(SaveFile, CarriesTheIccProfileByteForByte) {
         profile[i] = static_cast<char>(i * 131 % 251);
     JpegOptions options;
     options.iccProfile = profile, options.colour = JpegColour::Cmyk;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.LoadFile(writeJpeg(dir.path("in.jpg"), options)), 0);
     ASSERT_EQ(saveAt(engine, dir.path("out.jpg"), 80), 0);
     const JpegFacts facts = readJpegFacts(dir.path("out.jpg"));
@@ -212,7 +215,7 @@ TEST(SaveFile, CarriesTheIccProfileByteForByte) {
 
 TEST(SaveFile, GifBecomesJpegAndGreyStaysGrey) {
     TempDir dir;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
     ASSERT_EQ(saveAt(engine, dir.path("a.jpg"), 80), 0);
     EXPECT_EQ(readJpegFacts(dir.path("a.jpg")).width, 32);
@@ -227,7 +230,7 @@ TEST(SaveFile, GifBecomesJpegAndGreyStaysGrey) {
 
 TEST(SaveFile, RefusesWhatItCannotWrite) {
     TempDir dir;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     const std::string target = dir.path("out.jpg");
     EXPECT_EQ(saveAt(engine, target, 80), imaging::errorNoImage);
     ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
@@ -245,7 +248,7 @@ TEST(SaveFile, RefusesWhatItCannotWrite) {
 
 TEST(ImageHandle, SharesTheImageBetweenEnginesAndEmpties) {
     TempDir dir;
-    ImagingEngine original, compressed;
+    ImagingEngine original(disk), compressed(disk);
     ASSERT_EQ(original.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
     compressed.SetImageHandle(original.ImageHandle());
     ASSERT_EQ(original.LoadFile(writeJpeg(dir.path("b.jpg"), JpegOptions{})), 0);

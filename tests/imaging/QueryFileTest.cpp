@@ -1,3 +1,4 @@
+#include "platform/DiskFiles.h"
 #include "ImagingTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -5,6 +6,8 @@
 
 namespace kestrim::test {
 namespace {
+
+platform::DiskFiles disk;
 
 using imaging::ImagingEngine;
 
@@ -17,7 +20,7 @@ TEST(QueryFile, ReportsSizeAndBytesOfGifAndJpegByContent) {
     // Names that lie about the format: the content decides.
     const std::string jpegPath = writeJpeg(dir.path("photo.gif"), jpeg);
     const std::string gifPath = writeGif(dir.path("logo.jpg"), gif);
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.QueryFile(jpegPath), 0);
     EXPECT_EQ(engine.FileWidth(), 70);
     EXPECT_EQ(engine.FileHeight(), 33);
@@ -33,7 +36,7 @@ TEST(QueryFile, GifSizeIsTheLogicalScreenUnlessThatIsEmpty) {
     GifOptions gif;
     gif.width = 50, gif.height = 40;
     gif.frames[0].left = 5, gif.frames[0].top = 6, gif.frames[0].width = 10, gif.frames[0].height = 8;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.QueryFile(writeGif(dir.path("a.gif"), gif)), 0);
     EXPECT_EQ(engine.FileWidth(), 50);
     EXPECT_EQ(engine.FileHeight(), 40);
@@ -56,7 +59,7 @@ TEST(QueryFile, JpegSizeIsTheUprightSize) {
         JpegOptions options;
         options.width = 64, options.height = 48, options.exifOrientation = c.orientation,
         options.exifBigEndian = c.bigEndian;
-        ImagingEngine engine;
+        ImagingEngine engine(disk);
         ASSERT_EQ(engine.QueryFile(writeJpeg(dir.path("o.jpg"), options)), 0);
         EXPECT_EQ(engine.FileWidth(), c.swapped ? 48 : 64) << c.orientation;
         EXPECT_EQ(engine.FileHeight(), c.swapped ? 64 : 48) << c.orientation;
@@ -68,14 +71,14 @@ TEST(QueryFile, ReadsPastALongHeader) {
     TempDir dir;
     JpegOptions options;
     options.width = 20, options.height = 10, options.iccProfile = std::string(600 * 1024, 'i');
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.QueryFile(writeJpeg(dir.path("icc.jpg"), options)), 0);
     EXPECT_EQ(engine.FileWidth(), 20);
 }
 
 TEST(QueryFile, RefusesOtherFormatsAndMissingFilesAndForgetsTheLastFacts) {
     TempDir dir;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     const std::string good = writeJpeg(dir.path("good.jpg"), JpegOptions{});
     struct Case {
         std::string path;
@@ -100,7 +103,7 @@ TEST(QueryFile, RefusesOtherFormatsAndMissingFilesAndForgetsTheLastFacts) {
 
 TEST(QueryFile, LeavesTheHeldImageAlone) {
     TempDir dir;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.LoadFile(writeGif(dir.path("a.gif"), GifOptions{})), 0);
     const auto held = engine.ImageHandle();
     JpegOptions other;

@@ -1,3 +1,4 @@
+#include "platform/DiskFiles.h"
 #include "ImagingTestSupport.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/Resample.h"
@@ -12,6 +13,8 @@
 
 namespace kestrim::test {
 namespace {
+
+platform::DiskFiles disk;
 
 using imaging::DecodedImage;
 using imaging::ImagingEngine;
@@ -31,7 +34,7 @@ bool holdsMarker(const std::string& bytes, unsigned char marker) {
 
 TEST(SaveOptions, ProgressiveWritesProgressiveScansAndPlainDoesNot) {
     TempDir dir;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     engine.SetImageHandle(std::make_shared<DecodedImage>(picture(160, 120)));
     ASSERT_EQ(engine.SaveFile(dir.path("p.jpg"), imaging::formatJpeg, 24, factor80, false, {.progressive = true}), 0);
     ASSERT_EQ(engine.SaveFile(dir.path("b.jpg"), imaging::formatJpeg, 24, factor80, false), 0);
@@ -46,7 +49,7 @@ TEST(SaveOptions, ProgressiveWritesProgressiveScansAndPlainDoesNot) {
 
 TEST(SaveOptions, ASizeResamplesTheHeldPictureAndKeepsItsLook) {
     TempDir dir;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     const auto held = std::make_shared<DecodedImage>(picture(400, 300));
     engine.SetImageHandle(held);
     ASSERT_EQ(engine.SaveFile(dir.path("s.jpg"), imaging::formatJpeg, 24, factor80, false, {.width = 100, .height = 75}),
@@ -111,7 +114,7 @@ TEST(LumaSsim, ALargePictureIsJudgedAtTheScaleTheEyeTakesItIn) {
 
 TEST(SaveOptions, TheGuardRefusesALineDrawingAndLetsAPhotoThrough) {
     TempDir dir;
-    ImagingEngine engine;
+    ImagingEngine engine(disk);
     ASSERT_EQ(engine.LoadFile(writeGif(dir.path("lines.gif"), lineArtGif(160, 120))), 0);
     const SaveOptions guarded{.minLumaSsim = imaging::visiblyEqualSsim};
     EXPECT_EQ(engine.SaveFile(dir.path("lines.jpg"), imaging::formatJpeg, 24, factor80, false, guarded),

@@ -1,3 +1,4 @@
+#include "platform/DiskFiles.h"
 #include "ImagingTestSupport.h"
 #include "imaging/ConversionPrefetcher.h"
 #include "imaging/JpegCodec.h"
@@ -11,6 +12,8 @@
 
 namespace kestrim::test {
 namespace {
+
+platform::DiskFiles disk;
 
 using imaging::ImagingEngine;
 
@@ -60,11 +63,11 @@ TEST(StripConversion, EngineGivesWhatAWholeDecodeGives) {
     for (unsigned workers : {0u, 1u, 2u}) {
         for (const auto& [name, bytes] : sampleFiles()) {
             const std::string path = dir.write(name + ".jpg", bytes);
-            ImagingEngine whole, strips;
+            ImagingEngine whole(disk), strips(disk);
             strips.setStripConversionBytes(0);
             std::optional<imaging::ConversionPrefetcher> prefetcher;
             if (workers > 0) {
-                prefetcher.emplace(std::vector<imaging::PrefetchRequest>{{path, factors[0]}, {path, factors[1]}},
+                prefetcher.emplace(disk, std::vector<imaging::PrefetchRequest>{{path, factors[0]}, {path, factors[1]}},
                                    workers - 1, imaging::runLookaheadBytes, 0);
                 strips.UsePrefetcher(&*prefetcher);
             }

@@ -1,4 +1,5 @@
-#include "platform/FileSystem.h"
+#include "platform/DiskFiles.h"
+#include "platform/HostSystem.h"
 #include "platform/FolderHandles.h"
 #include "platform/ProfileFile.h"
 #include "platform/NonLinkPaths.h"
@@ -23,11 +24,13 @@ namespace fs = std::filesystem;
 namespace kestrim::platform {
 namespace {
 
+DiskFiles disk;
+
 TEST(FileSystem, AtomicWriteReplacesWholeAndKeepsPermissions) {
     test::TempDir dir;
     const std::string page = dir.write("index.htm", "old text that is longer");
     fs::permissions(dir.hostPath("index.htm"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_TRUE(writeFileAtomic(page, "new"));
+    ASSERT_TRUE(disk.writeAtomic(page, "new"));
     EXPECT_EQ(dir.read("index.htm"), "new");
     EXPECT_EQ(fs::status(dir.hostPath("index.htm")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -37,8 +40,8 @@ TEST(FileSystem, AtomicWriteReplacesWholeAndKeepsPermissions) {
 TEST(FileSystem, FailedAtomicWriteLeavesTheTargetAlone) {
     test::TempDir dir;
     dir.makeDir("sub");
-    EXPECT_FALSE(writeFileAtomic(dir.path("sub"), "x"));
-    EXPECT_FALSE(writeFileAtomic(dir.path("missing\\page.htm"), "x"));
+    EXPECT_FALSE(disk.writeAtomic(dir.path("sub"), "x"));
+    EXPECT_FALSE(disk.writeAtomic(dir.path("missing\\page.htm"), "x"));
     EXPECT_TRUE(fs::is_directory(dir.hostPath("sub")));
 }
 
@@ -48,11 +51,11 @@ TEST(FileSystem, CopyReplacesAndKeepsTheModificationTime) {
     const std::string target = dir.write("b.gif", "older");
     const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(48);
     fs::last_write_time(dir.hostPath("a.gif"), stamp);
-    ASSERT_TRUE(copyFile(source, target));
+    ASSERT_TRUE(disk.copy(source, target));
     EXPECT_EQ(dir.read("b.gif"), "GIF89a-data");
     EXPECT_EQ(fs::last_write_time(dir.hostPath("b.gif")), stamp);
-    EXPECT_FALSE(copyFile(dir.path("none.gif"), target));
-    EXPECT_TRUE(copyFile(source, source));
+    EXPECT_FALSE(disk.copy(dir.path("none.gif"), target));
+    EXPECT_TRUE(disk.copy(source, source));
     EXPECT_EQ(dir.read("a.gif"), "GIF89a-data");
 }
 
@@ -64,7 +67,7 @@ TEST(FileSystem, CopyKeepsEveryByteWhateverTheLength) {
         for (std::size_t i = 0; i < length; ++i)
             bytes[i] = static_cast<char>((i * 131) >> 7);
         const std::string source = dir.write("s.bin", bytes);
-        ASSERT_TRUE(copyFile(source, dir.path("t.bin"))) << length;
+        ASSERT_TRUE(disk.copy(source, dir.path("t.bin"))) << length;
         EXPECT_TRUE(dir.read("t.bin") == bytes) << length;
     }
 }
@@ -72,26 +75,26 @@ TEST(FileSystem, CopyKeepsEveryByteWhateverTheLength) {
 TEST(FileSystem, ExistenceTestsTellFilesFromDirectories) {
     test::TempDir dir;
     const std::string file = dir.write("a.htm", "x");
-    EXPECT_TRUE(canOpenFile(file));
-    EXPECT_FALSE(canOpenFile(dir.system()));
-    EXPECT_TRUE(listingFindsName(dir.system()));
-    EXPECT_TRUE(listingFindsName(dir.path("?.htm")));
-    EXPECT_FALSE(listingFindsName(dir.path("a.htm\\")));
-    EXPECT_EQ(fileLength(file), 1u);
-    EXPECT_FALSE(fileLength(dir.system()));
-    EXPECT_EQ(openableFileLength(file), 1u);
-    EXPECT_FALSE(openableFileLength(dir.system()));
-    EXPECT_FALSE(openableFileLength(dir.path("none.htm")));
+    EXPECT_TRUE(disk.canOpen(file));
+    EXPECT_FALSE(disk.canOpen(dir.system()));
+    EXPECT_TRUE(disk.listingFindsName(dir.system()));
+    EXPECT_TRUE(disk.listingFindsName(dir.path("?.htm")));
+    EXPECT_FALSE(disk.listingFindsName(dir.path("a.htm\\")));
+    EXPECT_EQ(disk.length(file), 1u);
+    EXPECT_FALSE(disk.length(dir.system()));
+    EXPECT_EQ(disk.openableLength(file), 1u);
+    EXPECT_FALSE(disk.openableLength(dir.system()));
+    EXPECT_FALSE(disk.openableLength(dir.path("none.htm")));
 }
 
 TEST(FileSystem, DirectoriesAndDeletion) {
     test::TempDir dir;
-    EXPECT_TRUE(makeDirectory(dir.path("new")));
-    EXPECT_FALSE(makeDirectory(dir.path("a\\b")));
-    EXPECT_TRUE(isDirectory(dir.path("new")));
-    EXPECT_FALSE(deleteFile(dir.path("new")));
-    EXPECT_TRUE(deleteFile(dir.write("x.txt", "1")));
-    EXPECT_FALSE(deleteFile(dir.path("x.txt")));
+    EXPECT_TRUE(disk.makeDirectory(dir.path("new")));
+    EXPECT_FALSE(disk.makeDirectory(dir.path("a\\b")));
+    EXPECT_TRUE(disk.isDirectory(dir.path("new")));
+    EXPECT_FALSE(disk.remove(dir.path("new")));
+    EXPECT_TRUE(disk.remove(dir.write("x.txt", "1")));
+    EXPECT_FALSE(disk.remove(dir.path("x.txt")));
 }
 
 TEST(FileSystem, OnlyDriveCIsAFixedDrive) {
@@ -142,7 +145,7 @@ TEST(FileSystem, ResolvedPathsInARunFollowLinksMadeSince) {
     fs::create_symlink(dir.hostPath("elsewhere/p.htm"), dir.hostPath("site/new.htm"));
     EXPECT_EQ(resolvedPath(dir.path("site/out/x.jpg")), real + "\\elsewhere\\x.jpg");
     EXPECT_EQ(resolvedPath(dir.path("site/new.htm")), real + "\\elsewhere\\p.htm");
-    ASSERT_TRUE(writeFileAtomic(dir.path("site/page.htm"), "y"));
+    ASSERT_TRUE(disk.writeAtomic(dir.path("site/page.htm"), "y"));
     EXPECT_EQ(resolvedPath(dir.path("site/page.htm")), real + "\\site\\page.htm");
     fs::remove(dir.hostPath("site/page.htm"));
     EXPECT_EQ(resolvedPath(dir.path("site/page.htm")), real + "\\site\\page.htm");
@@ -152,7 +155,7 @@ TEST(FileSystem, AtomicWriteThroughALinkKeepsTheLink) {
     test::TempDir dir;
     dir.write("real/p.htm", "old");
     fs::create_symlink("real/p.htm", dir.hostPath("p.htm"));
-    ASSERT_TRUE(writeFileAtomic(dir.path("p.htm"), "new"));
+    ASSERT_TRUE(disk.writeAtomic(dir.path("p.htm"), "new"));
     EXPECT_TRUE(fs::is_symlink(dir.hostPath("p.htm")));
     EXPECT_EQ(dir.read("real/p.htm"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.hostPath("real")), fs::directory_iterator()), 1);
@@ -178,7 +181,7 @@ TEST(FileSystem, AWriteIsNeverCarriedByALinkOutOfItsFolder) {
         const std::string link = std::string("site/out/") + c.name;
         fs::create_directories(dir.hostPath("site/out"));
         fs::create_symlink(c.leadsTo, dir.hostPath(link));
-        EXPECT_FALSE(writeFileAtomic(dir.path(link), "written by the run"));
+        EXPECT_FALSE(disk.writeAtomic(dir.path(link), "written by the run"));
         EXPECT_TRUE(fs::is_symlink(dir.hostPath(link)));
         EXPECT_EQ(dir.read("victim"), "the user's own file");
         EXPECT_EQ(dir.read("site/other/victim.htm"), "a page of another folder");
@@ -186,7 +189,7 @@ TEST(FileSystem, AWriteIsNeverCarriedByALinkOutOfItsFolder) {
 
         const std::string copied = link + ".copy";
         fs::create_symlink(c.leadsTo, dir.hostPath(copied));
-        ASSERT_TRUE(copyFile(dir.write("site/source.htm", "copied by the run"), dir.path(copied)));
+        ASSERT_TRUE(disk.copy(dir.write("site/source.htm", "copied by the run"), dir.path(copied)));
         EXPECT_FALSE(fs::is_symlink(dir.hostPath(copied)));
         EXPECT_EQ(dir.read(copied), "copied by the run");
         EXPECT_EQ(dir.read("victim"), "the user's own file");
@@ -201,11 +204,11 @@ TEST(FileSystem, TheLongestNameCanBeWrittenAndCopied) {
     const std::string longest = std::string(NAME_MAX - 4, 'p') + ".htm";
     const std::string page = dir.path("site/" + longest);
     dir.makeDir("site");
-    ASSERT_TRUE(writeFileAtomic(page, "first"));
-    ASSERT_TRUE(writeFileAtomic(page, "second"));
+    ASSERT_TRUE(disk.writeAtomic(page, "first"));
+    ASSERT_TRUE(disk.writeAtomic(page, "second"));
     EXPECT_EQ(dir.read("site/" + longest), "second");
     const std::string copy = std::string(NAME_MAX - 4, 'c') + ".bak";
-    ASSERT_TRUE(copyFile(page, dir.path("site/" + copy)));
+    ASSERT_TRUE(disk.copy(page, dir.path("site/" + copy)));
     EXPECT_EQ(dir.read("site/" + copy), "second");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.hostPath("site")), fs::directory_iterator()), 2);
 }
@@ -218,12 +221,12 @@ TEST(FileSystem, AFifoNamedLikeAFileIsNoFileAndNothingWaitsForIt) {
         SCOPED_TRACE(name);
         ASSERT_EQ(::mkfifo(dir.hostPath(name).c_str(), 0600), 0);
         const std::string path = dir.path(name);
-        EXPECT_FALSE(canOpenFile(path));
-        EXPECT_FALSE(fileLength(path));
-        EXPECT_FALSE(openableFileLength(path));
-        EXPECT_FALSE(readFileBytes(path));
+        EXPECT_FALSE(disk.canOpen(path));
+        EXPECT_FALSE(disk.length(path));
+        EXPECT_FALSE(disk.openableLength(path));
+        EXPECT_FALSE(disk.readBytes(path));
         EXPECT_FALSE(RegularFile(path).isOpen());
-        EXPECT_FALSE(copyFile(path, dir.path("copy")));
+        EXPECT_FALSE(disk.copy(path, dir.path("copy")));
         EXPECT_FALSE(dir.exists("copy"));
         std::string value;
         EXPECT_EQ(readProfileString("General", "SaveDir", "", value, 250, path), 0);
@@ -243,7 +246,7 @@ TEST(FolderHandles, OpensWhatWholePathsOpen) {
         std::vector<std::optional<std::string>> out;
         for (const char* name : {"a.htm", "sub\\b.htm", "sub\\c.htm", "sub", "gone\\x.htm", "sub\\..\\a.htm",
                                  "sub\\", "new\\d.htm"})
-            out.push_back(readFileBytes(dir.path(name)));
+            out.push_back(disk.readBytes(dir.path(name)));
         return out;
     };
     const auto plain = readAll();
@@ -259,11 +262,11 @@ TEST(FolderHandles, OpensWhatWholePathsOpen) {
         dir.write("sub\\c.htm", "C");
         {
             const FolderHandles inner;
-            EXPECT_EQ(readFileBytes(dir.path("sub\\c.htm")), "C");
+            EXPECT_EQ(disk.readBytes(dir.path("sub\\c.htm")), "C");
         }
         EXPECT_EQ(FolderHandles::active(), &folders);
-        EXPECT_EQ(readFileBytes(dir.path("new\\d.htm")), "D");
-        EXPECT_EQ(readFileBytes(dir.path("sub\\c.htm")), "C");
+        EXPECT_EQ(disk.readBytes(dir.path("new\\d.htm")), "D");
+        EXPECT_EQ(disk.readBytes(dir.path("sub\\c.htm")), "C");
     }
     EXPECT_EQ(FolderHandles::active(), nullptr);
 }
@@ -301,7 +304,7 @@ TEST(FolderHandles, HoldsAQuarterOfTheProcessLimitAtMost) {
         const FolderHandles folders;
         for (int round = 0; round < 2; ++round) {
             for (int i = 0; i < folderCount; ++i) {
-                EXPECT_EQ(readFileBytes(dir.path(folderName(i) + "\\p.htm")), std::to_string(i));
+                EXPECT_EQ(disk.readBytes(dir.path(folderName(i) + "\\p.htm")), std::to_string(i));
                 most = std::max(most, openHandleCount());
             }
         }

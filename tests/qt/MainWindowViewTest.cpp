@@ -1,7 +1,8 @@
-#include "core/AppPaths.h"
-#include "core/Settings.h"
-#include "ui/qt/MainWindowView.h"
-#include "ui/qt/QtDesktop.h"
+#include "platform/AppPaths.h"
+#include "platform/Settings.h"
+#include "platform/DiskFiles.h"
+#include "ui/qt/main/MainWindowView.h"
+#include "ui/qt/common/QtDesktop.h"
 
 #include "tests/support/GermanNumbers.h"
 #include "tests/support/ScriptedDesktop.h"
@@ -34,14 +35,14 @@ namespace {
 class MainWindowViewTest : public ::testing::Test {
 protected:
     MainWindowViewTest() {
-        appPaths().settingsPath = dir.path("Kestrim.ini");
+        platform::appPaths().settingsPath = dir.path("Kestrim.ini");
         model.load();
         view.refresh();
         view.show();
         view.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
     }
-    ~MainWindowViewTest() override { appPaths() = AppPaths{}; }
+    ~MainWindowViewTest() override { platform::appPaths() = platform::AppPaths{}; }
 
     template <typename W>
     W* find(const char* name) {
@@ -71,7 +72,8 @@ protected:
 
     test::TempDir dir;
     test::ScriptedDesktop desktop;
-    MainWindowModel model{desktop};
+    platform::DiskFiles files;
+    MainWindowModel model{desktop, files};
     MainWindowView view{model};
 };
 
@@ -94,7 +96,7 @@ TEST_F(MainWindowViewTest, ClicksReachTheModelAndItsAnswerIsShown) {
     EXPECT_TRUE(model.advanced.chkremoveimages.checked);
     EXPECT_FALSE(find<QCheckBox>("chklowsrc")->isChecked());
     EXPECT_FALSE(find<QCheckBox>("chkreplaceimage")->isChecked());
-    EXPECT_EQ(model.site().replaceOption, "remove");
+    EXPECT_EQ(model.processing.replaceOption, ReplaceOption::Remove);
 }
 
 TEST_F(MainWindowViewTest, OpeningASiteFillsTheList) {
@@ -113,11 +115,12 @@ TEST_F(MainWindowViewTest, OpeningASiteFillsTheList) {
 
 TEST(MainWindowViewOpenWhenShown, OpensThePageOnceTheWindowIsUp) {
     test::TempDir dir;
-    appPaths().settingsPath = dir.path("Kestrim.ini");
+    platform::appPaths().settingsPath = dir.path("Kestrim.ini");
     dir.write("site/index.htm", "<IMG SRC=a.gif>");
     dir.write("site/a.gif", std::string(40000, 'a'));
     test::ScriptedDesktop desktop;
-    MainWindowModel model{desktop};
+    platform::DiskFiles files;
+    MainWindowModel model{desktop, files};
     MainWindowView view{model};
     model.load();
     view.refresh();
@@ -132,7 +135,7 @@ TEST(MainWindowViewOpenWhenShown, OpensThePageOnceTheWindowIsUp) {
     view.show();
     QApplication::processEvents();
     EXPECT_EQ(desktop.hourglassCount, 1); // opened once
-    appPaths() = AppPaths{};
+    platform::appPaths() = platform::AppPaths{};
 }
 
 TEST_F(MainWindowViewTest, ASecondSiteOfTheSameLengthReplacesTheList) {
@@ -172,12 +175,12 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
     };
     click(1);
     click(2);
-    EXPECT_EQ(model.window.lstImages.selected, (std::vector<bool>{true, true, false, true, true}));
+    EXPECT_EQ(model.standard.lstImages.selected, (std::vector<bool>{true, true, false, true, true}));
     // The rows that processing reads follow the user's clicks.
     const auto rowMarks = [&] {
         std::vector<bool> marks;
-        for (const std::size_t slot : model.window.lstImages.itemData)
-            marks.push_back(model.site().resourceTable[slot].selected);
+        for (const std::size_t slot : model.standard.lstImages.itemData)
+            marks.push_back(model.site.resourceTable[slot].selected);
         return marks;
     };
     EXPECT_EQ(rowMarks(), (std::vector<bool>{true, true, false, true, true}));
@@ -187,9 +190,9 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
     // Leaving the box for the list lists the site again at the new mark: only 78 Kb is over 70.
     typeInto(find<QLineEdit>("txtmarksize"), "70");
     click(1);
-    EXPECT_EQ(model.window.lstImages.selected, (std::vector<bool>{false, true, false, true, false}));
-    EXPECT_EQ(shown(), model.window.lstImages.selected);
-    EXPECT_EQ(rowMarks(), model.window.lstImages.selected);
+    EXPECT_EQ(model.standard.lstImages.selected, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(shown(), model.standard.lstImages.selected);
+    EXPECT_EQ(rowMarks(), model.standard.lstImages.selected);
 
     // Clear empties the list; opening the same site again shows its lines and marks once more.
     QTest::mouseClick(find<QPushButton>("btnClear"), Qt::LeftButton);
@@ -246,7 +249,7 @@ TEST_F(MainWindowViewTest, ATabHeaderClickedFromATextBoxShowsItsOwnPage) {
 }
 
 TEST_F(MainWindowViewTest, TypingAfterOverwriteWasToggledKeepsEveryKey) {
-    writeSetting("General", "SaveDir", "old");
+    platform::writeSetting("General", "SaveDir", "old");
     showTab(1);
     auto* overwrite = find<QCheckBox>("chkoverwritehtml");
     QTest::mouseClick(overwrite, Qt::LeftButton);
@@ -257,7 +260,7 @@ TEST_F(MainWindowViewTest, TypingAfterOverwriteWasToggledKeepsEveryKey) {
     QTest::keyClicks(box, "out");
     EXPECT_EQ(box->text(), "out");
     QTest::mouseClick(find<QCheckBox>("chklowsrc"), Qt::LeftButton);
-    EXPECT_EQ(readSetting("General", "SaveDir"), "out");
+    EXPECT_EQ(platform::readSetting("General", "SaveDir"), "out");
 }
 
 TEST_F(MainWindowViewTest, TheMarkSizeBoxIsSelectedAtLoadAndByClear) {
@@ -274,7 +277,7 @@ TEST_F(MainWindowViewTest, ATypedSpeedIsKeptAndTheEstimateFollowsIt) {
     typeInto(speed->lineEdit(), "128");
     QTest::mouseClick(find<QListWidget>("lstImages")->viewport(), Qt::LeftButton);
     EXPECT_EQ(speed->currentText(), "128");
-    EXPECT_EQ(model.window.cmbSpeed.text, "128");
+    EXPECT_EQ(model.standard.cmbSpeed.text, "128");
     EXPECT_EQ(find<QLabel>("lbldowntime")->text(), "6.9 sec."); // 90000 bytes at 12.8 Kb a second
 }
 
@@ -287,13 +290,13 @@ TEST_F(MainWindowViewTest, TheEstimateReadsAndWritesADotUnderAGermanLocale) {
 }
 
 TEST_F(MainWindowViewTest, LeavingTheSaveDirectoryBoxIsCheckedBeforeTheClickThatLeftIt) {
-    writeSetting("General", "SaveDir", "old");
+    platform::writeSetting("General", "SaveDir", "old");
     showTab(1);
     auto* box = find<QLineEdit>("txtsavedir");
     typeInto(box, "typed");
     QTest::mouseClick(find<QCheckBox>("chkoverwritehtml"), Qt::LeftButton);
-    EXPECT_EQ(readSetting("General", "SaveDir"), "typed");
-    EXPECT_TRUE(model.window.chkoverwritehtml.checked);
+    EXPECT_EQ(platform::readSetting("General", "SaveDir"), "typed");
+    EXPECT_TRUE(model.advanced.chkoverwritehtml.checked);
     EXPECT_EQ(box->text(), "");
 }
 
@@ -305,7 +308,7 @@ TEST_F(MainWindowViewTest, ChoosingOtherPutsTheFocusInItsBox) {
     QTest::mouseClick(find<QRadioButton>("rbJpeg2"), Qt::LeftButton);
     QTest::keyClick(find<QRadioButton>("rbJpeg2"), Qt::Key_Down); // 50%
     QTest::keyClick(find<QRadioButton>("rbJpeg3"), Qt::Key_Down); // Other
-    EXPECT_EQ(model.advanced.rbJpeg.selected, MainWindowModel::otherOption);
+    EXPECT_EQ(model.advanced.rbJpeg.selected, otherOption);
     EXPECT_TRUE(find<QLineEdit>("txtOther")->hasFocus());
 }
 
@@ -323,7 +326,7 @@ TEST_F(MainWindowViewTest, ShowingTheOtherBoxLeavesTheFramesInPlace) {
 
 TEST_F(MainWindowViewTest, EnterOnAFocusedButtonPressesIt) {
     auto* clear = find<QPushButton>("btnClear");
-    model.window.lblSize.caption = "1,234";
+    model.standard.lblSize.caption = "1,234";
     view.refresh();
     clear->setFocus();
     QTest::keyClick(clear, Qt::Key_Return);
@@ -370,16 +373,17 @@ private:
 
 TEST(QtDesktopProgress, TheReportShowsUnderTheWindowsOwnTitle) {
     test::TempDir dir;
-    appPaths().settingsPath = dir.path("Kestrim.ini");
+    platform::appPaths().settingsPath = dir.path("Kestrim.ini");
     dir.write("site/index.htm", "<IMG SRC=a.jpg>");
     dir.write("site/a.jpg", "\xff\xd8\xff\xe0" + std::string(40000, 'a'));
     QWidget window;
     TitleAtEachBox desktop(&window, dir.hostPath("site/index.htm"));
-    MainWindowModel model(desktop);
+    platform::DiskFiles files;
+    MainWindowModel model(desktop, files);
     model.load();
     model.toolbarClick(1);
     model.btnKestrimClick();
-    appPaths() = AppPaths{};
+    platform::appPaths() = platform::AppPaths{};
     // a.jpg is a JPEG by its header that cannot be decoded: the list of what failed follows the
     // report, under the same title
     ASSERT_GE(desktop.titles.size(), 2u);

@@ -1,8 +1,9 @@
-#include "core/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "core/Paths.h"
 #include "platform/HostPath.h"
-#include "ui/qt/MainWindowView.h"
-#include "ui/qt/QtDesktop.h"
+#include "platform/DiskFiles.h"
+#include "ui/qt/main/MainWindowView.h"
+#include "ui/qt/common/QtDesktop.h"
 
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ScriptedDesktop.h"
@@ -37,7 +38,7 @@ using test::GifOptions;
 class ManualTabView : public ::testing::Test {
 protected:
     ManualTabView() {
-        appPaths().settingsPath = dir.path("Kestrim.ini");
+        platform::appPaths().settingsPath = dir.path("Kestrim.ini");
         dir.makeDir("site/images");
         dir.write("site/index.htm", "<IMG SRC=\"images/before.gif\"><IMG SRC=\"images/photo.jpg\">"
                                     "<IMG SRC=\"images/after.gif\"><IMG SRC=\"images/notes.gif\"><IMG SRC=last.jpg>");
@@ -58,7 +59,7 @@ protected:
         view.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
     }
-    ~ManualTabView() override { appPaths() = AppPaths{}; }
+    ~ManualTabView() override { platform::appPaths() = platform::AppPaths{}; }
 
     template <typename W>
     W* find(const char* name) {
@@ -71,7 +72,8 @@ protected:
 
     test::TempDir dir;
     test::ScriptedDesktop desktop;
-    MainWindowModel model{desktop};
+    platform::DiskFiles files;
+    MainWindowModel model{desktop, files};
     MainWindowView view{model};
 };
 
@@ -81,8 +83,8 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     desktop.messages.clear();
     click("btnManual");
     auto* tabs = find<QTabWidget>("SSTab1");
-    EXPECT_EQ(tabs->currentIndex(), MainWindowModel::tabManual);
-    EXPECT_TRUE(tabs->isTabVisible(MainWindowModel::tabManual));
+    EXPECT_EQ(tabs->currentIndex(), tabManual);
+    EXPECT_TRUE(tabs->isTabVisible(tabManual));
     EXPECT_EQ(text("lblorigwidth"), "Width : 600");
     EXPECT_EQ(text("lblorigheight"), "Height : 450");
     EXPECT_EQ(text("lblorigsize"), "Bytes :  " + std::to_string(dir.read("site/images/photo.jpg").size()));
@@ -123,7 +125,7 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     EXPECT_TRUE(desktop.messages.empty());
     click("btnnext");
     EXPECT_EQ(desktop.captions(), (std::vector<std::string>{"Kestrim No Images Left", "Kestrim Site Busted!"}));
-    EXPECT_EQ(tabs->currentIndex(), MainWindowModel::tabStandard);
+    EXPECT_EQ(tabs->currentIndex(), tabStandard);
     EXPECT_EQ(find<QWidget>("Lead1")->size(), QSize(0, 0));
     EXPECT_EQ(text("lblorigwidth"), "Width : ");
     EXPECT_NE(dir.read("site/SmallVersion/index.htm").find("images/photoKS.jpg"), std::string::npos);
@@ -159,10 +161,10 @@ TEST_F(ManualTabView, TheOtherBoxTakesANewValueEachTime) {
     };
     desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
     click("Toolbar1_1");
-    find<QTabWidget>("SSTab1")->setCurrentIndex(MainWindowModel::tabAdvanced);
+    find<QTabWidget>("SSTab1")->setCurrentIndex(tabAdvanced);
     click("rbJpeg4");
     QTest::keyClicks(find<QLineEdit>("txtOther"), "65");
-    find<QTabWidget>("SSTab1")->setCurrentIndex(MainWindowModel::tabStandard);
+    find<QTabWidget>("SSTab1")->setCurrentIndex(tabStandard);
     click("btnManual");
     EXPECT_EQ(quality(), 65);
     EXPECT_TRUE(find<QRadioButton>("rbcompress4")->isChecked());

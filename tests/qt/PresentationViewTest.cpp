@@ -1,7 +1,7 @@
-#include "ui/CreditsWindowModel.h"
-#include "ui/qt/CreditsView.h"
-#include "ui/qt/LogoStrip.h"
-#include "ui/qt/QtDesktop.h"
+#include "ui/credits/CreditsWindowModel.h"
+#include "ui/qt/credits/CreditsView.h"
+#include "ui/qt/main/LogoStrip.h"
+#include "ui/qt/common/QtDesktop.h"
 
 #include "tests/support/ScriptedDesktop.h"
 

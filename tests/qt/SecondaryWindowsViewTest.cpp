@@ -1,8 +1,9 @@
-#include "core/AppPaths.h"
-#include "core/Settings.h"
-#include "ui/qt/MainWindowView.h"
-#include "ui/qt/QtDesktop.h"
-#include "ui/qt/WindowViews.h"
+#include "platform/AppPaths.h"
+#include "platform/Settings.h"
+#include "platform/DiskFiles.h"
+#include "ui/qt/main/MainWindowView.h"
+#include "ui/qt/common/QtDesktop.h"
+#include "ui/qt/common/WindowViews.h"
 
 #include "tests/support/TempDir.h"
 
@@ -37,7 +38,7 @@ class RecordingDesktop : public QtDesktop {
 class SecondaryWindowsView : public ::testing::Test {
   protected:
     SecondaryWindowsView() : startedIn(std::filesystem::current_path()) {
-        appPaths().settingsPath = dir.path("Kestrim.ini");
+        platform::appPaths().settingsPath = dir.path("Kestrim.ini");
         dir.makeDir("site/pages");
         dir.makeDir("out");
         // The chooser's lists start in the process's current directory.
@@ -51,7 +52,7 @@ class SecondaryWindowsView : public ::testing::Test {
     }
     ~SecondaryWindowsView() override {
         std::filesystem::current_path(startedIn);
-        appPaths() = AppPaths{};
+        platform::appPaths() = platform::AppPaths{};
     }
 
     template <typename W> W* find(QWidget* within, const char* name) {
@@ -67,7 +68,7 @@ class SecondaryWindowsView : public ::testing::Test {
         return options;
     }
     QWidget* openSaveChooser() {
-        find<QTabWidget>(&view, "SSTab1")->setCurrentIndex(MainWindowModel::tabAdvanced);
+        find<QTabWidget>(&view, "SSTab1")->setCurrentIndex(tabAdvanced);
         QTest::mouseClick(find<QToolButton>(&view, "picGetdir"), Qt::LeftButton);
         QWidget* chooser = window("frmSelectdir");
         EXPECT_TRUE(chooser && chooser->isVisible());
@@ -95,7 +96,8 @@ class SecondaryWindowsView : public ::testing::Test {
     std::filesystem::path startedIn;
     test::TempDir dir;
     RecordingDesktop desktop;
-    MainWindowModel model{desktop};
+    platform::DiskFiles files;
+    MainWindowModel model{desktop, files};
     MainWindowView view{model};
 };
 
@@ -109,8 +111,8 @@ TEST_F(SecondaryWindowsView, OptionsOpensFromTheToolbarAndOkStoresTheWholeSite) 
     QTest::mouseClick(find<QPushButton>(options, "btnOkay"), Qt::LeftButton);
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_FALSE(options->isVisible());
-    EXPECT_EQ(readSetting("General", "WhatToBust"), "All");
-    EXPECT_EQ(model.site().whatToBust, "All");
+    EXPECT_EQ(platform::readSetting("General", "WhatToBust"), "All");
+    EXPECT_EQ(model.processing.whatToBust, CrawlScope::WholeSite);
     EXPECT_TRUE(view.isVisible());
 }
 
@@ -123,8 +125,8 @@ TEST_F(SecondaryWindowsView, OptionsCancelStoresNothing) {
     QTest::mouseClick(find<QPushButton>(options, "btnCancel"), Qt::LeftButton);
     EXPECT_FALSE(options->isVisible());
     EXPECT_FALSE(model.options.isOpen());
-    EXPECT_EQ(readSetting("Animations", "Splash"), "");
-    EXPECT_EQ(readSetting("General", "OpenOption"), "");
+    EXPECT_EQ(platform::readSetting("Animations", "Splash"), "");
+    EXPECT_EQ(platform::readSetting("General", "OpenOption"), "");
 }
 
 TEST_F(SecondaryWindowsView, TheSaveFolderButtonOpensTheChooserOnTop) {
@@ -149,8 +151,8 @@ TEST_F(SecondaryWindowsView, AChosenSaveDirectoryReachesTheMainWindow) {
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_EQ(find<QLineEdit>(&view, "txtsavedir")->text().toStdString(), dir.hostPath("out"));
-    EXPECT_EQ(find<QTabWidget>(&view, "SSTab1")->currentIndex(), MainWindowModel::tabAdvanced);
-    EXPECT_EQ(readSetting("General", "SaveDir"), dir.hostPath("out"));
+    EXPECT_EQ(find<QTabWidget>(&view, "SSTab1")->currentIndex(), tabAdvanced);
+    EXPECT_EQ(platform::readSetting("General", "SaveDir"), dir.hostPath("out"));
 
     chooser = openSaveChooser();
     QTest::mouseClick(find<QPushButton>(chooser, "btnCancel"), Qt::LeftButton);
@@ -168,7 +170,7 @@ TEST_F(SecondaryWindowsView, TheOptionsFolderButtonFillsItsDefaultDirectory) {
     QTest::mouseClick(find<QPushButton>(chooser, "btnSelectdon"), Qt::LeftButton);
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_EQ(find<QLineEdit>(options, "txtDefaultdir")->text().toStdString(), dir.hostPath("site"));
-    EXPECT_EQ(readSetting("General", "HTMLDir"), "");
+    EXPECT_EQ(platform::readSetting("General", "HTMLDir"), "");
 }
 
 TEST_F(SecondaryWindowsView, EveryControlOfBothWindowsHasAnAccessibleName) {
@@ -210,7 +212,7 @@ TEST(QtDesktopWindows, OneViewPerModelAModalOneReturnsWhenClosed) {
 
 // The window of the modern choices is modal: what the user does in it runs inside its own loop.
 TEST_F(SecondaryWindowsView, ModernChoicesOpenFromOptionsModalAndOkStoresThem) {
-    writeSetting("Modern", "Fit", "on");
+    platform::writeSetting("Modern", "Fit", "on");
     QWidget* options = openOptions();
     bool sawWindow = false;
     QTimer::singleShot(0, [&] {
@@ -230,8 +232,8 @@ TEST_F(SecondaryWindowsView, ModernChoicesOpenFromOptionsModalAndOkStoresThem) {
     EXPECT_FALSE(window("frmModern")->isVisible());
     EXPECT_TRUE(options->isVisible());
     EXPECT_EQ(model.modernChoices, ModernChoices{.lazy = true});
-    EXPECT_EQ(readSetting("Modern", "Lazy"), "on");
-    EXPECT_EQ(readSetting("Modern", "Fit"), "off");
+    EXPECT_EQ(platform::readSetting("Modern", "Lazy"), "on");
+    EXPECT_EQ(platform::readSetting("Modern", "Fit"), "off");
 }
 
 TEST_F(SecondaryWindowsView, ModernChoicesEscapeStoresNothing) {
@@ -245,7 +247,7 @@ TEST_F(SecondaryWindowsView, ModernChoicesEscapeStoresNothing) {
     QTest::mouseClick(find<QPushButton>(options, "btnModern"), Qt::LeftButton);
     EXPECT_FALSE(window("frmModern")->isVisible());
     EXPECT_FALSE(model.modern.isOpen());
-    EXPECT_EQ(readSetting("Modern", "Guard"), "");
+    EXPECT_EQ(platform::readSetting("Modern", "Guard"), "");
     EXPECT_EQ(model.modernChoices, ModernChoices{});
 }
 

@@ -1,6 +1,7 @@
 #include "rewrite/Backups.h"
-#include "rewrite/Placement.h"
 
+#include "platform/PathCompare.h"
+#include "rewrite/Placement.h"
 #include "tests/rewrite/SiteFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,64 +21,65 @@ TEST(BackupName, ReplacesTheExtensionOfTheFileName) {
 TEST_F(BackupsTest, EveryPageGetsItsOwnBackup) {
     write("site/index.htm", "index");
     write("site/sub/p.htm", "p");
-    site().appendPage(at("site/sub/p.htm"));
-    site().appendPage(at("site/index.htm")); // linked back: the same page, the same backup
-    site().appendPage(at("site/missing.htm"));
-    site().appendPage("http://example.com/x.htm");
+    site.appendPage(at("site/sub/p.htm"));
+    site.appendPage(at("site/index.htm")); // linked back: the same page, the same backup
+    site.appendPage(at("site/missing.htm"));
+    site.appendPage("http://example.com/x.htm");
 
-    makeBackups(window);
+    makeBackups(run);
     EXPECT_EQ(read("site/index.bak"), "index");
     EXPECT_EQ(read("site/sub/p.bak"), "p");
     EXPECT_FALSE(exists("site/index.htm.bak"));
     EXPECT_FALSE(exists("site/index.bak.1"));
     EXPECT_FALSE(exists("site/missing.bak"));
-    EXPECT_TRUE(window.runFailures.empty());
+    EXPECT_TRUE(record.failures.empty());
 }
 
 TEST_F(BackupsTest, ABackupThatDiffersIsNeverReplaced) {
     write("site/index.htm", "original");
     write("site/index.bak", "older backup");
-    makeBackups(window);
+    makeBackups(run);
     EXPECT_EQ(read("site/index.bak"), "older backup");
     EXPECT_EQ(read("site/index.bak.1"), "original");
 
-    makeBackups(window); // a backup equal to the page is left as it is
+    makeBackups(run); // a backup equal to the page is left as it is
     EXPECT_FALSE(exists("site/index.bak.2"));
 
     write("site/index.htm", "slimmed");
     dir.makeDir("site/index.bak.2"); // a name taken by anything is not free
-    makeBackups(window);
+    makeBackups(run);
     EXPECT_EQ(read("site/index.bak"), "older backup");
     EXPECT_EQ(read("site/index.bak.1"), "original");
     EXPECT_EQ(read("site/index.bak.3"), "slimmed");
-    EXPECT_TRUE(window.runFailures.empty());
+    EXPECT_TRUE(record.failures.empty());
 }
 
 TEST_F(BackupsTest, APageWithoutABackupIsLeftAsItIsInOverwriteMode) {
     write("site/index.htm", "index");
     write("site/p.htm", "p");
-    site().appendPage(at("site/p.htm"));
+    site.appendPage(at("site/p.htm"));
     write("site/p.bak", "taken");
     for (int n = 1; n <= maxNumberedBackups; ++n)
         write("site/p.bak." + std::to_string(n), "taken");
     useOverwrite();
 
-    makeBackups(window);
-    ASSERT_EQ(window.runFailures.size(), 1u);
-    EXPECT_EQ(window.runFailures[0].path, at("site/p.htm"));
-    EXPECT_EQ(window.runFailures[0].reason, "no backup could be made, so the page was not rewritten");
-    EXPECT_EQ(outputPagePath(window, at("site/p.htm")), "");
-    EXPECT_EQ(outputPagePath(window, at("site/index.htm")), at("site/index.htm"));
+    makeBackups(run);
+    ASSERT_EQ(record.failures.size(), 1u);
+    EXPECT_EQ(record.failures[0].path, at("site/p.htm"));
+    EXPECT_EQ(record.failures[0].reason, "no backup could be made, so the page was not rewritten");
+    EXPECT_EQ(record.pagesWithoutBackup, std::set<std::string>{platform::pathKey(at("site/p.htm"))});
+    EXPECT_EQ(outputPagePath(run.placement, record.pagesWithoutBackup, at("site/p.htm")), "");
+    EXPECT_EQ(outputPagePath(run.placement, record.pagesWithoutBackup, at("site/index.htm")), at("site/index.htm"));
 }
 
 TEST_F(BackupsTest, PagesSharingABackupNameKeepBothBackups) {
     write("site/index.htm", "short name");
     write("site/index.html", "long name");
     write("site/index.html.htm", "odd name");
-    site().appendPage(at("site/index.html"));
-    site().appendPage(at("site/index.html.htm"));
+    site.appendPage(at("site/index.html"));
+    site.appendPage(at("site/index.html.htm"));
 
-    makeBackups(window);
+    makeBackups(run);
     EXPECT_EQ(read("site/index.bak"), "short name");
     EXPECT_EQ(read("site/index.bak.1"), "long name");
     EXPECT_EQ(read("site/index.html.bak"), "odd name");
@@ -90,13 +92,13 @@ TEST_F(BackupsTest, ABackupNeverTakesTheNameOfTheSitesOwnFiles) {
     write("site/draft.htm.bak", "draft"); // a page of the site with the same bytes
     write("site/photo.htm", "photo");
     write("site/photo.bak", "photo"); // a file a page links to
-    site().appendPage(at("site/notes.htm.bak"));
-    site().appendPage(at("site/draft.htm.htm"));
-    site().appendPage(at("site/draft.htm.bak"));
-    site().appendPage(at("site/photo.htm"));
+    site.appendPage(at("site/notes.htm.bak"));
+    site.appendPage(at("site/draft.htm.htm"));
+    site.appendPage(at("site/draft.htm.bak"));
+    site.appendPage(at("site/photo.htm"));
     addEntry("site/photo.bak", "photo.bak", "site/photo.htm");
 
-    makeBackups(window);
+    makeBackups(run);
     struct Case {
         const char* file;
         const char* holds;
@@ -108,15 +110,15 @@ TEST_F(BackupsTest, ABackupNeverTakesTheNameOfTheSitesOwnFiles) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(read(c.file), c.holds);
     }
-    EXPECT_TRUE(window.runFailures.empty());
+    EXPECT_TRUE(record.failures.empty());
 }
 
 TEST_F(BackupsTest, PagesOutsideTheIndexDirectoryAreLeftAlone) {
     write("site/index.htm", "index");
     write("other/p.htm", "outside");
-    site().appendPage(at("site/../other/p.htm"));
-    site().appendPage(at("other/p.htm"));
-    makeBackups(window);
+    site.appendPage(at("site/../other/p.htm"));
+    site.appendPage(at("other/p.htm"));
+    makeBackups(run);
     EXPECT_FALSE(exists("other/p.bak"));
     EXPECT_TRUE(exists("site/index.bak"));
 }

@@ -21,9 +21,9 @@ class ConversionTest : public ::testing::Test, public SiteFixture {
 protected:
     void SetUp() override {
         jpeg("probe/probe.jpg", 90);
-        if (lead1.QueryFile(at("probe/probe.jpg"), 0) != 0)
+        if (engine.QueryFile(at("probe/probe.jpg"), 0) != 0)
             GTEST_SKIP() << "the imaging engine cannot read JPEG files yet";
-        lead1.ClearFileFacts();
+        engine.ClearFileFacts();
         std::filesystem::remove_all(dir.hostPath("probe"));
     }
     // A noisy JPEG picture at the given quality; returns its system path.
@@ -39,12 +39,8 @@ protected:
         const auto size = std::filesystem::file_size(dir.hostPath(relative));
         return std::to_string(static_cast<long long>(std::nearbyint(static_cast<double>(size) / 1024.0)));
     }
-    ConversionOutcome convert(std::size_t slot, std::string option, std::string quality) {
-        site().replaceOption = std::move(option);
-        site().qualityText = std::move(quality);
-        makeCurrent(slot);
-        resolveSaveDir(window);
-        return convertCurrentImage(bench, conversionJob(window, outputPlacement(window), slot).value());
+    ConversionOutcome convert(std::size_t slot, PassKind pass, double quality) {
+        return convertCurrentImage(run, engine, job(slot, pass, quality));
     }
     int qualityOf(std::string_view relative) const { return readJpegFacts(at(relative)).estimatedQuality; }
 };
@@ -55,17 +51,18 @@ TEST_F(ConversionTest, BothPassesInTheSaveTree) {
     const std::size_t slot = addEntry("site/images/logo.jpg", "images/logo.jpg", "site/index.htm");
     useSaveTree();
 
-    EXPECT_EQ(convert(slot, "lowsrc", "40"), ConversionOutcome::Converted);
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
-    EXPECT_TRUE(site().placedInSaveTree);
+    EXPECT_EQ(convert(slot, PassKind::LowSrc, 40), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Converted);
+    EXPECT_TRUE(site.placedInSaveTree);
     EXPECT_EQ(qualityOf("site/SmallVersion/images/logoLS.jpg"), imaging::jpegQualityForFactor(155));
     EXPECT_EQ(qualityOf("site/SmallVersion/images/logoKS.jpg"), imaging::jpegQualityForFactor(53));
     EXPECT_EQ(read("site/SmallVersion/index.htm"),
-              "<IMG SRC=\"images/logoKS.jpg\" LOWSRC=\"images/logoLS.jpg\" BORDER=0 HEIGHT=120 WIDTH=160 ALT=\"logoKS.jpg " +
+              "<IMG SRC=\"images/logoKS.jpg\" LOWSRC=\"images/logoLS.jpg\" BORDER=0 HEIGHT=120 WIDTH=160 "
+              "ALT=\"logoKS.jpg " +
                   kb("site/images/logo.jpg") + "k\">\r\n\r\n");
-    EXPECT_EQ(window.lblsavename.tag, "images/logoKS.jpg");
+    EXPECT_EQ(savedAs(), "images/logoKS.jpg");
     EXPECT_EQ(read("site/index.htm"), "<IMG SRC=\"images/logo.jpg\" BORDER=0>");
-    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(messagesTold(), 0u);
 }
 
 // The page names the file with escapes; its new link is written the same way, so that it still
@@ -75,30 +72,32 @@ TEST_F(ConversionTest, APictureNamedWithEscapesGetsALinkWithEscapes) {
     write("site/index.htm", "<IMG SRC=images/Space%20Name.jpg>");
     const std::size_t slot = addEntry("site/images/Space Name.jpg", "images/Space%20Name.jpg", "site/index.htm");
     useSaveTree();
-    EXPECT_EQ(convert(slot, "lowsrc", "40"), ConversionOutcome::Converted);
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(slot, PassKind::LowSrc, 40), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Converted);
     EXPECT_TRUE(exists("site/SmallVersion/images/Space NameKS.jpg"));
     EXPECT_TRUE(exists("site/SmallVersion/images/Space NameLS.jpg"));
     EXPECT_EQ(read("site/SmallVersion/index.htm"),
               "<IMG SRC=images/Space%20NameKS.jpg LOWSRC=\"images/Space%20NameLS.jpg\" HEIGHT=120 WIDTH=160 "
-              "ALT=\"Space%20NameKS.jpg " + kb("site/images/Space Name.jpg") + "k\">\r\n\r\n");
+              "ALT=\"Space%20NameKS.jpg " +
+                  kb("site/images/Space Name.jpg") + "k\">\r\n\r\n");
 }
 
-TEST_F(ConversionTest, QualityTextSetsTheEngineFactor) {
+TEST_F(ConversionTest, TheJobsQualitySetsTheEngineFactor) {
     const struct {
-        const char* text;
+        double quality;
         int factor;
-    } cases[] = {{"80", 53}, {"45%", 142}, {"22.5", 199}, {"70", 78}};
+    } cases[] = {{80, 53}, {45, 142}, {22.5, 199}, {70, 78}};
     int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.quality);
         const std::string name = "site/q" + std::to_string(++n) + ".jpg";
         jpeg(name, 98);
         write("site/index.htm", "<IMG SRC=\"" + name.substr(5) + "\">");
         const std::size_t slot = addEntry(name, name.substr(5), "site/index.htm");
         useSaveTree();
-        EXPECT_EQ(convert(slot, "lowsrc", c.text), ConversionOutcome::Converted);
-        EXPECT_EQ(qualityOf("site/SmallVersion/q" + std::to_string(n) + "LS.jpg"), imaging::jpegQualityForFactor(c.factor));
+        EXPECT_EQ(convert(slot, PassKind::LowSrc, c.quality), ConversionOutcome::Converted);
+        EXPECT_EQ(qualityOf("site/SmallVersion/q" + std::to_string(n) + "LS.jpg"),
+                  imaging::jpegQualityForFactor(c.factor));
     }
 }
 
@@ -111,8 +110,8 @@ TEST_F(ConversionTest, AFileAlreadyInTheSaveTreeIsKeptButOverwriteReplacesIt) {
     writeStamped("site/SmallVersion/logoKS.jpg", "left by an earlier run");
     const std::string earlier = read("site/SmallVersion/logoKS.jpg");
     useSaveTree();
-    EXPECT_EQ(convert(first, "replace", "80"), ConversionOutcome::Converted);
-    EXPECT_EQ(convert(second, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(first, PassKind::Replace, 80), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(second, PassKind::Replace, 80), ConversionOutcome::Converted);
     EXPECT_EQ(read("site/SmallVersion/logoKS.jpg"), earlier);
     EXPECT_NE(read("site/SmallVersion/index.htm").find("SRC=logoKS.jpg"), std::string::npos);
     EXPECT_NE(read("site/SmallVersion/two.htm").find("SRC=logoKS.jpg"), std::string::npos);
@@ -120,7 +119,7 @@ TEST_F(ConversionTest, AFileAlreadyInTheSaveTreeIsKeptButOverwriteReplacesIt) {
     writeStamped("site/logoKS.jpg", "left by an earlier run");
     useOverwrite();
     write("site/index.htm", "<IMG SRC=logo.jpg>");
-    EXPECT_EQ(convert(first, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(first, PassKind::Replace, 80), ConversionOutcome::Converted);
     EXPECT_TRUE(readJpegFacts(at("site/logoKS.jpg")).ok);
     EXPECT_NE(read("site/index.htm").find("SRC=logoKS.jpg"), std::string::npos);
     EXPECT_TRUE(readJpegFacts(at("site/logo.jpg")).ok) << "the original is never changed";
@@ -137,19 +136,19 @@ TEST_F(ConversionTest, OverwriteModeNeverReplacesTheUsersFileOfTheNewName) {
     const std::string page = "<IMG SRC=\"images/photo.jpg\">";
     const std::size_t slot = addEntry("site/images/photo.jpg", "images/photo.jpg", "site/index.htm");
     useOverwrite();
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
+    for (int runNumber = 1; runNumber <= 2; ++runNumber) {
+        SCOPED_TRACE(runNumber);
         write("site/index.htm", page);
-        EXPECT_EQ(convert(slot, "lowsrc", "40"), ConversionOutcome::Converted);
-        EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+        EXPECT_EQ(convert(slot, PassKind::LowSrc, 40), ConversionOutcome::Converted);
+        EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Converted);
         EXPECT_EQ(read("site/images/photoKS.jpg"), userKS);
         EXPECT_EQ(read("site/images/photoLS.jpg"), userLS);
         EXPECT_EQ(read("site/index.htm"),
                   "<IMG SRC=\"images/photoKS-1.jpg\" LOWSRC=\"images/photoLS-1.jpg\" HEIGHT=120 "
                   "WIDTH=160 ALT=\"photoKS-1.jpg " +
                       kb("site/images/photo.jpg") + "k\">\r\n\r\n");
-        EXPECT_EQ(window.lblsavename.tag, "images/photoKS-1.jpg");
-        EXPECT_TRUE(isEarlierRunFile(at("site/images/photoKS-1.jpg")));
+        EXPECT_EQ(savedAs(), "images/photoKS-1.jpg");
+        EXPECT_TRUE(isEarlierRunFile(disk, at("site/images/photoKS-1.jpg")));
         EXPECT_FALSE(exists("site/images/photoKS-2.jpg"));
         EXPECT_FALSE(exists("site/images/photoLS-2.jpg"));
     }
@@ -162,16 +161,16 @@ TEST_F(ConversionTest, TheSaveTreeNeverShowsTheUsersFileForTheConvertedOne) {
     write("site/index.htm", "<IMG SRC=\"images/photo.jpg\">");
     write("site/gallery.htm", "<IMG SRC=\"images/photoKS.jpg\">");
     const std::size_t slot = addEntry("site/images/photo.jpg", "images/photo.jpg", "site/index.htm");
-    addEntry("site/images/photoKS.jpg", "images/photoKS.jpg", "site/gallery.htm", "gif/jpg", false);
-    site().appendPage(at("site/gallery.htm"));
+    addEntry("site/images/photoKS.jpg", "images/photoKS.jpg", "site/gallery.htm", ResourceKind::Image, false);
+    site.appendPage(at("site/gallery.htm"));
     useSaveTree();
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
-        clearOutputPages(window, outputPlacement(window));
-        EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
-        placeUntouchedFiles(window);
+    for (int runNumber = 1; runNumber <= 2; ++runNumber) {
+        SCOPED_TRACE(runNumber);
+        clearOutputPages(run);
+        EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Converted);
+        placeUntouchedFiles(run, PassKind::Replace);
         EXPECT_EQ(read("site/SmallVersion/images/photoKS.jpg"), user);
-        EXPECT_TRUE(isOwnConvertedFile(at("site/SmallVersion/images/photoKS-1.jpg")));
+        EXPECT_TRUE(isOwnConvertedFile(disk, at("site/SmallVersion/images/photoKS-1.jpg")));
         EXPECT_FALSE(exists("site/SmallVersion/images/photoKS-2.jpg"));
         EXPECT_EQ(read("site/SmallVersion/index.htm"),
                   "<IMG SRC=\"images/photoKS-1.jpg\" HEIGHT=120 WIDTH=160 ALT=\"photoKS-1.jpg " +
@@ -187,11 +186,14 @@ TEST_F(ConversionTest, ImagesOutsideTheIndexDirectoryAreRecordedOnce) {
     const std::size_t slot = addEntry("other/x.jpg", "../other/x.jpg", "site/index.htm");
     useSaveTree();
     const auto before = files();
-    EXPECT_EQ(convert(slot, "lowsrc", "40"), ConversionOutcome::OutsideIndexDir);
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::OutsideIndexDir);
-    EXPECT_EQ(desktop.captions(), (std::vector<std::string>{"Kestrim Filepath Error", "Kestrim Filepath Error"}));
-    EXPECT_EQ(site().outsideImages.entryCount(), 1u);
-    EXPECT_EQ(site().outsideImages[1], at("other/x.jpg"));
+    EXPECT_EQ(convert(slot, PassKind::LowSrc, 40), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::OutsideIndexDir);
+    const auto outside = events.all<events::OutsideImage>();
+    ASSERT_EQ(outside.size(), 2u) << "each pass tells it";
+    EXPECT_EQ(outside[1].path, at("other/x.jpg"));
+    EXPECT_EQ(messagesTold(), 2u);
+    EXPECT_EQ(site.outsideImages.entryCount(), 1u);
+    EXPECT_EQ(site.outsideImages[1], at("other/x.jpg"));
     EXPECT_EQ(files(), before);
 }
 
@@ -206,17 +208,17 @@ TEST_F(ConversionTest, AFolderNamedLikeTheSiteInOtherLetterCaseIsOutsideIt) {
     write("site/index.htm", "<IMG SRC=\"../SITE/x.jpg\"><IMG SRC=\"../SITE/X.jpg\"><A HREF=\"../SITE/p.htm\">");
     const std::size_t lower = addEntry("SITE/x.jpg", "../SITE/x.jpg", "site/index.htm");
     const std::size_t upper = addEntry("SITE/X.jpg", "../SITE/X.jpg", "site/index.htm");
-    site().appendPage(at("SITE/p.htm"));
+    site.appendPage(at("SITE/p.htm"));
     useOverwrite();
     const auto before = files();
-    makeBackups(window);
-    EXPECT_EQ(outputPagePath(window, at("SITE/p.htm")), "");
-    EXPECT_EQ(convert(lower, "replace", "80"), ConversionOutcome::OutsideIndexDir);
-    EXPECT_EQ(convert(upper, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    makeBackups(run);
+    EXPECT_EQ(outputPagePath(run.placement, record.pagesWithoutBackup, at("SITE/p.htm")), "");
+    EXPECT_EQ(convert(lower, PassKind::Replace, 80), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(convert(upper, PassKind::Replace, 80), ConversionOutcome::OutsideIndexDir);
     auto expected = before;
     expected.insert("site/index.bak");
     EXPECT_EQ(files(), expected);
-    EXPECT_EQ(site().outsideImages.entryCount(), 2u);
+    EXPECT_EQ(site.outsideImages.entryCount(), 2u);
 }
 
 // vimgs -> <tmp>/elsewhere inside the site: what lies behind the link is outside the site.
@@ -226,12 +228,12 @@ TEST_F(ConversionTest, OverwriteModeWritesNothingThroughAFolderLinkOutOfTheSite)
     std::filesystem::create_directory_symlink(dir.hostPath("elsewhere"), dir.hostPath("site/vimgs"));
     write("site/index.htm", "<IMG SRC=\"vimgs/x.jpg\"><A HREF=\"vimgs/p.htm\">");
     const std::size_t slot = addEntry("site/vimgs/x.jpg", "vimgs/x.jpg", "site/index.htm");
-    site().appendPage(at("site/vimgs/p.htm"));
+    site.appendPage(at("site/vimgs/p.htm"));
     useOverwrite();
     const auto before = files();
-    makeBackups(window);
-    EXPECT_EQ(outputPagePath(window, at("site/vimgs/p.htm")), "");
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    makeBackups(run);
+    EXPECT_EQ(outputPagePath(run.placement, record.pagesWithoutBackup, at("site/vimgs/p.htm")), "");
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::OutsideIndexDir);
     auto expected = before;
     expected.insert("site/index.bak");
     EXPECT_EQ(files(), expected);
@@ -244,13 +246,14 @@ TEST_F(ConversionTest, APageLinkStaysALinkAndItsTargetIsRewritten) {
     write("site/real/p.htm", "<IMG SRC=\"../x.jpg\">");
     std::filesystem::create_symlink("real/p.htm", dir.hostPath("site/p.htm"));
     dir.makeDir("elsewhere");
-    std::filesystem::create_symlink(dir.hostPath("elsewhere/y.jpg"), dir.hostPath("site/xKS.jpg")); // dangling
+    // A dangling link where the new name goes.
+    std::filesystem::create_symlink(dir.hostPath("elsewhere/y.jpg"), dir.hostPath("site/xKS.jpg"));
     const std::size_t slot = addEntry("site/x.jpg", "../x.jpg", "site/p.htm");
     useOverwrite();
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped) << "the new name links out of the site";
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Dropped) << "the new name links out of the site";
     EXPECT_FALSE(exists("elsewhere/y.jpg"));
     std::filesystem::remove(dir.hostPath("site/xKS.jpg"));
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Converted);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.hostPath("site/p.htm")));
     EXPECT_NE(read("site/real/p.htm").find("xKS.jpg"), std::string::npos);
 }
@@ -265,11 +268,11 @@ TEST_F(ConversionTest, NoReferenceLeadsAWriteOutOfTheDrivePathDirectory) {
     useDrivePath("out");
     dir.makeDir("out");
     auto before = files();
-    EXPECT_EQ(convert(up, "replace", "80"), ConversionOutcome::OutsideIndexDir);
-    EXPECT_EQ(convert(hidden, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(convert(up, PassKind::Replace, 80), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(convert(hidden, PassKind::Replace, 80), ConversionOutcome::OutsideIndexDir);
     EXPECT_EQ(files(), before);
-    EXPECT_EQ(site().outsideImages.entryCount(), 2u);
-    EXPECT_EQ(convert(inside, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(site.outsideImages.entryCount(), 2u);
+    EXPECT_EQ(convert(inside, PassKind::Replace, 80), ConversionOutcome::Converted);
     before.insert({"out/img/yKS.jpg", "out/index.htm"});
     EXPECT_EQ(files(), before);
 }
@@ -280,13 +283,13 @@ TEST_F(ConversionTest, OverwriteModeWritesNothingBesideImagesOutsideTheSite) {
     const std::size_t slot = addEntry("x.jpg", "../x.jpg", "site/index.htm");
     useOverwrite();
     const auto before = files();
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::OutsideIndexDir);
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::OutsideIndexDir);
     EXPECT_EQ(files(), before);
     EXPECT_EQ(read("site/index.htm"), "<IMG SRC=\"../x.jpg\">");
-    EXPECT_EQ(site().outsideImages.entryCount(), 1u);
+    EXPECT_EQ(site.outsideImages.entryCount(), 1u);
 
-    window.chkoverwritehtml.checked = false; // no save directory and no overwrite
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::NoPlacement);
+    useNoOutput();
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::NoPlacement);
     EXPECT_EQ(files(), before);
 }
 
@@ -295,7 +298,7 @@ TEST_F(ConversionTest, DrivePathMirrorsPagesOfSubdirectories) {
     write("site/sub/index.htm", "<IMG SRC=\"../images/a.jpg\">");
     const std::size_t slot = addEntry("site/images/a.jpg", "../images/a.jpg", "site/sub/index.htm");
     useDrivePath("out");
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Converted);
     EXPECT_TRUE(exists("out/images/aKS.jpg"));
     EXPECT_EQ(read("out/sub/index.htm").substr(0, 30), "<IMG SRC=\"../images/aKS.jpg\" H");
     EXPECT_FALSE(exists("out/index.htm"));
@@ -303,11 +306,11 @@ TEST_F(ConversionTest, DrivePathMirrorsPagesOfSubdirectories) {
 
 TEST_F(ConversionTest, AppletFilesAreCopiedAndNeverReachTheEngine) {
     write("site/java/App.class", "class bytes");
-    const std::size_t slot = addEntry("site/java/App.class", "java/App.class", "site/index.htm", "java");
+    const std::size_t slot = addEntry("site/java/App.class", "java/App.class", "site/index.htm", ResourceKind::Applet);
     useSaveTree();
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::CopiedUnchanged);
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::CopiedUnchanged);
     EXPECT_EQ(read("site/SmallVersion/java/App.class"), "class bytes");
-    EXPECT_EQ(lead1.FileWidth(), 0);
+    EXPECT_EQ(engine.FileWidth(), 0);
 }
 
 // A reference to a missing image used to leave its folders behind (site/tmp/x) before the
@@ -319,8 +322,8 @@ TEST_F(ConversionTest, AMissingImageLeavesNoFolderBehind) {
     for (auto setMode : {+[](SiteFixture& f) { f.useOverwrite(); }, +[](SiteFixture& f) { f.useSaveTree(); },
                          +[](SiteFixture& f) { f.useDrivePath("out"); }}) {
         setMode(*this);
-        EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped);
-        site().resourceTable[slot].selected = true;
+        EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Dropped);
+        site.resourceTable[slot].selected = true;
     }
     EXPECT_EQ(files(), before);
     EXPECT_FALSE(exists("site/tmp"));
@@ -336,7 +339,7 @@ TEST_F(ConversionTest, TheOriginalIsNeverWrittenOver) {
     write("site/index.htm", "<IMG SRC=a.jpg>");
     const std::size_t slot = addEntryAt(original + std::string("\0x.jpg", 6), "a.jpg");
     useOverwrite();
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Dropped);
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Dropped);
     EXPECT_EQ(read("site/a.jpg"), bytes);
     EXPECT_EQ(read("site/index.htm"), "<IMG SRC=a.jpg>");
 }
@@ -351,7 +354,7 @@ TEST_F(ConversionTest, FilesThatAreNoPicturesAreLeftWithoutAWordBrokenPicturesAr
         const char* failure; // "" for none
     } cases[] = {
         {"sound.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), ConversionOutcome::NotAPicture, ""},
-        {"movie.qt", std::string("\0\0\0\x14" "ftypqt  ", 12), ConversionOutcome::NotAPicture, ""},
+        {"movie.qt", std::string("\0\0\0\x14", 4) + "ftypqt  ", ConversionOutcome::NotAPicture, ""},
         {"archive.zip", "PK\x03\x04 archive", ConversionOutcome::NotAPicture, ""},
         {"srchidx.js", "var index = [];", ConversionOutcome::NotAPicture, ""},
         {"fake.gif", "not a picture at all", ConversionOutcome::NotAPicture, ""},
@@ -361,27 +364,25 @@ TEST_F(ConversionTest, FilesThatAreNoPicturesAreLeftWithoutAWordBrokenPicturesAr
     useSaveTree();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window.runFailures.clear();
-        window.lstImages.clear();
+        record.failures.clear();
         const std::string file = std::string("site/") + c.name;
         write(file, c.bytes);
         write("site/index.htm", std::string("<A HREF=") + c.name + ">");
         const std::size_t slot = addEntry(file, c.name, "site/index.htm");
-        window.lstImages.add(dir.hostPath(file), true, slot);
-        EXPECT_EQ(convert(slot, "replace", "80"), c.outcome);
-        EXPECT_FALSE(site().resourceTable[slot].selected);
-        EXPECT_FALSE(window.lstImages.selected[0]);
+        EXPECT_EQ(convert(slot, PassKind::Replace, 80), c.outcome);
+        EXPECT_FALSE(site.resourceTable[slot].selected);
+        EXPECT_TRUE(rowDropped(slot));
         EXPECT_EQ(read(file), c.bytes);
         EXPECT_FALSE(exists("site/SmallVersion/index.htm"));
-        const std::string failures = runFailuresText(window.runFailures);
+        const std::string failures = runFailuresText(record.failures);
         EXPECT_EQ(failures.empty(), std::string(c.failure).empty()) << failures;
         EXPECT_NE(failures.find(c.failure), std::string::npos) << failures;
-        const PictureResult* result = window.pictureResults.find(at(file));
+        const PictureResult* result = record.pictures.find(at(file));
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->passedOver, c.outcome == ConversionOutcome::NotAPicture ? PassOverReason::NotAPicture
-                                                                                   : PassOverReason::Unreadable);
+                                                                                  : PassOverReason::Unreadable);
     }
-    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(messagesTold(), 0u);
 }
 
 TEST_F(ConversionTest, ACopyLargerThanItsOriginalIsNotUsed) {
@@ -395,21 +396,21 @@ TEST_F(ConversionTest, ACopyLargerThanItsOriginalIsNotUsed) {
     write("site/index.htm", "<IMG SRC=flat.gif>");
     const std::size_t slot = addEntry("site/flat.gif", "flat.gif", "site/index.htm");
     useSaveTree();
-    for (const char* option : {"lowsrc", "replace"}) {
-        SCOPED_TRACE(option);
-        site().resourceTable[slot].selected = true;
-        EXPECT_EQ(convert(slot, option, "80"), ConversionOutcome::Dropped);
+    for (const PassKind pass : {PassKind::LowSrc, PassKind::Replace}) {
+        SCOPED_TRACE(pass == PassKind::Replace ? "replace" : "lowsrc");
+        site.resourceTable[slot].selected = true;
+        EXPECT_EQ(convert(slot, pass, 80), ConversionOutcome::Dropped);
         EXPECT_FALSE(exists("site/SmallVersion/flatLS.jpg"));
         EXPECT_FALSE(exists("site/SmallVersion/flatKS.jpg"));
-        EXPECT_FALSE(site().resourceTable[slot].selected);
+        EXPECT_FALSE(site.resourceTable[slot].selected);
         const std::string page = exists("site/SmallVersion/index.htm") ? read("site/SmallVersion/index.htm") : "";
         EXPECT_EQ(page.find(".jpg"), std::string::npos);
     }
 
     // A replacement left by an earlier run is kept and used, whatever its size.
-    site().resourceTable[slot].selected = true;
+    site.resourceTable[slot].selected = true;
     writeStamped("site/SmallVersion/flatKS.jpg", std::string(100000, 'x'));
-    EXPECT_EQ(convert(slot, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(slot, PassKind::Replace, 80), ConversionOutcome::Converted);
     EXPECT_NE(read("site/SmallVersion/index.htm").find("SRC=flatKS.jpg"), std::string::npos);
 }
 
@@ -420,29 +421,33 @@ TEST_F(ConversionTest, AnImageMapTakesBackOnlyTheFileItCreated) {
     const std::size_t plain = addEntry("site/nav.jpg", "nav.jpg", "site/index.htm");
     const std::size_t map = addEntry("site/nav.jpg", "nav.jpg", "site/map.htm");
     useSaveTree();
-    EXPECT_EQ(convert(plain, "replace", "80"), ConversionOutcome::Converted);
-    EXPECT_EQ(convert(map, "replace", "80"), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(plain, PassKind::Replace, 80), ConversionOutcome::Converted);
+    EXPECT_EQ(convert(map, PassKind::Replace, 80), ConversionOutcome::Converted);
     EXPECT_TRUE(exists("site/SmallVersion/navKS.jpg")) << "index.htm shows it";
-    EXPECT_FALSE(site().resourceTable[map].selected);
+    EXPECT_FALSE(site.resourceTable[map].selected);
     EXPECT_EQ(read("site/SmallVersion/map.htm"), "<IMG SRC=nav.jpg USEMAP=#m>");
 
     std::filesystem::remove(dir.hostPath("site/SmallVersion/navKS.jpg"));
-    site().resourceTable[map].selected = true;
-    EXPECT_EQ(convert(map, "replace", "80"), ConversionOutcome::Converted);
+    site.resourceTable[map].selected = true;
+    EXPECT_EQ(convert(map, PassKind::Replace, 80), ConversionOutcome::Converted);
     EXPECT_FALSE(exists("site/SmallVersion/navKS.jpg"));
 }
 
-TEST_F(ConversionTest, ImageFactsComeFromThePreviewWhenItHoldsAFile) {
+// The tag gets the facts in pixels, whatever unit the engine was left measuring in.
+TEST_F(ConversionTest, ImageFactsAreThoseOfTheQueriedFileInPixels) {
     jpeg("site/a.jpg", 95, 40, 30);
     jpeg("site/b.jpg", 95, 20, 10);
-    ASSERT_EQ(lead1.QueryFile(at("site/a.jpg"), 0), 0);
-    EXPECT_EQ(imageFacts(bench).width, 40);
-    EXPECT_EQ(lead1.MeasureUnit(), imaging::measurePixels);
-    ASSERT_EQ(lead2.QueryFile(at("site/b.jpg"), 0), 0);
-    const ImageFacts facts = imageFacts(bench);
-    EXPECT_EQ(facts.width, 20);
-    EXPECT_EQ(facts.height, 10);
-    EXPECT_EQ(lead2.MeasureUnit(), imaging::measurePixels);
+    engine.SetMeasureUnit(0);
+    ASSERT_EQ(engine.QueryFile(at("site/a.jpg"), 0), 0);
+    const ImageFacts facts = imageFacts(engine);
+    EXPECT_EQ(facts.width, 40);
+    EXPECT_EQ(facts.height, 30);
+    EXPECT_EQ(facts.sizeOnDisk, static_cast<std::int64_t>(std::filesystem::file_size(dir.hostPath("site/a.jpg"))));
+    EXPECT_EQ(engine.MeasureUnit(), imaging::measurePixels);
+    const ImageFacts ofFile = fileFacts(disk, at("site/b.jpg"));
+    EXPECT_EQ(ofFile.width, 20);
+    EXPECT_EQ(ofFile.height, 10);
+    EXPECT_EQ(imageFacts(engine).width, 40) << "the file's facts leave the engine as it was";
 }
 
 } // namespace

@@ -14,31 +14,30 @@ namespace {
 
 class ImageNamingTest : public ::testing::Test, public SiteFixture {
 protected:
-    std::optional<std::string> destination(std::size_t slot, bool showMessage) {
-        return imageDestinationDir(window, outputPlacement(window), site().resourceTable[slot], showMessage);
+    std::optional<std::string> destination(std::size_t slot) const {
+        return imageDestinationDir(run.placement, site.resourceTable[slot]);
     }
 };
 
 TEST_F(ImageNamingTest, NewNamesCarryThePassSuffix) {
     struct Case {
-        const char* option;
+        PassKind pass;
         const char* path;
         const char* expected;
     } const cases[] = {
-        {"replace", "C:\\site\\images\\logo.gif", "C:\\site\\images\\logoKS.jpg"},
-        {"lowsrc", "C:\\site\\images\\logo.gif", "C:\\site\\images\\logoLS.jpg"},
-        {"REPLACE", "C:\\site\\banner.GIF", "C:\\site\\bannerKS.jpg"},
-        {"lowsrc", "C:\\site\\banner.GIF", "C:\\site\\bannerLS.jpg"},
-        {"replace", "C:\\site\\pic.jpeg", "C:\\site\\picKS.jpeg"},
-        {"replace", "C:\\site\\photo.JPEG", "C:\\site\\photoKS.JPEG"},
-        {"replace", "C:\\site\\noext", "C:\\site\\noextKS"},
-        {"replace", "C:\\www.example.com\\logo", "C:\\www.example.com\\logoKS"},
-        {"", "C:\\site\\a.b.gif", "C:\\site\\a.bLS.jpg"},
+        {PassKind::Replace, "C:\\site\\images\\logo.gif", "C:\\site\\images\\logoKS.jpg"},
+        {PassKind::LowSrc, "C:\\site\\images\\logo.gif", "C:\\site\\images\\logoLS.jpg"},
+        {PassKind::Replace, "C:\\site\\banner.GIF", "C:\\site\\bannerKS.jpg"},
+        {PassKind::LowSrc, "C:\\site\\banner.GIF", "C:\\site\\bannerLS.jpg"},
+        {PassKind::Replace, "C:\\site\\pic.jpeg", "C:\\site\\picKS.jpeg"},
+        {PassKind::Replace, "C:\\site\\photo.JPEG", "C:\\site\\photoKS.JPEG"},
+        {PassKind::Replace, "C:\\site\\noext", "C:\\site\\noextKS"},
+        {PassKind::Replace, "C:\\www.example.com\\logo", "C:\\www.example.com\\logoKS"},
+        {PassKind::LowSrc, "C:\\site\\a.b.gif", "C:\\site\\a.bLS.jpg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(newImageName(window, c.option, c.path), c.expected);
-        EXPECT_EQ(window.lblsavename.tag, c.expected);
+        EXPECT_EQ(convertedImageName(disk, c.pass, c.path), c.expected);
     }
 }
 
@@ -53,21 +52,21 @@ TEST_F(ImageNamingTest, AGifBesideAJpegOfItsStemKeepsItsExtensionInTheNewNames) 
     dir.makeDir("site/sub.jpg");
     write("site/sub.gif", "g");
     struct Case {
-        const char* option;
+        PassKind pass;
         const char* file;
         const char* expected;
     } const cases[] = {
-        {"replace", "site/lola.gif", "site/lola-gifKS.jpg"},
-        {"lowsrc", "site/lola.gif", "site/lola-gifLS.jpg"},
-        {"replace", "site/lola.jpg", "site/lolaKS.jpg"},
-        {"lowsrc", "site/Beach.GIF", "site/Beach-GIFLS.jpg"},
-        {"replace", "site/solo.gif", "site/soloKS.jpg"},
-        {"replace", "site/photo.gif", "site/photoKS.jpg"},
-        {"replace", "site/sub.gif", "site/subKS.jpg"},
+        {PassKind::Replace, "site/lola.gif", "site/lola-gifKS.jpg"},
+        {PassKind::LowSrc, "site/lola.gif", "site/lola-gifLS.jpg"},
+        {PassKind::Replace, "site/lola.jpg", "site/lolaKS.jpg"},
+        {PassKind::LowSrc, "site/Beach.GIF", "site/Beach-GIFLS.jpg"},
+        {PassKind::Replace, "site/solo.gif", "site/soloKS.jpg"},
+        {PassKind::Replace, "site/photo.gif", "site/photoKS.jpg"},
+        {PassKind::Replace, "site/sub.gif", "site/subKS.jpg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(convertedImageName(c.option, at(c.file)), at(c.expected));
+        EXPECT_EQ(convertedImageName(disk, c.pass, at(c.file)), at(c.expected));
     }
 }
 
@@ -78,24 +77,22 @@ TEST_F(ImageNamingTest, AnEarlierRunsNewFilesAreKnownByTheOriginalBesideThem) {
         const char* file;
         bool earlier;
     } const cases[] = {
-        {"logoKS.jpg", true},       {"logoLS.jpg", true},      {"LOGOks.JPG", true},
-        {"lola-gifKS.jpg", true},   {"lola-gifLS.jpg", true},  {"lolaKS.jpg", true},
-        {"PhotoKS.JPEG", true},     {"photoLS.jpeg", true},    {"logoKS.jpeg", false},
-        {"logoKSKS.jpg", false},    {"logoKS.gif", false},     {"tricks.jpg", false},
-        {"KS.jpg", false},          {"sub/logoKS.jpg", false}, {"sub/aKS.jpg", true},
-        {"nameKS.jpg", false},
+        {"logoKS.jpg", true},     {"logoLS.jpg", true},      {"LOGOks.JPG", true},   {"lola-gifKS.jpg", true},
+        {"lola-gifLS.jpg", true}, {"lolaKS.jpg", true},      {"PhotoKS.JPEG", true}, {"photoLS.jpeg", true},
+        {"logoKS.jpeg", false},   {"logoKSKS.jpg", false},   {"logoKS.gif", false},  {"tricks.jpg", false},
+        {"KS.jpg", false},        {"sub/logoKS.jpg", false}, {"sub/aKS.jpg", true},  {"nameKS.jpg", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(isEarlierRunFile(at("site/" + std::string(c.file))), c.earlier);
+        EXPECT_EQ(isEarlierRunFile(disk, at("site/" + std::string(c.file))), c.earlier);
     }
 }
 
 TEST_F(ImageNamingTest, NumberedNamesOfAnEarlierRunAreKnownByTheirStamp) {
     for (const char* file : {"photo.jpg", "logo.gif", "lola.gif", "lola.jpg"})
         write("site/" + std::string(file), "x");
-    for (const char* file : {"photoKS-1.jpg", "photoLS-12.jpg", "logoKS-3.jpg", "lola-gifLS-2.jpg",
-                             "photoKS-01.jpg", "photoKS-.jpg", "otherKS-1.jpg", "photoKS-1000.jpg"})
+    for (const char* file : {"photoKS-1.jpg", "photoLS-12.jpg", "logoKS-3.jpg", "lola-gifLS-2.jpg", "photoKS-01.jpg",
+                             "photoKS-.jpg", "otherKS-1.jpg", "photoKS-1000.jpg"})
         writeStamped("site/" + std::string(file));
     write("site/photoKS-2.jpg", "a user's picture");
     struct Case {
@@ -108,7 +105,7 @@ TEST_F(ImageNamingTest, NumberedNamesOfAnEarlierRunAreKnownByTheirStamp) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(isEarlierRunFile(at("site/" + std::string(c.file))), c.earlier);
+        EXPECT_EQ(isEarlierRunFile(disk, at("site/" + std::string(c.file))), c.earlier);
     }
 }
 
@@ -129,40 +126,38 @@ TEST_F(ImageNamingTest, ConvertedFilesTakeANameNoFileOfTheUsersHas) {
     write("site/SmallVersion/photoLS.jpg", "a copy of a user's picture");
     writeStamped("site/SmallVersion/photoKS-1.jpg");
     struct Case {
-        const char* option;
+        PassKind pass;
         const char* original;
         const char* dir;
         const char* expected; // "" when no name is free
     } const cases[] = {
-        {"replace", "site/photo.jpg", "site", "site/photoKS-1.jpg"},
-        {"lowsrc", "site/photo.jpg", "site", "site/photoLS.jpg"},
-        {"replace", "site/photo.jpg", "site/SmallVersion", "site/SmallVersion/photoKS-1.jpg"},
-        {"lowsrc", "site/photo.jpg", "site/SmallVersion", "site/SmallVersion/photoLS-1.jpg"},
-        {"replace", "site/logo.gif", "site", "site/logoKS-2.jpg"},
-        {"lowsrc", "site/logo.gif", "site/SmallVersion", "site/SmallVersion/logoLS.jpg"},
-        {"replace", "site/full.jpg", "site", ""},
+        {PassKind::Replace, "site/photo.jpg", "site", "site/photoKS-1.jpg"},
+        {PassKind::LowSrc, "site/photo.jpg", "site", "site/photoLS.jpg"},
+        {PassKind::Replace, "site/photo.jpg", "site/SmallVersion", "site/SmallVersion/photoKS-1.jpg"},
+        {PassKind::LowSrc, "site/photo.jpg", "site/SmallVersion", "site/SmallVersion/photoLS-1.jpg"},
+        {PassKind::Replace, "site/logo.gif", "site", "site/logoKS-2.jpg"},
+        {PassKind::LowSrc, "site/logo.gif", "site/SmallVersion", "site/SmallVersion/logoLS.jpg"},
+        {PassKind::Replace, "site/full.jpg", "site", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.option) + " " + c.original + " in " + c.dir);
-        const auto target = convertedImageTarget(c.option, at(c.original), at(c.dir));
+        SCOPED_TRACE(std::string(c.pass == PassKind::Replace ? "replace " : "lowsrc ") + c.original + " in " + c.dir);
+        const auto target = convertedImageTarget(disk, c.pass, at(c.original), at(c.dir));
         EXPECT_EQ(target.value_or(""), *c.expected ? at(c.expected) : "");
     }
 }
 
-TEST_F(ImageNamingTest, SaveTreePathMirrorsOrRefuses) {
+// An image outside the index directory has no place in the save tree; the conversion tells the
+// user so (OutsideImage).
+TEST_F(ImageNamingTest, SaveTreeImagesMirrorTheirPlaceOrHaveNone) {
     useSaveTree();
-    resolveSaveDir(window);
-    EXPECT_EQ(saveTreePath(window, at("site/images/logo.gif")), at("site/SmallVersion/images/logo.gif"));
-    EXPECT_TRUE(desktop.messages.empty());
-
-    EXPECT_EQ(saveTreePath(window, at("other/logo.gif")), "");
-    EXPECT_EQ(saveTreePath(window, at("site/a/../../x.gif")), "");
-    ASSERT_EQ(desktop.messages.size(), 2u);
-    EXPECT_EQ(desktop.messages[0].caption, "Kestrim Filepath Error");
-    EXPECT_EQ(desktop.messages[0].text,
-              "The image logo.gif is not in a subdirectory of the current HTML directory.  Kestrim cannot bust "
-              "this image.  You may wish to alter the location of this image and rebust this project, or "
-              "compress this image manually with a third party graphics product.");
+    const std::size_t inside = addEntry("site/images/logo.gif", "images/logo.gif", "site/index.htm");
+    const std::size_t outside = addEntry("other/logo.gif", "../other/logo.gif", "site/index.htm");
+    const std::size_t climbing = addEntry("site/a/../../x.gif", "a/../../x.gif", "site/index.htm");
+    EXPECT_EQ(destination(inside).value_or("?"), at("site/SmallVersion/images"));
+    EXPECT_FALSE(destination(outside));
+    EXPECT_FALSE(destination(climbing));
+    EXPECT_FALSE(imageDestinationDir(run.placement, ResourceEntry{})) << "an empty row";
+    EXPECT_FALSE(exists("site/SmallVersion"));
 }
 
 TEST_F(ImageNamingTest, DrivePathImagesStayBelowTheSaveDirectory) {
@@ -185,27 +180,21 @@ TEST_F(ImageNamingTest, DrivePathImagesStayBelowTheSaveDirectory) {
         SCOPED_TRACE(c.reference);
         const std::size_t slot = addEntry(c.image, c.reference, c.page);
         const std::string expected = *c.expected ? at(c.expected) : "";
-        EXPECT_EQ(drivePathImageDir(window, outputPlacement(window), site().resourceTable[slot]), expected);
-        EXPECT_EQ(destination(slot, false).value_or(""),
-                  expected.empty() ? "" : expected.substr(0, expected.size() - 1));
+        EXPECT_EQ(destination(slot).value_or(""), expected.empty() ? "" : expected.substr(0, expected.size() - 1));
     }
-    EXPECT_TRUE(desktop.messages.empty());
 }
 
 TEST_F(ImageNamingTest, DestinationFollowsTheMode) {
     const std::size_t inside = addEntry("site/images/a.gif", "images/a.gif", "site/index.htm");
     const std::size_t outside = addEntry("other/b.gif", "../other/b.gif", "site/index.htm");
     useOverwrite();
-    resolveSaveDir(window);
-    EXPECT_EQ(destination(inside, true).value_or("?"), at("site/images"));
-    EXPECT_FALSE(destination(outside, false));
+    EXPECT_EQ(destination(inside).value_or("?"), at("site/images"));
+    EXPECT_FALSE(destination(outside));
     useSaveTree();
-    resolveSaveDir(window);
-    EXPECT_EQ(destination(inside, true).value_or("?"), at("site/SmallVersion/images"));
-    EXPECT_FALSE(destination(outside, true));
-    EXPECT_EQ(desktop.messages.size(), 1u);
-    window.txtsavedir.text.clear();
-    EXPECT_FALSE(destination(inside, false));
+    EXPECT_EQ(destination(inside).value_or("?"), at("site/SmallVersion/images"));
+    EXPECT_FALSE(destination(outside));
+    useNoOutput();
+    EXPECT_FALSE(destination(inside));
 }
 
 TEST_F(ImageNamingTest, LinksRunFromThePageToTheImage) {
@@ -226,16 +215,18 @@ TEST_F(ImageNamingTest, LinksRunFromThePageToTheImage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " -> " + c.image);
         const std::size_t slot = addEntry(c.image, "ref", c.page);
-        EXPECT_EQ(imageLinkDir(site().resourceTable[slot]), c.link);
+        EXPECT_EQ(imageLinkDir(disk, site.resourceTable[slot]), c.link);
     }
 }
 
 TEST_F(ImageNamingTest, IndexRelativeNamesGoThroughThePageDirectory) {
     const std::size_t top = addEntry("site/images/logo.gif", "images/logo.gif", "site/index.htm");
-    EXPECT_EQ(indexRelativeName(window, site().resourceTable[top], at("site/images/logoKS.jpg")), "images/logoKS.jpg");
-    EXPECT_EQ(window.lblsavename.tag, "images/logoKS.jpg");
+    const auto name = [&](std::size_t slot, const char* path) {
+        return indexRelativeName(disk, site.indexDir, site.resourceTable[slot], at(path));
+    };
+    EXPECT_EQ(name(top, "site/images/logoKS.jpg"), "images/logoKS.jpg");
     const std::size_t sub = addEntry("site/sub/logo.gif", "logo.gif", "site/sub/p.htm");
-    EXPECT_EQ(indexRelativeName(window, site().resourceTable[sub], at("site/sub/logoKS.jpg")), "sub/logoKS.jpg");
+    EXPECT_EQ(name(sub, "site/sub/logoKS.jpg"), "sub/logoKS.jpg");
 }
 
 } // namespace

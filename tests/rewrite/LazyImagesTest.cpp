@@ -48,32 +48,31 @@ TEST(LazyImagesTest, ThirdImgTagOfAPageOnwardGetsTheAttributes) {
 
 class LazyRewriteTest : public ::testing::Test, public SiteFixture {
 protected:
-    std::string pass(std::string option, std::string link, bool lazy) {
-        site().replaceOption = std::move(option);
-        ConversionJob job = currentJob();
-        job.choices.lazy = lazy;
-        EXPECT_EQ(rewriteImageTagsWith(window, job, {200, 120, 12345}, link), RewriteOutcome::Rewritten);
+    std::string pass(PassKind kind, const std::string& link, bool lazy) {
+        ConversionJob lazyJob = job(slot, kind);
+        lazyJob.choices.lazy = lazy;
+        EXPECT_EQ(rewriteImageTags(run, lazyJob, {200, 120, 12345}, link), RewriteOutcome::Rewritten);
         return read("site/SmallVersion/index.htm");
     }
+    std::size_t slot = 0;
 };
 
 TEST_F(LazyRewriteTest, BothPassesOfARunMarkATagOnce) {
     write("site/index.htm", "<img src=a.gif><img src=b.gif><img src=c.gif>");
-    addEntry("site/c.gif", "c.gif", "site/index.htm");
+    slot = addEntry("site/c.gif", "c.gif", "site/index.htm");
     useSaveTree();
-    resolveSaveDir(window);
-    pass("lowsrc", "cLS.jpg", true);
-    EXPECT_EQ(pass("replace", "cKS.jpg", true),
-              "<img src=a.gif><img src=b.gif><img src=cKS.jpg LOWSRC=\"cLS.jpg\" HEIGHT=120 WIDTH=200 loading=\"lazy\" "
+    pass(PassKind::LowSrc, "cLS.jpg", true);
+    EXPECT_EQ(pass(PassKind::Replace, "cKS.jpg", true),
+              "<img src=a.gif><img src=b.gif><img src=cKS.jpg LOWSRC=\"cLS.jpg\" HEIGHT=120 WIDTH=200 "
+              "loading=\"lazy\" "
               "decoding=\"async\" ALT=\"cKS.jpg 12k\">\r\n\r\n");
 }
 
 TEST_F(LazyRewriteTest, OffLeavesThePageAsBefore) {
     write("site/index.htm", "<img src=a.gif><img src=b.gif><img src=c.gif>");
-    addEntry("site/c.gif", "c.gif", "site/index.htm");
+    slot = addEntry("site/c.gif", "c.gif", "site/index.htm");
     useSaveTree();
-    resolveSaveDir(window);
-    EXPECT_EQ(pass("replace", "cKS.jpg", false),
+    EXPECT_EQ(pass(PassKind::Replace, "cKS.jpg", false),
               "<img src=a.gif><img src=b.gif><img src=cKS.jpg HEIGHT=120 WIDTH=200 ALT=\"cKS.jpg 12k\">\r\n");
 }
 

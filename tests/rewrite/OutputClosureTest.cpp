@@ -28,23 +28,23 @@ protected:
         write("site/css/site.css", "body { background: url(\"../img/css bg.gif\") }\n@import 'more.css';\n");
         write("site/css/more.css", "p { background: url(deep/x.gif) }");
         write("site/p2.htm", "<a href=\"p3.htm\">p3</a><img src=\"img/p2.gif\">");
-        write("site/p3.htm", "<img src=\"/img/root.gif\"><a href=\"index.htm\">home</a><a href=\"../../escape.htm\">e</a>");
-        for (const char* file : {"site/img/bg.gif", "site/img/td.gif", "site/img/div bg.gif", "site/img/css bg.gif",
-                                 "site/css/deep/x.gif", "site/img/p2.gif", "site/img/root.gif", "site/unused.gif",
-                                 "outside.gif"})
+        write("site/p3.htm",
+              "<img src=\"/img/root.gif\"><a href=\"index.htm\">home</a><a href=\"../../escape.htm\">e</a>");
+        for (const char* file :
+             {"site/img/bg.gif", "site/img/td.gif", "site/img/div bg.gif", "site/img/css bg.gif", "site/css/deep/x.gif",
+              "site/img/p2.gif", "site/img/root.gif", "site/unused.gif", "outside.gif"})
             write(file, file);
         write("outside.htm", "<img src=\"site/unused.gif\">");
         write("escape.htm", "escape");
-        site().whatToBust = "Selected Only";
-        site().appendPage(at("site/p2.htm"));
+        site.appendPage(at("site/p2.htm"));
         sourceFiles = files();
     }
 
     std::set<std::string> sourceFiles;
     // What the output must hold below its top, relative with "/".
-    const std::set<std::string> closed{"index.htm", "css/site.css", "css/more.css", "css/deep/x.gif", "img/bg.gif",
-                                       "img/td.gif", "img/div bg.gif", "img/css bg.gif", "p2.htm", "p3.htm",
-                                       "img/p2.gif", "img/root.gif"};
+    const std::set<std::string> closed{"index.htm",  "css/site.css", "css/more.css",   "css/deep/x.gif",
+                                       "img/bg.gif", "img/td.gif",   "img/div bg.gif", "img/css bg.gif",
+                                       "p2.htm",     "p3.htm",       "img/p2.gif",     "img/root.gif"};
 
     std::set<std::string> written(const std::string& top) const {
         std::set<std::string> out;
@@ -59,8 +59,7 @@ protected:
 
 TEST_F(OutputClosureTest, SaveTreeHoldsEverythingItsPagesReferTo) {
     useSaveTree();
-    resolveSaveDir(window);
-    placeUntouchedFiles(window);
+    placeUntouchedFiles(run, PassKind::Replace);
     EXPECT_EQ(written("site/SmallVersion"), closed);
     EXPECT_EQ(read("site/SmallVersion/css/site.css"), read("site/css/site.css"));
     EXPECT_EQ(read("site/SmallVersion/img/div bg.gif"), "site/img/div bg.gif");
@@ -70,8 +69,7 @@ TEST_F(OutputClosureTest, SaveTreeHoldsEverythingItsPagesReferTo) {
 
 TEST_F(OutputClosureTest, DrivePathHoldsTheSameTree) {
     useDrivePath("out");
-    resolveSaveDir(window);
-    placeUntouchedFiles(window);
+    placeUntouchedFiles(run, PassKind::Replace);
     EXPECT_EQ(written("out"), closed);
 }
 
@@ -81,8 +79,7 @@ TEST_F(OutputClosureTest, FilesAlreadyInTheOutputAreKept) {
     write("site/SmallVersion/img/bg.gif", "an earlier run's file");
     write("site/new.htm", "<img src=\"img/new.gif\">");
     write("site/img/new.gif", "new");
-    resolveSaveDir(window);
-    placeUntouchedFiles(window);
+    placeUntouchedFiles(run, PassKind::Replace);
     EXPECT_EQ(read("site/SmallVersion/index.htm"), "<body background=\"img/bg.gif\"><a href=\"new.htm\">n</a>");
     EXPECT_EQ(read("site/SmallVersion/img/bg.gif"), "an earlier run's file");
     EXPECT_EQ(read("site/SmallVersion/img/new.gif"), "new"); // followed through the output page as it stands
@@ -94,18 +91,16 @@ TEST_F(OutputClosureTest, TheSaveTreeIsNeverCopiedIntoItself) {
     write("site/SmallVersion/deeper.htm", "deeper");
     write("site/links.htm", "<a href=\"SmallVersion/deeper.htm\">d</a>");
     write("site/index.htm", "<a href=\"links.htm\">l</a><a href=\"SmallVersion/old.htm\">o</a>");
-    resolveSaveDir(window);
-    closeOutputReferences(window); // the index page's output is missing: nothing to start from
+    closeOutputReferences(run); // the index page's output is missing: nothing to start from
     EXPECT_FALSE(exists("site/SmallVersion/links.htm"));
-    placeUntouchedFiles(window);
+    placeUntouchedFiles(run, PassKind::Replace);
     EXPECT_TRUE(exists("site/SmallVersion/links.htm"));
     EXPECT_FALSE(exists("site/SmallVersion/SmallVersion"));
 }
 
 TEST_F(OutputClosureTest, OverwriteModeWritesNothing) {
     useOverwrite();
-    resolveSaveDir(window);
-    placeUntouchedFiles(window);
+    placeUntouchedFiles(run, PassKind::Replace);
     EXPECT_EQ(files(), sourceFiles);
 }
 
@@ -116,10 +111,9 @@ TEST_F(OutputClosureTest, CirclesOfLinksEnd) {
     write("site/b/c.htm", "<a href=\"../a.htm\">a</a><a href=\".//c.htm?x#y\">c</a><img src=\"./../img/bg.gif\">");
     sourceFiles = files();
     useSaveTree();
-    resolveSaveDir(window);
-    placeUntouchedFiles(window);
-    EXPECT_EQ(written("site/SmallVersion"), (std::set<std::string>{"index.htm", "a.htm", "b/c.htm", "img/bg.gif", "p2.htm",
-                                                                 "p3.htm", "img/p2.gif", "img/root.gif"}));
+    placeUntouchedFiles(run, PassKind::Replace);
+    EXPECT_EQ(written("site/SmallVersion"), (std::set<std::string>{"index.htm", "a.htm", "b/c.htm", "img/bg.gif",
+                                                                   "p2.htm", "p3.htm", "img/p2.gif", "img/root.gif"}));
 }
 
 // A folder link that leads back into the site gives endless paths to one page; one that leads out
@@ -130,8 +124,7 @@ TEST_F(OutputClosureTest, FolderLinksNeitherLoopNorLeadOut) {
     write("site/index.htm", "<a href=\"loop/index.htm\">again</a><img src=\"out/outside.gif\">");
     sourceFiles = files();
     useSaveTree();
-    resolveSaveDir(window);
-    placeUntouchedFiles(window);
+    placeUntouchedFiles(run, PassKind::Replace);
     EXPECT_EQ(written("site/SmallVersion"),
               (std::set<std::string>{"index.htm", "loop/index.htm", "p2.htm", "p3.htm", "img/p2.gif", "img/root.gif"}));
 }

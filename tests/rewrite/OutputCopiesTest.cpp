@@ -25,10 +25,9 @@ TEST_F(OutputCopiesTest, CopyIntoSaveTreeMirrorsTheFileAndKeepsItsTime) {
     write("site/b.gif", "GIF89a-b");
     backdate("site/images/deep/a.gif");
     useSaveTree();
-    resolveSaveDir(window);
 
-    EXPECT_TRUE(copyIntoSaveTree(window, at("site/images/deep/a.gif")));
-    EXPECT_TRUE(copyIntoSaveTree(window, at("site/b.gif")));
+    EXPECT_TRUE(copyIntoSaveTree(run, at("site/images/deep/a.gif")));
+    EXPECT_TRUE(copyIntoSaveTree(run, at("site/b.gif")));
     EXPECT_EQ(read("site/SmallVersion/images/deep/a.gif"), "GIF89a-a");
     EXPECT_EQ(read("site/SmallVersion/b.gif"), "GIF89a-b");
     EXPECT_EQ(stamp("site/SmallVersion/images/deep/a.gif"), stamp("site/images/deep/a.gif"));
@@ -38,30 +37,27 @@ TEST_F(OutputCopiesTest, FilesOutsideTheIndexDirectoryAreNeverCopied) {
     write("other/x.gif", "x");
     write("x.gif", "x");
     useDrivePath("out");
-    resolveSaveDir(window);
     const auto before = files();
     for (const auto& source : {at("other/x.gif"), at("site/../other/x.gif"), at("site/a/../../x.gif")}) {
         SCOPED_TRACE(source);
-        EXPECT_FALSE(copyIntoSaveTree(window, source));
+        EXPECT_FALSE(copyIntoSaveTree(run, source));
     }
     EXPECT_EQ(files(), before);
 }
 
 TEST_F(OutputCopiesTest, MissingFilesAndClearedPagesLeaveNoFolderBehind) {
-    addEntry("site/tmp/x/a.gif", "tmp/x/a.gif", "site/sub/p.htm", "gif/jpg", false);
+    addEntry("site/tmp/x/a.gif", "tmp/x/a.gif", "site/sub/p.htm", ResourceKind::Image, false);
     useSaveTree();
-    resolveSaveDir(window);
-    EXPECT_FALSE(copyIntoSaveTree(window, at("site/tmp/x/a.gif")));
-    clearOutputPages(window, outputPlacement(window));
-    placeUntouchedFiles(window);
+    EXPECT_FALSE(copyIntoSaveTree(run, at("site/tmp/x/a.gif")));
+    clearOutputPages(run);
+    placeUntouchedFiles(run, PassKind::Replace);
     EXPECT_FALSE(exists("site/SmallVersion"));
 }
 
 TEST_F(OutputCopiesTest, OverwriteModeLeavesFilesWhereTheyAre) {
     write("site/a.gif", "a");
     useOverwrite();
-    resolveSaveDir(window);
-    EXPECT_TRUE(copyIntoSaveTree(window, at("site/a.gif")));
+    EXPECT_TRUE(copyIntoSaveTree(run, at("site/a.gif")));
     EXPECT_EQ(files(), std::set<std::string>{"site/a.gif"});
 }
 
@@ -72,36 +68,32 @@ TEST_F(OutputCopiesTest, UntouchedResourcesAndPagesFollowTheSaveTree) {
     write("site/big.gif", "big");
     write("site/small.gif", "small");
     write("site/applet.class", "java");
-    addEntry("site/big.gif", "big.gif", "site/index.htm", "gif/jpg", true);
-    addEntry("site/small.gif", "small.gif", "site/index.htm", "gif/jpg", false);
-    addEntry("site/applet.class", "applet.class", "site/index.htm", "java", false);
-    site().appendPage(at("site/sub/p.htm"));
-    site().appendPage("mailto:me@example.com");
-    site().appendPage("http://example.com/x.htm");
+    addEntry("site/big.gif", "big.gif", "site/index.htm", ResourceKind::Image, true);
+    addEntry("site/small.gif", "small.gif", "site/index.htm", ResourceKind::Image, false);
+    addEntry("site/applet.class", "applet.class", "site/index.htm", ResourceKind::Applet, false);
+    site.appendPage(at("site/sub/p.htm"));
+    site.appendPage("mailto:me@example.com");
+    site.appendPage("http://example.com/x.htm");
     useSaveTree();
-    resolveSaveDir(window);
     write("site/SmallVersion/index.htm", "rewritten");
 
-    site().replaceOption = "replace";
-    placeUntouchedFiles(window);
+    placeUntouchedFiles(run, PassKind::Replace);
     EXPECT_FALSE(exists("site/SmallVersion/big.gif")) << "a converted image is not copied after a replacement";
     EXPECT_TRUE(exists("site/SmallVersion/small.gif"));
     EXPECT_TRUE(exists("site/SmallVersion/applet.class"));
     EXPECT_EQ(read("site/SmallVersion/index.htm"), "rewritten") << "an output page is never replaced";
     EXPECT_EQ(read("site/SmallVersion/sub/p.htm"), "page p");
 
-    site().replaceOption = "lowsrc";
-    placeUntouchedFiles(window);
+    placeUntouchedFiles(run, PassKind::LowSrc);
     EXPECT_TRUE(exists("site/SmallVersion/big.gif")) << "the page still shows the original beside its LOWSRC";
 }
 
 TEST_F(OutputCopiesTest, DrivePathCopiesPagesToTheirMirroredPlace) {
     write("site/index.htm", "index");
     write("site/sub/index.htm", "sub index");
-    site().appendPage(at("site/sub/index.htm"));
+    site.appendPage(at("site/sub/index.htm"));
     useDrivePath("out");
-    resolveSaveDir(window);
-    copyUntouchedPages(window);
+    copyUntouchedPages(run);
     EXPECT_EQ(read("out/index.htm"), "index");
     EXPECT_EQ(read("out/sub/index.htm"), "sub index");
 }
@@ -116,11 +108,11 @@ TEST_F(OutputCopiesTest, ClearOutputPagesDeletesOnlyEarlierOutput) {
     addEntry("site/b.gif", "../b.gif", "site/sub/p.htm");
 
     useOverwrite();
-    clearOutputPages(window, outputPlacement(window));
+    clearOutputPages(run);
     EXPECT_EQ(read("site/index.htm"), "original");
 
     useSaveTree();
-    clearOutputPages(window, outputPlacement(window));
+    clearOutputPages(run);
     EXPECT_FALSE(exists("site/SmallVersion/index.htm"));
     EXPECT_FALSE(exists("site/SmallVersion/sub/p.htm"));
     EXPECT_TRUE(exists("site/SmallVersion/aKS.jpg"));
@@ -128,7 +120,7 @@ TEST_F(OutputCopiesTest, ClearOutputPagesDeletesOnlyEarlierOutput) {
 
     // A full path that names the index directory itself must not cost the user the pages.
     useDrivePath("site");
-    clearOutputPages(window, outputPlacement(window));
+    clearOutputPages(run);
     EXPECT_EQ(read("site/index.htm"), "original");
     EXPECT_EQ(read("site/sub/p.htm"), "original p");
 }

@@ -4,55 +4,75 @@
 #include "rewrite/Placement.h"
 #include "tests/rewrite/SiteFixture.h"
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kestrim::test {
 namespace {
 
-using ::testing::HasSubstr;
+using events::SaveDirProblem;
 
-class SaveDirCheckTest : public ::testing::Test, public SiteFixture {};
+class SaveDirCheckTest : public ::testing::Test, public SiteFixture {
+protected:
+    std::optional<events::SaveDirRefused> refusal() const { return saveDirRefusal(site, disk, run.placement); }
+    std::optional<SaveDirProblem> problem() const {
+        const auto refused = refusal();
+        return refused ? std::optional(refused->problem) : std::nullopt;
+    }
+};
 
 // Asked only, never run: a mistake here must not write into the root.
 TEST_F(SaveDirCheckTest, ARootIsRefusedHoweverItIsNamed) {
-    for (const std::string& text : {std::string("/"), std::string("C:\\"), std::string("../../../../../../../../../..")}) {
+    for (const std::string& text :
+         {std::string("/"), std::string("C:\\"), std::string("../../../../../../../../../..")}) {
         useSaveTree(text);
-        const auto refused = saveDirRefusal(window);
+        const auto refused = refusal();
         ASSERT_TRUE(refused) << text;
-        EXPECT_THAT(*refused, HasSubstr("is the root of a drive.\nPlease choose another directory.")) << text;
+        EXPECT_EQ(refused->problem, SaveDirProblem::Root) << text;
+        EXPECT_EQ(refused->shownDir, "/") << "the root as the system names it";
     }
 }
 
 TEST_F(SaveDirCheckTest, ANameThatClimbsOutIsAFullPath) {
     useSaveTree("..\\out");
-    EXPECT_EQ(placementMode(window), PlacementMode::DrivePath);
-    EXPECT_EQ(resolveSaveDir(window), at("out"));
-    EXPECT_FALSE(saveDirRefusal(window));
+    EXPECT_EQ(run.placement.mode, PlacementMode::DrivePath);
+    EXPECT_EQ(run.placement.saveDir, at("out"));
+    EXPECT_FALSE(refusal());
     useSaveTree("SmallVersion/../Other");
-    EXPECT_EQ(placementMode(window), PlacementMode::SaveTree);
+    EXPECT_EQ(run.placement.mode, PlacementMode::SaveTree);
     useSaveTree("SmallVersion/../../site/x");
-    EXPECT_EQ(placementMode(window), PlacementMode::SaveTree);
+    EXPECT_EQ(run.placement.mode, PlacementMode::SaveTree);
+}
+
+TEST_F(SaveDirCheckTest, TheRefusalShowsTheSaveDirectoryInHostForm) {
+    write("site/index.htm", "<P>");
+    place(OutputChoice{dir.hostPath("site"), false});
+    const auto refused = refusal();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->problem, SaveDirProblem::IndexDirectory);
+    EXPECT_EQ(refused->shownDir, std::filesystem::canonical(dir.hostPath("site")).string());
+    place(OutputChoice{dir.hostPath("."), false});
+    EXPECT_EQ(problem(), SaveDirProblem::HoldsIndexDirectory);
 }
 
 TEST_F(SaveDirCheckTest, MarkingMakesTheDirectoryThisSitesOutput) {
     write("site/index.htm", "<P>");
     write("site/SmallVersion/index.htm", "left by an earlier run");
     useSaveTree();
-    EXPECT_TRUE(saveDirRefusal(window));
-    EXPECT_TRUE(markSaveDir(window));
-    EXPECT_FALSE(saveDirRefusal(window));
+    EXPECT_EQ(problem(), SaveDirProblem::ForeignPages);
+    EXPECT_EQ(markSaveDir(run), std::nullopt);
+    EXPECT_FALSE(refusal());
     EXPECT_FALSE(read(std::string("site/SmallVersion/") + outputMarkName).find(dir.host()) != std::string::npos)
         << "the mark does not show where the site lies";
 
     write("elsewhere", "a file where the save directory should be");
     useDrivePath("elsewhere");
-    EXPECT_FALSE(markSaveDir(window));
-    ASSERT_EQ(window.runFailures.size(), 1u);
-    EXPECT_EQ(window.runFailures[0].reason, "the save directory could not be made");
+    EXPECT_EQ(markSaveDir(run), "the save directory could not be made");
+    EXPECT_TRUE(record.failures.empty()) << "the caller records it, with the save directory";
 }
 
 // A save directory takes the output only when it does not exist yet, is empty, or is marked as this
@@ -62,28 +82,28 @@ TEST_F(SaveDirCheckTest, OnlyAMissingEmptyOrOwnDirectoryIsAccepted) {
     struct Case {
         const char* name;
         std::function<void(SiteFixture&)> make;
-        const char* why; // nullptr: accepted
+        std::optional<SaveDirProblem> why; // nullopt: accepted
     };
-    const char* const notOurs = "holds files that are not an earlier output of this site.\n"
-                                "Please choose an empty directory, or one that Kestrim made for this site.";
     const std::vector<Case> cases = {
-        {"missing", [](SiteFixture&) {}, nullptr},
-        {"empty", [](SiteFixture& f) { f.dir.makeDir("out"); }, nullptr},
+        {"missing", [](SiteFixture&) {}, std::nullopt},
+        {"empty", [](SiteFixture& f) { f.dir.makeDir("out"); }, std::nullopt},
         {"left by a killed run", [](SiteFixture& f) { f.write(std::string("out/") + platform::runLockName, ""); },
-         nullptr},
-        {"the user's files, no pages", [](SiteFixture& f) { f.write("out/id_rsa", "a key"); }, notOurs},
+         std::nullopt},
+        {"the user's files, no pages", [](SiteFixture& f) { f.write("out/id_rsa", "a key"); },
+         SaveDirProblem::ForeignFiles},
+        {"the user's pages", [](SiteFixture& f) { f.write("out/home.htm", "a page"); }, SaveDirProblem::ForeignPages},
         {"a link to the user's folder",
          [](SiteFixture& f) {
              f.write("keys/images/logo.gif", "the user's own logo");
              std::filesystem::create_directory_symlink(f.dir.hostPath("keys"), f.dir.hostPath("out"));
          },
-         notOurs},
+         SaveDirProblem::ForeignFiles},
         {"a link to an empty folder",
          [](SiteFixture& f) {
              f.dir.makeDir("empty");
              std::filesystem::create_directory_symlink(f.dir.hostPath("empty"), f.dir.hostPath("out"));
          },
-         nullptr},
+         std::nullopt},
         {"a link named like the mark",
          [](SiteFixture& f) {
              f.write("victim", "the user's own file");
@@ -91,24 +111,26 @@ TEST_F(SaveDirCheckTest, OnlyAMissingEmptyOrOwnDirectoryIsAccepted) {
              std::filesystem::create_symlink(f.dir.hostPath("victim"),
                                              f.dir.hostPath(std::string("out/") + outputMarkName));
          },
-         notOurs},
+         SaveDirProblem::ForeignFiles},
         {"another site's output, no pages",
-         [](SiteFixture& f) { f.write(std::string("out/") + outputMarkName, "Kestrim output of the site 0123456789abcdef\n"); },
-         "holds the output of another site."},
+         [](SiteFixture& f) {
+             f.write(std::string("out/") + outputMarkName, "Kestrim output of the site 0123456789abcdef\n");
+         },
+         SaveDirProblem::OtherSitesOutput},
     };
     write("site/index.htm", "<P>");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.make(*this);
         useDrivePath("out");
-        const auto refused = saveDirRefusal(window);
+        const auto refused = refusal();
         if (c.why) {
             ASSERT_TRUE(refused);
-            EXPECT_THAT(*refused, HasSubstr(c.why));
+            EXPECT_EQ(refused->problem, *c.why);
         } else {
-            EXPECT_FALSE(refused) << *refused;
-            EXPECT_TRUE(markSaveDir(window));
-            EXPECT_FALSE(saveDirRefusal(window)) << "marked as this site's output";
+            EXPECT_FALSE(refused) << static_cast<int>(refused->problem);
+            EXPECT_EQ(markSaveDir(run), std::nullopt);
+            EXPECT_FALSE(refusal()) << "marked as this site's output";
         }
         std::filesystem::remove_all(dir.hostPath("out"));
     }
@@ -123,19 +145,26 @@ TEST_F(SaveDirCheckTest, ADirectoryThatHoldsFilesOfTheSiteIsRefused) {
     write("site/images/logo.gif", "GIF89a");
     addEntry("site/images/logo.gif", "images/logo.gif", "site/index.htm");
     write("site/SmallVersion/pages/p.htm", "a page the site links into its earlier output");
-    site().appendPage(at("site/SmallVersion/pages/p.htm"));
+    site.appendPage(at("site/SmallVersion/pages/p.htm"));
     std::filesystem::create_directory_symlink(dir.hostPath("site/images"), dir.hostPath("site/Linked"));
     for (const std::string& text : {std::string("images"), std::string("Linked"), std::string("SmallVersion")}) {
         SCOPED_TRACE(text);
         useSaveTree(text);
-        markSaveDir(window); // an earlier output of this site is no exception
-        const auto refused = saveDirRefusal(window);
-        ASSERT_TRUE(refused);
-        EXPECT_THAT(*refused, HasSubstr("holds files of this site, which the output would overwrite.\n"
-                                        "Please choose another directory."));
+        (void)markSaveDir(run); // an earlier output of this site is no exception
+        EXPECT_EQ(problem(), SaveDirProblem::HoldsSiteFiles);
     }
     useSaveTree("Other");
-    EXPECT_FALSE(saveDirRefusal(window));
+    EXPECT_FALSE(refusal());
+}
+
+TEST_F(SaveDirCheckTest, OverwriteAndNoOutputHaveNoSaveDirectoryToRefuseOrMark) {
+    write("site/index.htm", "<P>");
+    for (auto setMode : {+[](SiteFixture& f) { f.useOverwrite(); }, +[](SiteFixture& f) { f.useNoOutput(); }}) {
+        setMode(*this);
+        EXPECT_FALSE(refusal());
+        EXPECT_EQ(markSaveDir(run), std::nullopt);
+    }
+    EXPECT_EQ(files(), std::set<std::string>{"site/index.htm"});
 }
 
 } // namespace

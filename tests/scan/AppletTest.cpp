@@ -1,5 +1,6 @@
 #include "scan/Applets.h"
 
+#include "platform/DiskFiles.h"
 #include "tests/scan/ScanFixture.h"
 
 namespace kestrim::scan {
@@ -8,16 +9,21 @@ namespace {
 using test::Row;
 
 constexpr const char* page = "C:\\site\\index.htm";
+const platform::DiskFiles disk;
 
-std::vector<Row> appletRows(std::string_view html, const char* onPage = page) {
-    SiteState site;
+void scanAppletsOn(SiteState& site, std::string_view html, std::string_view onPage) {
     site.currentPage = onPage;
-    scanApplets(site, html, onPage);
+    scanApplets(PageTarget(site, disk, onPage), FoldedText(html));
+}
+
+std::vector<Row> appletRows(std::string_view html) {
+    SiteState site;
+    scanAppletsOn(site, html, page);
     return test::rowsOf(site);
 }
 
 Row java(const char* path, const char* reference) {
-    return Row{path, reference, page, "java"};
+    return Row{path, reference, page, ResourceKind::Applet};
 }
 
 const char* fader = "<APPLET CODE=Fader WIDTH=100 HEIGHT=40>\r\n"
@@ -76,9 +82,8 @@ TEST(ScanApplets, PassesOverPagesWithoutTheWordValue) {
 TEST(ScanApplets, RecordsTheSameAppletOncePerPage) {
     SiteState site;
     for (const char* onPage : {"C:\\site\\a.htm", "C:\\site\\b.htm"}) {
-        site.currentPage = onPage;
-        scanApplets(site, fader, onPage);
-        scanApplets(site, fader, onPage);
+        scanAppletsOn(site, fader, onPage);
+        scanAppletsOn(site, fader, onPage);
     }
     const std::vector<Row> rows = test::rowsOf(site);
     ASSERT_EQ(rows.size(), 8u);

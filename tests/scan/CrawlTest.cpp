@@ -1,6 +1,5 @@
 #include "scan/Crawl.h"
 
-#include "scan/OpenIndex.h"
 #include "scan/PageScan.h"
 #include "tests/scan/ScanFixture.h"
 
@@ -27,8 +26,7 @@ TEST_F(CrawlSite, GoesBreadthFirstAndScansEachPageOnce) {
     file("a.htm", R"(<img src="a.gif"><a href="c.htm">c</a><a href="index.htm">home</a>)");
     file("b.htm", R"(<img src="b.gif"><a href="a.htm">a</a>)");
     file("c.htm", R"(<img src="c.gif"><img src="i.gif"><a href="b.htm">b</a>)");
-    site.whatToBust = "All";
-    ASSERT_TRUE(open("index.htm"));
+    open("index.htm", CrawlScope::WholeSite);
     // page sources first (a.htm), then links (b.htm), then what those pages found
     EXPECT_EQ(test::pagesOf(site),
               (std::vector<std::string>{sys("a.htm"), sys("b.htm"), sys("c.htm"), sys("index.htm")}));
@@ -41,8 +39,7 @@ TEST_F(CrawlSite, GoesBreadthFirstAndScansEachPageOnce) {
 TEST_F(CrawlSite, APageThatLinksItselfThroughDotSegmentsIsOnePage) {
     file("index.htm", R"(<img src="i.gif"><a href="./index.htm">me</a><a href="sub/../p.htm">p</a>)");
     file("p.htm", R"(<img src="./i.gif"><a href=".//./p.htm">me</a><a href="./index.htm">home</a>)");
-    site.whatToBust = "All";
-    ASSERT_TRUE(open("index.htm"));
+    open("index.htm", CrawlScope::WholeSite);
     EXPECT_EQ(test::pagesOf(site), (std::vector<std::string>{sys("index.htm"), sys("p.htm")}));
     EXPECT_EQ(test::rowsOf(site).size(), 2u); // i.gif on both pages
 }
@@ -69,9 +66,8 @@ TEST_F(CrawlSite, AFolderLinkBackIntoTheSiteLeadsToTheSamePage) {
         siteDir.write("index.htm", c.index);
         siteDir.write("p.htm", R"(<img src="p.gif"><a href="a/p.htm">a</a><a href="b/p.htm">b</a>)");
         SiteState crawled;
-        crawled.whatToBust = "All";
-        scanPage(crawled, desktop, siteDir.path("index.htm"));
-        crawlSite(crawled, desktop);
+        scanPage(crawled, files, events, siteDir.path("index.htm"));
+        crawlSite(crawled, files, events);
         std::vector<std::string> expected;
         for (const std::string& page : c.pages)
             expected.push_back(siteDir.path(page));
@@ -84,30 +80,28 @@ TEST_F(CrawlSite, AFolderLinkBackIntoTheSiteLeadsToTheSamePage) {
 TEST_F(CrawlSite, PassesOverPagesThatDoNotExist) {
     file("index.htm", R"(<a href="a.htm#part">a</a><a href="gone.htm">x</a>)");
     file("a.htm", R"(<img src="a.gif">)");
-    site.whatToBust = "All";
-    ASSERT_TRUE(open("index.htm"));
+    open("index.htm", CrawlScope::WholeSite);
     EXPECT_EQ(test::pagesOf(site), (std::vector<std::string>{sys("a.htm#part"), sys("gone.htm")}));
     EXPECT_TRUE(test::rowsOf(site).empty());
-    EXPECT_EQ(desktop.captions(), std::vector<std::string>{"No Images to Bust."});
+    EXPECT_TRUE(events.events.empty()); // a page that is not there is passed over without a word
 }
 
 TEST_F(CrawlSite, FollowsPagesOutsideTheIndexDirectory) {
     file("site/index.htm", R"(<a href="../other/page.htm">other</a>)");
     file("other/page.htm", R"(<img src="pic.gif">)");
     sizedFile("other/pic.gif", 64 * 1024);
-    site.whatToBust = "All";
-    ASSERT_TRUE(open("site/index.htm"));
+    open("site/index.htm", CrawlScope::WholeSite);
     EXPECT_EQ(test::rowsOf(site), (std::vector<test::Row>{{sys("other\\pic.gif"), "pic.gif",
-                                                           sys("other\\page.htm"), "gif/jpg"}}));
+                                                           sys("other\\page.htm"), ResourceKind::Image}}));
 }
 
 TEST_F(CrawlSite, ScansOnlyTheIndexPageForSelectedOnly) {
     file("index.htm", R"(<a href="a.htm">a</a>)");
     file("a.htm", R"(<img src="a.gif">)");
-    site.whatToBust = "Selected Only";
-    ASSERT_TRUE(open("index.htm"));
+    open("index.htm", CrawlScope::IndexPage);
     EXPECT_EQ(test::pagesOf(site), std::vector<std::string>{sys("a.htm")});
     EXPECT_TRUE(test::rowsOf(site).empty());
+    list();
     EXPECT_EQ(site.totalBytes, 17);
 }
 
@@ -115,12 +109,14 @@ TEST_F(CrawlSite, StopsAtARefusedPage) {
     file("index.htm", R"(<a href="a.htm">a</a><a href="b.htm">b</a>)");
     file("a.htm", R"(<a href="file:///C|/x.htm">x</a>)");
     file("b.htm", R"(<img src="b.gif">)");
-    site.whatToBust = "All";
-    ASSERT_TRUE(open("index.htm"));
+    open("index.htm", CrawlScope::WholeSite);
     EXPECT_TRUE(test::pagesOf(site).empty());
     EXPECT_TRUE(test::rowsOf(site).empty());
-    EXPECT_EQ(desktop.captions(),
-              (std::vector<std::string>{"Kestrim Cannot Process File", "No Images to Bust."}));
+    const auto refusals = events.all<events::AbsoluteReferences>();
+    ASSERT_EQ(events.events.size(), 1u);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].page, sys("a.htm"));
+    EXPECT_EQ(list().overCount, 0);
 }
 
 } // namespace

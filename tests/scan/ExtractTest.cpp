@@ -1,5 +1,6 @@
 #include "scan/Extract.h"
 
+#include "platform/DiskFiles.h"
 #include "scan/PageScan.h"
 #include "tests/scan/ScanFixture.h"
 
@@ -16,17 +17,20 @@ struct Finds {
 };
 
 Finds extract(std::string_view html, bool link, std::string_view name) {
+    const platform::DiskFiles disk;
     SiteState site;
     site.currentPage = page;
+    const PageTarget target(site, disk, page);
+    const FoldedText text(html);
     if (link)
-        extractLinkReferences(site, html, name, page);
+        extractLinkReferences(target, text, name);
     else
-        extractSourceReferences(site, html, name, page);
+        extractSourceReferences(target, text, name);
     return {test::rowsOf(site), test::pagesOf(site)};
 }
 
 Row image(const char* path, const char* reference) {
-    return Row{path, reference, page, "gif/jpg"};
+    return Row{path, reference, page, ResourceKind::Image};
 }
 
 struct Case {
@@ -127,13 +131,13 @@ TEST_F(ScanPagePasses, RecordInPassOrder) {
 <!-- <img src="hidden.gif"> -->
 <!-- just a note with src=note.gif -->
 )");
-    scanPage(site, desktop, index);
-    const auto row = [&](const char* name) { return Row{sys(name), name, index, "gif/jpg"}; };
+    scanPage(site, files, events, index);
+    const auto row = [&](const char* name) { return Row{sys(name), name, index, ResourceKind::Image}; };
     EXPECT_EQ(test::rowsOf(site), (std::vector<Row>{row("lo.gif"), row("hi.gif"), row("note.gif"),
                                                     row("bg.gif"), row("big.jpg")}));
     EXPECT_EQ(test::pagesOf(site), (std::vector<std::string>{sys("menu.htm"), sys("next.htm")}));
     EXPECT_EQ(site.currentPage, index);
-    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_TRUE(events.events.empty());
 }
 
 } // namespace

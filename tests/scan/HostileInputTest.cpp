@@ -1,4 +1,4 @@
-#include "platform/FileSystem.h"
+#include "platform/HostSystem.h"
 #include "scan/Applets.h"
 #include "scan/Extract.h"
 #include "scan/PageScan.h"
@@ -26,7 +26,7 @@ class HostileInput : public test::ScanFixture {
     std::vector<test::Row> scanned(const std::string& html) {
         site.clearResources();
         site.clearPages();
-        scanPage(site, desktop, file("page.htm", html));
+        scanPage(site, files, events, file("page.htm", html));
         return test::rowsOf(site);
     }
     std::vector<std::string> references(const std::string& html) {
@@ -87,16 +87,18 @@ TEST_F(HostileInput, BinaryPageWithNulBytes) {
     EXPECT_EQ(found.back(), "a.gif");
 }
 
-TEST_F(HostileInput, ThousandsOfMissingFilesGiveOneBoxEach) {
+TEST_F(HostileInput, ThousandsOfMissingFilesAreEachToldOfOnce) {
     std::string html;
     for (int i = 0; i < 5000; ++i)
         html += "<img src=\"missing" + std::to_string(i) + ".gif\"><img src=missing" + std::to_string(i) + ".gif>";
     file("index.htm", html);
-    ASSERT_TRUE(open("index.htm"));
+    open("index.htm");
     EXPECT_EQ(test::rowsOf(site).size(), 5000u);
-    ASSERT_EQ(desktop.messages.size(), 5001u);
-    EXPECT_EQ(desktop.messages[4999].text, "The image " + host("missing4999.gif") + " does not exist!");
-    EXPECT_EQ(desktop.messages[5000].caption, "No Images to Bust.");
+    EXPECT_EQ(list().overCount, 0);
+    const std::vector<std::string> missing = test::missingImages(events);
+    ASSERT_EQ(events.events.size(), 5000u);
+    ASSERT_EQ(missing.size(), 5000u);
+    EXPECT_EQ(missing[4999], host("missing4999.gif"));
 }
 
 // A file far larger than any page (a disk image named .htm) would be read whole into memory. The
@@ -105,14 +107,12 @@ TEST_F(HostileInput, APageOverTheLimitIsRefusedUnread) {
     file("index.htm", "<img src=\"i.gif\"><a href=\"huge.htm\">huge</a>");
     file("huge.htm", "<img src=\"h.gif\">");
     std::filesystem::resize_file(host("huge.htm"), platform::pageByteLimit + 1);
-    site.whatToBust = "All";
-    ASSERT_TRUE(open("index.htm"));
+    open("index.htm", CrawlScope::WholeSite);
     EXPECT_EQ(test::rowsOf(site).size(), 1u); // i.gif alone
-    ASSERT_GE(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].caption, "Open File Error");
-    EXPECT_EQ(desktop.messages[0].text, "The page " + host("huge.htm") +
-                                            " is larger than 64 MB, so Kestrim does not read it: nothing it "
-                                            "refers to is listed, and it is not rewritten.");
+    const auto tooLarge = events.all<events::PageTooLarge>();
+    ASSERT_EQ(events.events.size(), 1u);
+    ASSERT_EQ(tooLarge.size(), 1u);
+    EXPECT_EQ(tooLarge[0].page, sys("huge.htm"));
 }
 
 TEST_F(HostileInput, LinkCyclesEndWhenEveryPageIsScanned) {
@@ -130,8 +130,7 @@ TEST_F(HostileInput, LinkCyclesEndWhenEveryPageIsScanned) {
         file(name("p", i, ".htm"), html);
     }
     file("index.htm", "<a href=\"p0.htm\">start</a>");
-    site.whatToBust = "All";
-    ASSERT_TRUE(open("index.htm"));
+    open("index.htm", CrawlScope::WholeSite);
     EXPECT_EQ(test::pagesOf(site).size(), pages + 1u);
     EXPECT_EQ(test::rowsOf(site).size(), static_cast<std::size_t>(pages));
 }

@@ -63,7 +63,15 @@ TEST(CollectAbsoluteReferences, EachReferenceEndsAtItsQuoteABlankOrItsTag) {
     }
 }
 
-class ScanPageTest : public test::ScanFixture {};
+class ScanPageTest : public test::ScanFixture {
+protected:
+    // The one refusal told so far.
+    events::AbsoluteReferences refusal() const {
+        const auto refusals = events.all<events::AbsoluteReferences>();
+        EXPECT_EQ(refusals.size(), 1u);
+        return refusals.empty() ? events::AbsoluteReferences{} : refusals[0];
+    }
+};
 
 TEST_F(ScanPageTest, RefusesAPageWithAbsoluteReferences) {
     file("ok.gif", "x");
@@ -71,23 +79,18 @@ TEST_F(ScanPageTest, RefusesAPageWithAbsoluteReferences) {
         file("index.htm", "<img src=\"ok.gif\"><!-- <img src=\"file:///C|/site/a.gif\"> -->\n"
                           "<a href=\"file:///C|/site/b.htm\">b</a>");
     site.appendPage("C:\\earlier\\page.htm");
-    scanPage(site, desktop, index);
-    ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(
-        desktop.messages[0].text,
-        "Kestrim Found an Absolute File Reference.  It cannot process HTML files that contain absolute file "
-        "references.\r\n\r\nThe files that have been referenced absolutely are: \r\n\r\n"
-        "/site/a.gif (in " + host("index.htm") + ")\r\n/site/b.htm (in " + host("index.htm") + ")");
-    EXPECT_EQ(desktop.messages[0].caption, "Kestrim Cannot Process File");
-    EXPECT_EQ(desktop.messages[0].icon, MessageIcon::None);
+    scanPage(site, files, events, index);
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(refusal().page, index);
+    EXPECT_EQ(refusal().references, (std::vector<std::string>{"C:\\site\\a.gif", "C:\\site\\b.htm"}));
     EXPECT_TRUE(site.absoluteRefsFound);
     EXPECT_TRUE(test::rowsOf(site).empty());
     EXPECT_TRUE(test::pagesOf(site).empty());
 
     // Once refused, every further page of the opening empties the state without a word.
     const std::string other = file("other.htm", "<img src=\"ok.gif\">");
-    scanPage(site, desktop, other);
-    EXPECT_EQ(desktop.messages.size(), 1u);
+    scanPage(site, files, events, other);
+    EXPECT_EQ(events.events.size(), 1u);
     EXPECT_TRUE(test::rowsOf(site).empty());
 }
 
@@ -98,58 +101,59 @@ TEST_F(ScanPageTest, TheRefusalNamesEachReferenceAloneWithItsPage) {
                                   "Status.html, where $DXROOT is the DX installation directory" +
                                   std::string(1300, '.') + "</P><A HREF=\"next.htm\">";
     const std::string page = file("pages/usrgu060.htm", paragraph);
-    scanPage(site, desktop, page);
-    ASSERT_EQ(desktop.messages.size(), 1u);
-    const std::string& text = desktop.messages[0].text;
-    EXPECT_EQ(text.substr(text.find("are: \r\n\r\n") + 9),
-              "file:///$DROOT/java/htmlpages/Status.html, (in " + host("pages/usrgu060.htm") + ")");
+    scanPage(site, files, events, page);
+    EXPECT_EQ(refusal().page, page);
+    EXPECT_EQ(refusal().references,
+              std::vector<std::string>{"file:\\\\\\$DROOT\\java\\htmlpages\\Status.html,"});
 }
 
-// A page of thousands of addresses, or of one that runs on, still gives a box the user can read.
-TEST_F(ScanPageTest, TheRefusalOfAPageOfManyReferencesStaysShort) {
+// A page of thousands of addresses, or of one that runs on, is told of whole: the message that
+// words the refusal decides how much of it to show.
+TEST_F(ScanPageTest, TheRefusalOfAPageOfManyReferencesKeepsThemAll) {
     std::string many;
     for (int i = 0; i < 5000; ++i)
         many += "<img src=\"file:///C|/p" + std::to_string(i) + ".gif\">";
-    scanPage(site, desktop, file("many.htm", many));
+    scanPage(site, files, events, file("many.htm", many));
     site.absoluteRefsFound = false; // a new opening
-    scanPage(site, desktop, file("long.htm", "file:///" + std::string(100000, 'x')));
-    ASSERT_EQ(desktop.messages.size(), 2u);
-    EXPECT_LT(desktop.messages[0].text.size(), 3000u);
-    EXPECT_NE(desktop.messages[0].text.find("and 4980 more in the same page"), std::string::npos);
-    EXPECT_LT(desktop.messages[1].text.size(), 800u);
+    scanPage(site, files, events, file("long.htm", "file:///" + std::string(100000, 'x')));
+    const auto refusals = events.all<events::AbsoluteReferences>();
+    ASSERT_EQ(refusals.size(), 2u);
+    ASSERT_EQ(refusals[0].references.size(), 5000u);
+    EXPECT_EQ(refusals[0].references[4999], "C:\\p4999.gif");
+    ASSERT_EQ(refusals[1].references.size(), 1u);
+    EXPECT_EQ(refusals[1].references[0], "file:\\\\\\" + std::string(100000, 'x'));
 }
 
 // Without a double quote after it the reference still ends: the page is refused, not left
 // silently unscanned.
 TEST_F(ScanPageTest, RefusesAPageWithAnUnquotedAbsoluteReference) {
     const std::string index = file("index.htm", "<img src=\"a.gif\"> <img src=file:///C|/b.gif>");
-    scanPage(site, desktop, index);
-    ASSERT_EQ(desktop.captions(), std::vector<std::string>{"Kestrim Cannot Process File"});
-    EXPECT_NE(desktop.messages[0].text.find("\r\n\r\n/b.gif (in " + host("index.htm") + ")"), std::string::npos);
+    scanPage(site, files, events, index);
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(refusal().references, std::vector<std::string>{"C:\\b.gif"});
     EXPECT_TRUE(site.absoluteRefsFound);
     EXPECT_TRUE(test::rowsOf(site).empty());
 }
 
 TEST_F(ScanPageTest, ReportsAMissingPage) {
-    scanPage(site, desktop, sys("missing.htm"));
-    ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].text, "Cannot Open" + host("missing.htm"));
-    EXPECT_EQ(desktop.messages[0].caption, "Open File Error");
+    scanPage(site, files, events, sys("missing.htm"));
+    const auto notOpened = events.all<events::PageNotOpened>();
+    ASSERT_EQ(events.events.size(), 1u);
+    ASSERT_EQ(notOpened.size(), 1u);
+    EXPECT_EQ(notOpened[0].page, sys("missing.htm"));
     EXPECT_EQ(site.currentPage, sys("missing.htm"));
 }
 
+// whatToBust now belongs to the window and the opening's count to its listing; the refusal flag
+// is the opening's own.
 TEST_F(ScanPageTest, ResetLeavesTheOpeningsOwnValues) {
-    site.whatToBust = "All";
-    site.overCount = 4;
     site.absoluteRefsFound = true;
     site.indexFile = "C:\\site\\index.htm";
     site.totalBytes = 99;
     site.siteLoaded = true;
     site.outsideImages.append("C:\\elsewhere\\a.gif");
-    site.appendResource("C:\\site\\a.gif", "a.gif", kindImage);
+    site.appendResource("C:\\site\\a.gif", "a.gif", ResourceKind::Image);
     resetSiteState(site);
-    EXPECT_EQ(site.whatToBust, "All");
-    EXPECT_EQ(site.overCount, 4);
     EXPECT_TRUE(site.absoluteRefsFound);
     EXPECT_TRUE(site.indexFile.empty());
     EXPECT_EQ(site.totalBytes, 0);

@@ -1,5 +1,6 @@
 #include "scan/Resolve.h"
 
+#include "platform/DiskFiles.h"
 #include "tests/scan/ScanFixture.h"
 
 #include <filesystem>
@@ -9,6 +10,22 @@ namespace {
 
 using test::Row;
 using test::rowsOf;
+
+const platform::DiskFiles disk;
+
+// A reference resolved on a page as the scan resolves it: against the page's directory.
+std::string resolveOnPage(std::string_view reference, std::string_view page) {
+    SiteState site;
+    return resolveAgainst(reference, PageTarget(site, disk, page).base);
+}
+
+// Each record through a target of its own, so no earlier record of the same text is skipped.
+void addResourceOn(SiteState& site, std::string_view reference, std::string_view page, ResourceKind kind) {
+    addResource(PageTarget(site, disk, page), reference, kind);
+}
+void addPageOn(SiteState& site, std::string_view reference, std::string_view page) {
+    addPage(PageTarget(site, disk, page), reference);
+}
 
 struct Resolution {
     const char* page;
@@ -20,7 +37,7 @@ class ResolveReference : public ::testing::TestWithParam<Resolution> {};
 
 TEST_P(ResolveReference, GivesTheLocalPath) {
     const Resolution& c = GetParam();
-    EXPECT_EQ(resolveReference(c.reference, c.page), c.expected) << c.reference << " on " << c.page;
+    EXPECT_EQ(resolveOnPage(c.reference, c.page), c.expected) << c.reference << " on " << c.page;
 }
 
 // The pages need not exist: a page's directory is the text before its last separator.
@@ -54,8 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Resolution{"C:\\site\\index.htm", "D:/pics/./x/../a.gif", "D:\\pics\\a.gif"},
                       Resolution{"C:\\site\\index.htm", ".hidden/.a.gif", "C:\\site\\.hidden\\.a.gif"}));
 
-// A relative reference is read as text: a same-named directory in the process's current
-// directory must not change its directory part.
 // A "." or empty segment is dropped wherever it stands in a long path: at every position of the
 // reference and of the page's folder.
 TEST(ResolveReferenceText, DropsDotAndEmptySegmentsAtEveryPosition) {
@@ -72,12 +87,14 @@ TEST(ResolveReferenceText, DropsDotAndEmptySegmentsAtEveryPosition) {
     }
 }
 
+// A relative reference is read as text: a same-named directory in the process's current
+// directory must not change its directory part.
 TEST(ResolveReferenceText, IgnoresTheCurrentDirectory) {
     test::TempDir cwd;
     cwd.makeDir("img/a.gif");
     const auto saved = std::filesystem::current_path();
     std::filesystem::current_path(cwd.host());
-    const std::string resolved = resolveReference("img/a.gif", "C:\\site\\index.htm");
+    const std::string resolved = resolveOnPage("img/a.gif", "C:\\site\\index.htm");
     std::filesystem::current_path(saved);
     EXPECT_EQ(resolved, "C:\\site\\img\\a.gif");
 }
@@ -85,13 +102,13 @@ TEST(ResolveReferenceText, IgnoresTheCurrentDirectory) {
 TEST(AddResource, RecordsOncePerFileAndPage) {
     SiteState site;
     site.currentPage = "C:\\site\\index.htm";
-    addResource(site, "img/a.gif", "C:\\site\\index.htm", kindImage);
-    addResource(site, "img\\a.gif", "c:\\site\\index.htm", kindImage); // same file, other spelling
+    addResourceOn(site, "img/a.gif", "C:\\site\\index.htm", ResourceKind::Image);
+    addResourceOn(site, "img\\a.gif", "c:\\site\\index.htm", ResourceKind::Image); // same file, other spelling
     site.currentPage = "C:\\site\\sub\\p.htm";
-    addResource(site, "../img/a.gif", "C:\\site\\sub\\p.htm", kindJava);
+    addResourceOn(site, "../img/a.gif", "C:\\site\\sub\\p.htm", ResourceKind::Applet);
     EXPECT_EQ(rowsOf(site),
-              (std::vector<Row>{{"C:\\site\\img\\a.gif", "img/a.gif", "C:\\site\\index.htm", "gif/jpg"},
-                                {"C:\\site\\img\\a.gif", "../img/a.gif", "C:\\site\\sub\\p.htm", "java"}}));
+              (std::vector<Row>{{"C:\\site\\img\\a.gif", "img/a.gif", "C:\\site\\index.htm", ResourceKind::Image},
+                                {"C:\\site\\img\\a.gif", "../img/a.gif", "C:\\site\\sub\\p.htm", ResourceKind::Applet}}));
 }
 
 // A NUL cuts a name where the file system reads it, so "a.jpg<NUL>x" would name a.jpg itself.
@@ -100,8 +117,8 @@ TEST(AddResource, ReferencesWithControlCharactersNameNoFile) {
     site.currentPage = "C:\\site\\index.htm";
     for (const std::string& reference :
          {std::string("a.jpg\0x", 7), std::string("a\x01.gif"), std::string("a.gif\x7f"), std::string("b\n.gif")}) {
-        addResource(site, reference, site.currentPage, kindImage);
-        addPage(site, reference + ".htm", site.currentPage);
+        addResourceOn(site, reference, site.currentPage, ResourceKind::Image);
+        addPageOn(site, reference + ".htm", site.currentPage);
     }
     EXPECT_TRUE(rowsOf(site).empty());
     EXPECT_TRUE(test::pagesOf(site).empty());
@@ -109,9 +126,9 @@ TEST(AddResource, ReferencesWithControlCharactersNameNoFile) {
 
 TEST(AddPage, RecordsEachPageOncePerSite) {
     SiteState site;
-    addPage(site, "a.htm", "C:\\site\\index.htm");
-    addPage(site, "../a.htm", "c:\\site\\sub\\p.htm");
-    addPage(site, "b.htm", "C:\\site\\index.htm");
+    addPageOn(site, "a.htm", "C:\\site\\index.htm");
+    addPageOn(site, "../a.htm", "c:\\site\\sub\\p.htm");
+    addPageOn(site, "b.htm", "C:\\site\\index.htm");
     EXPECT_EQ(test::pagesOf(site), (std::vector<std::string>{"C:\\site\\a.htm", "C:\\site\\b.htm"}));
     EXPECT_EQ(site.pageList.slotCount(), 4u);
 }
@@ -139,11 +156,11 @@ TEST_F(PercentEscapes, ReferencesNameTheFileOfTheirDecodedNameWhenOnlyThatExists
     site.currentPage = page;
     std::vector<Row> expected;
     for (const auto& c : cases) {
-        addResource(site, c.reference, page, kindImage);
-        expected.push_back({sys(c.path), c.reference, page, kindImage});
+        addResourceOn(site, c.reference, page, ResourceKind::Image);
+        expected.push_back({sys(c.path), c.reference, page, ResourceKind::Image});
     }
     EXPECT_EQ(rowsOf(site), expected);
-    addPage(site, "my%20page.htm", page);
+    addPageOn(site, "my%20page.htm", page);
     EXPECT_EQ(test::pagesOf(site), std::vector<std::string>{sys("my page.htm")});
 
     EXPECT_TRUE(namedWithEscapes(site.resourceTable[1]));

@@ -1,15 +1,21 @@
 #include "tests/scan/ScanFixture.h"
 
-#include "core/AppPaths.h"
-#include "scan/OpenIndex.h"
+#include "core/Paths.h"
+#include "scan/OpenSite.h"
+#include "scan/PageScan.h"
 
 namespace kestrim::test {
+
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    const char* kind = row.kind == ResourceKind::Image ? "image" : "applet";
+    return out << "{" << row.path << ", " << row.reference << ", " << row.page << ", " << kind << "}";
+}
 
 std::vector<Row> rowsOf(const SiteState& site) {
     std::vector<Row> rows;
     for (const ResourceEntry& e : site.resourceTable) {
         if (!e.empty())
-            rows.push_back(Row{e.path, e.reference, e.page, e.kind});
+            rows.push_back(Row{e.path, e.reference, e.page.str(), e.kind});
     }
     return rows;
 }
@@ -23,30 +29,28 @@ std::vector<std::string> pagesOf(const SiteState& site) {
     return pages;
 }
 
-ScanFixture::ScanFixture() : savedSettingsPath_(appPaths().settingsPath) {
-    appPaths().settingsPath = dir.path("Kestrim.ini");
-    window.cmbSpeed.items = {"14.4", "28.8", "33.6", "57.6", "128", "256"};
-    window.cmbSpeed.text = "28.8";
-}
-
-ScanFixture::~ScanFixture() {
-    appPaths().settingsPath = savedSettingsPath_;
+std::vector<std::string> missingImages(const RecordedEvents& events) {
+    std::vector<std::string> paths;
+    for (const events::ImageMissing& missing : events.all<events::ImageMissing>())
+        paths.push_back(missing.hostPath);
+    return paths;
 }
 
 std::string ScanFixture::sizedFile(std::string_view relative, std::size_t bytes) {
     return dir.write(relative, std::string(bytes, 'x'));
 }
 
-bool ScanFixture::open(std::string_view relative) {
-    desktop.openFileAnswers.push_back(host(relative));
-    return scan::openIndexFile(window);
+void ScanFixture::open(std::string_view relative, CrawlScope scope) {
+    const std::string index = sys(relative);
+    scan::resetSiteState(site);
+    scan::openSite(site, files, events, index, directoryPart(files, index), scope);
+    site.siteLoaded = true;
 }
 
-std::vector<std::string> ScanFixture::messageTexts() const {
-    std::vector<std::string> texts;
-    for (const RecordedMessage& m : desktop.messages)
-        texts.push_back(m.text);
-    return texts;
+scan::Listing ScanFixture::list(std::optional<int> markKb) {
+    std::optional<scan::Listing> listing = scan::listResources(site, files, events, markKb);
+    EXPECT_TRUE(listing.has_value()) << "the site is not loaded";
+    return listing.value_or(scan::Listing{});
 }
 
 } // namespace kestrim::test

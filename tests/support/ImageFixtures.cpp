@@ -1,7 +1,7 @@
 #include "tests/support/ImageFixtures.h"
 
 #include "imaging/JpegCodec.h"
-#include "platform/FileSystem.h"
+#include "platform/DiskFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@ bool inMarkerBlock(int x, int y, int width, int height) {
 }
 
 std::string stored(std::string_view path, std::string bytes) {
-    if (!platform::writeFileAtomic(path, bytes))
+    if (!platform::DiskFiles().writeAtomic(path, bytes))
         throw std::runtime_error("cannot write fixture " + std::string(path));
     return std::string(path);
 }
@@ -535,7 +535,7 @@ bool readRawFacts(const std::string* bytes, RawFacts* f) {
 
 JpegFacts readJpegFacts(std::string_view path) {
     JpegFacts facts;
-    const auto bytes = platform::readFileBytes(path);
+    const auto bytes = platform::DiskFiles().readBytes(path);
     RawFacts raw{};
     if (!bytes || !readRawFacts(&*bytes, &raw))
         return facts;
@@ -596,7 +596,7 @@ bool decodePlain(const std::string* bytes, unsigned char** pixels, int* w, int* 
 
 RgbPicture decodeJpegPlain(std::string_view path) {
     RgbPicture picture;
-    const auto bytes = platform::readFileBytes(path);
+    const auto bytes = platform::DiskFiles().readBytes(path);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     if (bytes && decodePlain(&*bytes, &pixels, &w, &h)) {

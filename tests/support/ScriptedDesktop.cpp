@@ -25,7 +25,7 @@ std::optional<std::string> ScriptedDesktop::chooseOpenFile(const OpenFileRequest
     return answer;
 }
 
-void ScriptedDesktop::showProgress(const Progress& progress) {
+void ScriptedDesktop::showProgress(const RunProgress& progress) {
     progressShown.push_back(progress);
     if (outOfMemoryAtProgress != 0 && progressShown.size() == outOfMemoryAtProgress)
         throw std::bad_alloc();

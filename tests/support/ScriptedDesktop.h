@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Desktop.h"
+#include "ui/common/Desktop.h"
 
 #include <deque>
 #include <string>
@@ -32,7 +32,7 @@ public:
         helpShown.push_back(std::string(helpFile) + "#" + std::string(topic));
     }
     void playSound(std::string_view waveFile) override { soundsPlayed.emplace_back(waveFile); }
-    void showProgress(const Progress& progress) override;
+    void showProgress(const RunProgress& progress) override;
     void openInBrowser(std::string_view hostFile) override { filesOpened.emplace_back(hostFile); }
     void showWindow(WindowModel& window, WindowMode mode) override {
         windowsShown.push_back({std::string(window.formName()), mode});
@@ -47,7 +47,7 @@ public:
     std::vector<OpenFileRequest> openFileRequests;
     std::vector<std::string> helpShown;
     std::vector<std::string> soundsPlayed;
-    std::vector<Progress> progressShown;
+    std::vector<RunProgress> progressShown;
     std::vector<ShownWindow> windowsShown;
     std::vector<std::string> windowsClosed;
     std::vector<std::string> filesOpened; // in the browser

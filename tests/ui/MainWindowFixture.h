@@ -1,7 +1,8 @@
 #pragma once
-#include "core/AppPaths.h"
-#include "core/Settings.h"
-#include "ui/MainWindowModel.h"
+#include "platform/AppPaths.h"
+#include "platform/DiskFiles.h"
+#include "platform/Settings.h"
+#include "ui/main/MainWindowModel.h"
 
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempDir.h"
@@ -13,14 +14,15 @@ namespace kestrim::test {
 // A loaded main window with its own settings file in a temporary directory.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    MainWindowFixture() { appPaths().settingsPath = dir.path("Kestrim.ini"); }
-    ~MainWindowFixture() override { appPaths() = AppPaths{}; }
+    MainWindowFixture() { platform::appPaths().settingsPath = dir.path("Kestrim.ini"); }
+    ~MainWindowFixture() override { platform::appPaths() = platform::AppPaths{}; }
 
     void load() { model.load(); }
 
     TempDir dir;
     ScriptedDesktop desktop;
-    MainWindowModel model{desktop};
+    platform::DiskFiles files;
+    MainWindowModel model{desktop, files};
 };
 
 } // namespace kestrim::test

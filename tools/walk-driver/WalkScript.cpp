@@ -4,10 +4,11 @@
 // too) and exits through the toolbar. Every message box and what the tab shows after each step go
 // to standard output, in the order they happen. PROGRAM_DIR stands for the program's own
 // directory: the settings file and the preview go there.
-#include "core/Desktop.h"
-#include "core/Startup.h"
+#include "platform/DiskFiles.h"
 #include "platform/ProcessPolicy.h"
-#include "ui/MainWindowModel.h"
+#include "ui/common/Desktop.h"
+#include "ui/program/Startup.h"
+#include "ui/main/MainWindowModel.h"
 
 #include <iostream>
 #include <optional>
@@ -63,14 +64,15 @@ int main(int argc, char** argv) {
     kestrim::platform::keepImageBuffers();
     kestrim::fixAppPaths(paths[1]);
     PrintingDesktop desktop(paths[0]);
-    kestrim::MainWindowModel model(desktop);
+    kestrim::platform::DiskFiles files;
+    kestrim::MainWindowModel model(desktop, files);
     model.conversionWorkers = kestrim::platform::hardwareWorkers();
     model.load();
-    model.site().whatToBust = all ? "All" : "Selected Only";
+    model.processing.whatToBust = all ? kestrim::CrawlScope::WholeSite : kestrim::CrawlScope::IndexPage;
     model.standard.markSizeChange(markSize);
     model.toolbarClick(1);
-    std::cout << "opened: manual " << model.window.btnManual.enabled << '\n';
-    model.manual.btnManualClick();
+    std::cout << "opened: manual " << model.standard.btnManual.enabled << '\n';
+    model.btnManualClick();
     showTab("started", model.manual);
     model.manual.rbcompressClick(3);
     showTab("at 50%", model.manual);
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
     model.manual.btnnextClick();
     showTab("next", model.manual);
     // Each Next ends the walk or moves on to a later picture, so the table's size bounds the walk.
-    for (std::size_t left = toEnd ? model.site().resourceTable.slotCount() + 1 : 1; left > 0 && model.manual.walking();
+    for (std::size_t left = toEnd ? model.site.resourceTable.slotCount() + 1 : 1; left > 0 && model.manual.walking();
          --left) {
         model.manual.btnnextClick();
         showTab("passed", model.manual);
