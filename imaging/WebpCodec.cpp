@@ -25,7 +25,7 @@ constexpr std::uint64_t decoderBytesPerPixel = 4;
 
 struct Features {
     int width = 0, height = 0;
-    bool alpha = false, animated = false;
+    bool animated = false;
 };
 
 int statusOf(WebPEncodingError error) {
@@ -81,7 +81,7 @@ int readFeatures(std::string_view bytes, Features& features) {
     if (WebPGetFeatures(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &f) !=
         VP8_STATUS_OK)
         return errorCorruptImage;
-    features = {f.width, f.height, f.has_alpha != 0, f.has_animation != 0};
+    features = {f.width, f.height, f.has_animation != 0};
     return decodableSize(features.width, features.height) ? 0 : errorTooLarge;
 }
 
@@ -125,19 +125,13 @@ RgbaImage copyOf(const std::uint8_t* rgba, const Features& f) {
     return out;
 }
 
+// Through RGBA whatever the header says of alpha, as the animation decoder does: a lossless
+// stream may carry alpha that its header's hint denies.
 int decodeStill(std::string_view bytes, const Features& f, DecodedImage& out) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    if (!f.alpha) {
-        out.width = f.width;
-        out.height = f.height;
-        out.rgb.resize(rgbBytes(f.width, f.height));
-        return WebPDecodeRGBInto(data, bytes.size(), out.rgb.data(), out.rgb.size(), f.width * 3)
-                   ? 0
-                   : errorCorruptImage;
-    }
     RgbaImage rgba{f.width, f.height, {}};
     rgba.rgba.resize(pixelsOf(f) * 4);
-    if (!WebPDecodeRGBAInto(data, bytes.size(), rgba.rgba.data(), rgba.rgba.size(), f.width * 4))
+    if (!WebPDecodeRGBAInto(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rgba.rgba.data(),
+                            rgba.rgba.size(), f.width * 4))
         return errorCorruptImage;
     out = onWhite(rgba);
     return 0;
@@ -253,8 +247,8 @@ int decodeWebp(std::string_view bytes, DecodedImage& image, const DecodeLimits& 
     Features f;
     if (int status = readFeatures(bytes, f))
         return status;
-    // An animation's decoder holds two canvases of RGBA beside the frame it decodes.
-    const std::uint64_t held = pixelsOf(f) * (decoderBytesPerPixel + (f.animated ? 8 : f.alpha ? 4 : 0));
+    // The RGBA decoded, and an animation's decoder holds a second canvas beside it.
+    const std::uint64_t held = pixelsOf(f) * (decoderBytesPerPixel + (f.animated ? 8 : 4));
     if (rgbBytes(f.width, f.height) + held > limits.maxPictureBytes)
         return errorTooLarge;
     DecodedImage out;
