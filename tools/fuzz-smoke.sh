@@ -9,7 +9,7 @@ seconds="${1:-60}"
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
   -DKESTRIM_GUI=OFF -DKESTRIM_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_scan fuzz_decode fuzz_gifprobe fuzz_tagrewrite
+cmake --build build-fuzz --target fuzz_scan fuzz_decode fuzz_gifprobe fuzz_tagrewrite fuzz_webp fuzz_avif fuzz_gifwebp
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -35,3 +35,6 @@ fuzz fuzz_scan fuzz/corpus -dict=fuzz/scan.dict -max_len=4096
 fuzz fuzz_decode fuzz/corpus-decode -max_len=65536
 fuzz fuzz_gifprobe fuzz/corpus-gifprobe -max_len=4096
 fuzz fuzz_tagrewrite fuzz/corpus-tagrewrite -max_len=2048
+fuzz fuzz_webp fuzz/corpus-webp -max_len=8192
+fuzz fuzz_avif fuzz/corpus-avif -max_len=8192
+fuzz fuzz_gifwebp fuzz/corpus-gifwebp -max_len=4096

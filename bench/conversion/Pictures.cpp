@@ -30,7 +30,54 @@ void shade(const std::vector<Disc>& discs, double x, double y, double rgb[3]) {
     }
 }
 
+// Smooth noise: random values on a grid `cell` pixels apart, blended between grid points.
+class ValueNoise {
+  public:
+    ValueNoise(std::uint32_t seed, int cell) : cell_(cell), seed_(seed) {}
+    double at(int x, int y) const {
+        const int gx = x / cell_, gy = y / cell_;
+        const double fx = smooth(double(x % cell_) / cell_), fy = smooth(double(y % cell_) / cell_);
+        const double top = corner(gx, gy) + (corner(gx + 1, gy) - corner(gx, gy)) * fx;
+        const double bottom = corner(gx, gy + 1) + (corner(gx + 1, gy + 1) - corner(gx, gy + 1)) * fx;
+        return top + (bottom - top) * fy; // -1 .. 1
+    }
+
+  private:
+    static double smooth(double t) { return t * t * (3 - 2 * t); }
+    double corner(int x, int y) const {
+        std::uint32_t h =
+            seed_ ^ (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u);
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<double>(h >> 8) / double(1u << 23) - 1;
+    }
+    int cell_;
+    std::uint32_t seed_;
+};
+
 } // namespace
+
+std::vector<std::uint8_t> texturedPhoto(int width, int height, std::uint32_t seed) {
+    std::vector<std::uint8_t> rgb = photoPicture(width, height, seed);
+    std::vector<ValueNoise> octaves;
+    for (int cell = std::max(2, std::min(width, height) / 6), i = 0; cell >= 2 && i < 5; cell /= 3, ++i)
+        octaves.emplace_back(seed * 31u + static_cast<std::uint32_t>(i), cell);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double texture = 0, weight = 40;
+            for (const ValueNoise& octave : octaves) {
+                texture += octave.at(x, y) * weight;
+                weight *= 0.75;
+            }
+            // Bars across the picture, where the texture turns sharply darker.
+            if ((x / std::max(1, width / 7) + y / std::max(1, height / 5)) % 4 == 0 && (x + 2 * y) % 97 < 11)
+                texture -= 60;
+            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)) * 3];
+            for (int ch = 0; ch < 3; ++ch)
+                p[ch] = clampByte(p[ch] + texture * (1.0 - 0.15 * ch));
+        }
+    return rgb;
+}
 
 std::vector<std::uint8_t> photoPicture(int width, int height, std::uint32_t seed) {
     std::mt19937 random(seed);

@@ -239,10 +239,10 @@ void putPalette(std::string& out, const std::vector<Rgb>& given, int colours, un
     }
 }
 
-void putControl(std::string& out, bool transparent, int index) {
+void putControl(std::string& out, bool transparent, int index, int delay = 0, int disposal = 0) {
     out += "\x21\xF9\x04";
-    out += static_cast<char>(transparent ? 1 : 0);
-    out += std::string(2, '\0');
+    out += static_cast<char>((disposal & 7) << 2 | (transparent ? 1 : 0));
+    put16(out, static_cast<unsigned>(delay), false);
     out += static_cast<char>(index);
     out += '\0';
 }
@@ -441,8 +441,11 @@ std::string makeGif(const GifOptions& options) {
     out += std::string(2, '\0');
     if (options.globalColours > 0)
         putPalette(out, options.globalPalette, options.globalColours, 1);
-    if (options.loopingExtension)
-        out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    if (options.loopingExtension) {
+        out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01", 16);
+        put16(out, static_cast<unsigned>(options.loopRepetitions), false);
+        out += '\0';
+    }
     if (options.comment) {
         out += "\x21\xFE";
         putSubBlocks(out, "made for a test");
@@ -450,7 +453,7 @@ std::string makeGif(const GifOptions& options) {
     for (std::size_t i = 0; i < options.frames.size(); ++i) {
         const GifFrameOptions& f = options.frames[i];
         if (f.control && !(i == 0 && options.controlAfterFirstImage))
-            putControl(out, f.transparent, f.transparentIndex);
+            putControl(out, f.transparent, f.transparentIndex, f.delayCentiseconds, f.disposal);
         putFrame(out, options, f);
         if (i == 0 && options.controlAfterFirstImage)
             putControl(out, true, 0);

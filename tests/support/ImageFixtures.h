@@ -65,6 +65,8 @@ struct GifFrameOptions {
     bool control = false;
     bool transparent = false;
     int transparentIndex = 0;
+    int delayCentiseconds = 0; // the control's delay before the next frame
+    int disposal = 0;          // the control's disposal method: 1 keep, 2 clear to background, 3 restore
 };
 
 struct GifOptions {
@@ -73,6 +75,7 @@ struct GifOptions {
     int globalColours = 16;         // 2..256 (a power of two) writes a global table; 0 none
     std::vector<Rgb> globalPalette; // empty: defaultPalette(globalColours, 1)
     bool loopingExtension = false;  // NETSCAPE2.0 application extension before the first frame
+    int loopRepetitions = 0;        // what the NETSCAPE2.0 block asks for: 0 for ever
     bool comment = false;           // comment extension before the first frame
     // A graphic control extension (transparent, index 0) after the first image's data instead of
     // before it; the first frame's own control flag is then ignored.

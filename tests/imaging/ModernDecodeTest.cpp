@@ -1,0 +1,146 @@
+// The WebP and AVIF decoders take hostile bytes too (previews of files found on a site): every
+// damaged or lying file comes back as a status, a lying size before its pixels are allocated.
+#include "ImagingTestSupport.h"
+#include "imaging/AvifCodec.h"
+#include "imaging/ModernFormats.h"
+#include "imaging/WebpCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrim::test {
+namespace {
+
+using imaging::DecodedImage;
+
+DecodedImage smallPicture() {
+    DecodedImage image;
+    image.width = 40;
+    image.height = 30;
+    const auto rgb = testPicture(40, 30);
+    image.rgb.assign(rgb.begin(), rgb.end());
+    return image;
+}
+
+std::string lossyWebp() {
+    std::string webp;
+    EXPECT_EQ(imaging::encodeLossyWebp(smallPicture(), 60, webp), 0);
+    return webp;
+}
+
+std::string animatedWebp() {
+    GifOptions options;
+    options.frames.resize(2);
+    options.frames[1].localColours = 4; // another palette: another picture
+    std::string webp;
+    EXPECT_EQ(imaging::losslessWebpOfGif(makeGif(options), webp), 0);
+    return webp;
+}
+
+std::string avif() {
+    std::string bytes;
+    EXPECT_EQ(imaging::encodeAvif(smallPicture(), 50, bytes), 0);
+    return bytes;
+}
+
+std::string withBytes(std::string bytes, std::size_t at, std::initializer_list<unsigned> values) {
+    for (unsigned v : values)
+        bytes[at++] = static_cast<char>(v);
+    return bytes;
+}
+
+// The width and height of AVIF's image spatial extents box, 4 bytes each, big-endian.
+std::string withExtents(std::string bytes, std::uint32_t width, std::uint32_t height) {
+    const std::size_t at = bytes.find("ispe") + 8;
+    return withBytes(bytes, at,
+                     {width >> 24, (width >> 16) & 255, (width >> 8) & 255, width & 255, height >> 24,
+                      (height >> 16) & 255, (height >> 8) & 255, height & 255});
+}
+
+using Decoder = int (*)(std::string_view, DecodedImage&, const imaging::DecodeLimits&);
+
+TEST(ModernDecode, SeedsDecodeToTheirSize) {
+    DecodedImage image;
+    EXPECT_EQ(imaging::decodeWebp(lossyWebp(), image), 0);
+    EXPECT_EQ(image.width, 40);
+    EXPECT_EQ(imaging::decodeWebp(animatedWebp(), image), 0);
+    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(imaging::decodeAvif(avif(), image), 0);
+    EXPECT_EQ(image.height, 30);
+    EXPECT_EQ(image.rgb.size(), 40u * 30 * 3);
+}
+
+TEST(ModernDecode, LyingAndForeignFilesAreRefused) {
+    const std::string webp = lossyWebp(), animated = animatedWebp(), av = avif();
+    imaging::DecodeLimits small;
+    small.maxPictureBytes = 1 << 20;
+    struct Case {
+        const char* what;
+        Decoder decoder;
+        std::string bytes;
+        imaging::DecodeLimits limits;
+        int status;
+    };
+    // The lossy frame header holds 14-bit sides at 26 and 28; the extended header 24-bit
+    // sides less one at 24 and 27.
+    const Case cases[] = {
+        {"WebP claiming 16383 x 16383",
+         imaging::decodeWebp,
+         withBytes(webp, 26, {255, 63, 255, 63}),
+         {},
+         imaging::errorTooLarge},
+        {"WebP over small limits", imaging::decodeWebp, withBytes(webp, 26, {0, 4, 0, 4}), small,
+         imaging::errorTooLarge},
+        {"WebP claiming more than its data holds",
+         imaging::decodeWebp,
+         withBytes(webp, 26, {0, 4, 0, 4}),
+         {},
+         imaging::errorCorruptImage},
+        {"animation claiming a huge canvas",
+         imaging::decodeWebp,
+         withBytes(animated, 24, {255, 63, 0, 255, 63, 0}),
+         {},
+         imaging::errorTooLarge},
+        {"animation whose frames overflow its canvas",
+         imaging::decodeWebp,
+         withBytes(animated, 24, {7, 0, 0, 7, 0, 0}),
+         {},
+         imaging::errorCorruptImage},
+        {"a JPEG given as WebP", imaging::decodeWebp, makeJpeg({}), {}, imaging::errorUnknownFormat},
+        {"AVIF claiming 20000 x 20000",
+         imaging::decodeAvif,
+         withExtents(av, 20000, 20000),
+         {},
+         imaging::errorCorruptImage},
+        {"AVIF over small limits", imaging::decodeAvif, withExtents(av, 450, 450), small,
+         imaging::errorTooLarge},
+        {"AVIF beyond what libavif is let take", imaging::decodeAvif, withExtents(av, 1000, 1000), small,
+         imaging::errorCorruptImage},
+        {"AVIF of no size", imaging::decodeAvif, withExtents(av, 0, 0), {}, imaging::errorCorruptImage},
+        {"a WebP given as AVIF", imaging::decodeAvif, webp, {}, imaging::errorUnknownFormat},
+    };
+    for (const Case& c : cases) {
+        DecodedImage image;
+        image.width = 5;
+        EXPECT_EQ(c.decoder(c.bytes, image, c.limits), c.status) << c.what;
+        EXPECT_EQ(image.width, 5) << c.what << ": a refusal leaves the image alone";
+    }
+}
+
+TEST(ModernDecode, EveryCutOfAFileIsRefused) {
+    struct Case {
+        const char* what;
+        Decoder decoder;
+        std::string bytes;
+    };
+    const Case cases[] = {{"lossy WebP", imaging::decodeWebp, lossyWebp()},
+                          {"animated WebP", imaging::decodeWebp, animatedWebp()},
+                          {"AVIF", imaging::decodeAvif, avif()}};
+    for (const Case& c : cases)
+        for (std::size_t n = 0; n < c.bytes.size(); ++n) {
+            DecodedImage image;
+            ASSERT_NE(c.decoder(c.bytes.substr(0, n), image, {}), 0) << c.what << " cut at " << n;
+        }
+}
+
+} // namespace
+} // namespace kestrim::test
