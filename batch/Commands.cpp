@@ -103,6 +103,10 @@ bool slimOption(Parser& p, const std::string& arg, SlimCommandOptions& slim) {
         slim.modern.fit = true;
     } else if (arg == "--guard") {
         slim.modern.guard = true;
+    } else if (arg == "--webp") {
+        slim.modern.webp = true;
+    } else if (arg == "--avif") {
+        slim.modern.avif = true;
     } else if (arg == "--quality") {
         if (p.value(slim.quality, arg) && !isWholePercentage(slim.quality))
             p.error = "--quality takes a whole number from 1 to 100, not \"" + slim.quality + "\"";
@@ -135,7 +139,7 @@ std::string usageText() {
            "       kestrim-batch slim [--all] [--mark-size TEXT] [--save-dir TEXT | --overwrite]\n"
            "                          [--lowsrc | --no-lowsrc] [--replace | --no-replace] [--remove]\n"
            "                          [--quality 80|70|60|50|N] [--report]\n"
-           "                          [--progressive] [--lazy] [--fit] [--guard] INDEX\n"
+           "                          [--progressive] [--lazy] [--fit] [--guard] [--webp] [--avif] INDEX\n"
            "       kestrim-batch estimate FLAGS OF SLIM\n"
            "       kestrim-batch --help\n"
            "\n"
@@ -149,6 +153,9 @@ std::string usageText() {
            "      --fit          a picture shown smaller than it is, with HEIGHT and WIDTH in the page, is made\n"
            "                     at twice the shown size, never larger than the original\n"
            "      --guard        a replacement whose luma SSIM to the original is under 0.95 is not used\n"
+           "      --webp, --avif each picture the run handles is also offered to today's browsers as a WebP\n"
+           "                     (GIFs losslessly) and an AVIF file, as alike to the original as its JPEG,\n"
+           "                     in a <picture> element, where the file is smaller than the IMG's\n"
            "      --report writes kestrim-report.html into the output: the size and download time before\n"
            "      and after, and each picture's thumbnails, sizes and saving, or why it was passed over.\n"
            "estimate  runs slim without writing anything and prints the size of the site and the download\n"

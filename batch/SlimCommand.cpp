@@ -44,7 +44,7 @@ int runAutomatic(const SlimCommandOptions& command, std::ostream& out, std::ostr
         if (!report.record.failures.empty())
             events.print(runFailuresMessage(report.record.failures));
     if (dryRun && events.report() && report.outputBytes)
-        out << savingsFiguresText(savingsFigures(site, command.open.speed, *report.outputBytes));
+        out << savingsFiguresText(savingsFigures(site, command.open.speed, *report.outputBytes, report.todayBytes));
     if (!dryRun && events.report())
         out << *events.report();
     if (!report.started)

@@ -10,6 +10,11 @@ struct ModernChoices {
     bool fit = false;         // replacements made at twice the size the pages show them, at most the original's
     bool guard = false;       // a replacement visibly worse than its original is not used
     bool report = false;      // the savings report kestrim-report.html in the output after every run
+    // Next-generation formats: each picture a run handles is offered to today's browsers as a WebP
+    // and an AVIF file beside its IMG, in a <picture> element, where one is smaller.
+    bool webp = false;
+    bool avif = false;
+    bool nextGeneration() const { return webp || avif; }
     bool operator==(const ModernChoices&) const = default;
 };
 

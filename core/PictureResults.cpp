@@ -38,6 +38,12 @@ void PictureResults::converted(const std::string& path, const std::string& newFi
     (pass == PassKind::Replace ? result.replacement : result.lowsrc) = newFile;
 }
 
+void PictureResults::offered(const std::string& path, const std::string& webp, const std::string& avif) {
+    PictureResult& result = row(path);
+    result.webp = webp;
+    result.avif = avif;
+}
+
 const PictureResult* PictureResults::find(const std::string& path) const {
     const auto it = index_.find(platform::pathKey(path));
     return it == index_.end() ? nullptr : &rows_[it->second];
@@ -46,7 +52,7 @@ const PictureResult* PictureResults::find(const std::string& path) const {
 PictureResult& PictureResults::row(const std::string& path) {
     const auto [it, added] = index_.emplace(platform::pathKey(path), rows_.size());
     if (added)
-        rows_.push_back(PictureResult{path, {}, {}, std::nullopt});
+        rows_.push_back(PictureResult{path, {}, {}, std::nullopt, {}, {}});
     return rows_[it->second];
 }
 

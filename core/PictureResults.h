@@ -33,6 +33,9 @@ struct PictureResult {
     std::string replacement; // the converted file the pages now show instead
     std::string lowsrc;      // the low-resolution copy beside it
     std::optional<PassOverReason> passedOver;
+    // The next-generation files the pages offer today's browsers beside the IMG ("" none).
+    std::string webp;
+    std::string avif;
 };
 
 // The pictures of one run, one record per file however many pages show it, in the order the run
@@ -45,6 +48,8 @@ public:
     void passedOver(const std::string& path, PassOverReason reason) { row(path).passedOver = reason; }
     // The file the pass made of the picture.
     void converted(const std::string& path, const std::string& newFile, PassKind pass);
+    // The next-generation files its pages offer beside the IMG.
+    void offered(const std::string& path, const std::string& webp, const std::string& avif);
     // The record of the picture, nullptr when the run never visited it.
     const PictureResult* find(const std::string& path) const;
 

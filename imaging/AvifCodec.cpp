@@ -1,5 +1,7 @@
 #include "imaging/AvifCodec.h"
 
+#include "imaging/ModernStamp.h"
+
 #include "imaging/AvifLib.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/RgbaImage.h"
@@ -109,6 +111,7 @@ int encodeAvif(const DecodedImage& image, int quality, std::string& out) {
         return errorTooLarge;
     if (!image.iccProfile.empty())
         avifImageSetProfileICC(yuv.get(), image.iccProfile.data(), image.iccProfile.size());
+    avifImageSetMetadataXMP(yuv.get(), reinterpret_cast<const std::uint8_t*>(kestrimXmp.data()), kestrimXmp.size());
     encoder->codecChoice = AVIF_CODEC_CHOICE_AOM;
     encoder->maxThreads = 1; // the caller runs pictures side by side instead
     encoder->speed = avifEncoderSpeed;

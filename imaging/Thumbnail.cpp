@@ -1,7 +1,9 @@
 #include "imaging/Thumbnail.h"
 
+#include "imaging/AvifCodec.h"
 #include "imaging/ImageDecode.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/WebpCodec.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,7 +46,12 @@ DecodedImage shrunk(const DecodedImage& image, int longestSide) {
 std::optional<std::string> thumbnailJpeg(const platform::Files& files, const std::string& path, int longestSide) {
     const auto bytes = readImageFile(files, path);
     DecodedImage image;
-    if (!bytes || longestSide < 1 || decodeImageBytes(*bytes, image) != 0)
+    if (!bytes || longestSide < 1)
+        return std::nullopt;
+    const int status = looksLikeWebp(*bytes)   ? decodeWebp(*bytes, image)
+                       : looksLikeAvif(*bytes) ? decodeAvif(*bytes, image)
+                                               : decodeImageBytes(*bytes, image);
+    if (status != 0)
         return std::nullopt;
     JpegBytes encoded;
     if (encodeJpeg(shrunk(image, longestSide), thumbnailQuality, encoded) != 0)

@@ -1,6 +1,7 @@
 #include "imaging/WebpCodec.h"
 
 #include "imaging/ImageFormat.h"
+#include "imaging/ModernStamp.h"
 #include "imaging/WebpLib.h"
 
 #include <algorithm>
@@ -46,19 +47,33 @@ bool holdsPixels(const DecodedImage& image) {
     return image.width > 0 && image.height > 0 && image.rgb.size() >= rgbBytes(image.width, image.height);
 }
 
-// The encoded still with the ICC profile in its own chunk (an extended-format file).
-int withIccProfile(std::string_view still, const std::vector<std::uint8_t>& icc, std::string& out) {
-    if (icc.empty()) {
-        out.assign(still);
-        return 0;
-    }
+// The encoded still with the program's XMP packet and the ICC profile (when there is one) in chunks
+// of their own (an extended-format file).
+int withChunks(std::string_view still, const std::vector<std::uint8_t>& icc, std::string& out) {
     WebpMux mux;
     const WebPData image = webpDataOf(still);
     const WebPData profile{icc.data(), icc.size()};
+    const WebPData stamp = webpDataOf(kestrimXmp);
     WebpData assembled;
     if (!mux.get() || WebPMuxSetImage(mux.get(), &image, 0) != WEBP_MUX_OK ||
-        WebPMuxSetChunk(mux.get(), "ICCP", &profile, 0) != WEBP_MUX_OK ||
+        (!icc.empty() && WebPMuxSetChunk(mux.get(), "ICCP", &profile, 0) != WEBP_MUX_OK) ||
+        WebPMuxSetChunk(mux.get(), "XMP ", &stamp, 0) != WEBP_MUX_OK ||
         WebPMuxAssemble(mux.get(), assembled.get()) != WEBP_MUX_OK)
+        return errorTooLarge;
+    out.assign(assembled.view());
+    return 0;
+}
+
+// An assembled animation with the program's XMP packet in a chunk of its own.
+int withStamp(std::string_view animation, std::string& out) {
+    const WebPData data = webpDataOf(animation);
+    WebPMux* const mux = WebPMuxCreate(&data, 0);
+    const WebPData stamp = webpDataOf(kestrimXmp);
+    WebpData assembled;
+    const bool done = mux && WebPMuxSetChunk(mux, "XMP ", &stamp, 0) == WEBP_MUX_OK &&
+                      WebPMuxAssemble(mux, assembled.get()) == WEBP_MUX_OK;
+    WebPMuxDelete(mux);
+    if (!done)
         return errorTooLarge;
     out.assign(assembled.view());
     return 0;
@@ -172,7 +187,7 @@ int encodeLossyWebp(const DecodedImage& image, int quality, std::string& out) {
     output.attach(*picture.get());
     if (!WebPEncode(&config, picture.get()))
         return statusOf(picture->error_code);
-    return withIccProfile(output.view(), image.iccProfile, out);
+    return withChunks(output.view(), image.iccProfile, out);
 }
 
 struct LosslessWebpAnimation::Encoder {
@@ -239,8 +254,7 @@ int LosslessWebpAnimation::finish(std::string& out) {
     if (!WebPAnimEncoderAdd(encoder_->animation.get(), nullptr, static_cast<int>(timestampMs_), nullptr) ||
         !WebPAnimEncoderAssemble(encoder_->animation.get(), assembled.get()))
         return fail(errorBadArgument);
-    out.assign(assembled.view());
-    return 0;
+    return withStamp(assembled.view(), out);
 }
 
 int decodeWebp(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits) {

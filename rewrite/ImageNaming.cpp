@@ -70,12 +70,23 @@ std::optional<std::string> unnumberedStem(const std::string& stem) {
     return stem.substr(0, dash);
 }
 
-// The name may hold the converted file: nothing is there, or a converted file of this program is.
-bool mayHoldConversion(const platform::Files& files, const std::string& path) {
-    return !existsByListing(files, path) || isOwnConvertedFile(files, path);
-}
-
 } // namespace
+
+std::optional<std::string> freeNameFor(const platform::Files& files, const std::string& name,
+                                       const std::string& original, const std::string& dir, OwnFileTest own) {
+    const ImageName split = splitImageName(name);
+    const std::string extension = split.extension.empty() ? std::string() : "." + split.extension;
+    const std::string originalDir = parentDirectory(original);
+    // The name may hold the program's file: nothing is there, or a file of the program's own is.
+    const auto mayHold = [&](const std::string& path) { return !existsByListing(files, path) || own(files, path); };
+    for (int n = 0; n <= maxNumberedImageNames; ++n) {
+        const std::string file = n == 0 ? split.stem + extension : split.stem + "-" + std::to_string(n) + extension;
+        const std::string target = joinPath(dir, file);
+        if (mayHold(target) && (sameFile(originalDir, dir) || mayHold(joinPath(originalDir, file))))
+            return target;
+    }
+    return std::nullopt;
+}
 
 std::string convertedImageName(const platform::Files& files, PassKind pass, const std::string& path) {
     const ImageName name = splitImageName(path);
@@ -106,18 +117,8 @@ bool isOwnConvertedFile(const platform::Files& files, const std::string& path) {
 
 std::optional<std::string> convertedImageTarget(const platform::Files& files, PassKind pass,
                                                 const std::string& original, const std::string& dir) {
-    const ImageName name = splitImageName(convertedImageName(files, pass, original));
-    const std::string extension = name.extension.empty() ? std::string() : "." + name.extension;
-    const std::string originalDir = parentDirectory(original);
-    for (int n = 0; n <= maxNumberedImageNames; ++n) {
-        const std::string file =
-            n == 0 ? name.stem + extension : name.stem + "-" + std::to_string(n) + extension;
-        const std::string target = joinPath(dir, file);
-        if (mayHoldConversion(files, target) &&
-            (sameFile(originalDir, dir) || mayHoldConversion(files, joinPath(originalDir, file))))
-            return target;
-    }
-    return std::nullopt;
+    return freeNameFor(files, fileNamePart(convertedImageName(files, pass, original)), original, dir,
+                       isOwnConvertedFile);
 }
 
 bool isEarlierRunFile(const platform::Files& files, const std::string& path) {

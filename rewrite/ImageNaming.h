@@ -36,6 +36,16 @@ bool isOwnConvertedFile(const platform::Files& files, const std::string& path);
 std::optional<std::string> convertedImageTarget(const platform::Files& files, PassKind pass,
                                                 const std::string& original, const std::string& dir);
 
+// Whether a file is one that this program wrote, of the kind a caller looks for.
+using OwnFileTest = bool (*)(const platform::Files& files, const std::string& path);
+
+// Where a file of this program's named `name` (photoKS.jpg) goes in `dir`: that name, unless
+// something of it, in `dir` or beside the original, is no file of the program's own (`own`);
+// then the first numbered name that is free in both (photoKS-1.jpg, photoKS-2.jpg, ...) or
+// holds an own file; nullopt when none is.
+std::optional<std::string> freeNameFor(const platform::Files& files, const std::string& name,
+                                       const std::string& original, const std::string& dir, OwnFileTest own);
+
 // The file is a new file of an earlier run: a JPEG named as convertedImageTarget names the new
 // files of a GIF or JPEG beside it (logoKS.jpg beside logo.gif, lola-gifLS.jpg beside lola.gif,
 // photoKS.jpeg beside photo.jpeg; letter case ignored). Slimming it again would convert it twice.

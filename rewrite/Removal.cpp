@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "platform/HostSystem.h"
 #include "rewrite/OutputClosure.h"
+#include "rewrite/PictureElements.h"
 #include "rewrite/Placement.h"
 #include "rewrite/ShieldedPage.h"
 #include "rewrite/TreePaths.h"
@@ -51,6 +52,8 @@ void removeFromPage(RunContext& run, const std::string& page) {
     // The first two edits write the page only when they find what they take out; a page they
     // cannot write is found out by the last, which always writes it.
     if (auto text = readPage(files, output))
+        removePictures(files, *text, output);
+    if (auto text = readPage(files, output))
         removeTagsContaining(files, *text, "img src", output);
     if (auto text = readPage(files, output))
         mapToLinkList(files, *text, output);
@@ -70,6 +73,11 @@ void removeImagesFromSite(RunContext& run) {
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
         handle(std::string(site.pageList[i]));
     closeOutputReferences(run);
+}
+
+bool removePictures(platform::Files& files, std::string text, const std::string& output) {
+    ShieldedPage page(std::move(text));
+    return removePictureElements(page) && files.writeAtomic(output, page.page());
 }
 
 bool removeTagsContaining(platform::Files& files, std::string text, std::string_view find, const std::string& output) {

@@ -13,6 +13,10 @@ namespace kestrim {
 // (closeOutputReferences).
 void removeImagesFromSite(RunContext& run);
 
+// Takes every <picture> element out whole (the sources a run offered with its IMG); writes `output`
+// only when there is one.
+bool removePictures(platform::Files& files, std::string text, const std::string& output);
+
 // Deletes every tag holding `find` (plain text, ignoring case); writes `output` only when it
 // deleted one. True when the page was written.
 bool removeTagsContaining(platform::Files& files, std::string text, std::string_view find, const std::string& output);

@@ -16,6 +16,7 @@
 #include "rewrite/Removal.h"
 #include "rewrite/TagRewrite.h"
 #include "rewrite/TreePaths.h"
+#include "run/NextFormats.h"
 #include "run/RunGuards.h"
 #include "run/RunStart.h"
 #include "run/SavingsReport.h"
@@ -167,16 +168,18 @@ class AutomaticRun {
             removeImagesFromSite(run_);
             return;
         }
+        offerNextFormats(run_, options_, caller_);
         // Each pass in the save tree ended by placing the untouched files; doing it again would copy
         // the same files over themselves.
         if (!(passed && untouchedFilesInPlace(run_)))
             placeUntouchedFiles(run_, options_.replace ? PassKind::Replace : PassKind::LowSrc);
         caller_.progress({}); // the passes are over: the report stands under the window's own title
-        const std::int64_t outputBytes = outputSiteBytes(run_);
-        report_.outputBytes = outputBytes;
+        const OutputSize output = outputSiteSize(run_, modern.nextGeneration());
+        report_.outputBytes = output.bytes;
+        report_.todayBytes = output.todayBytes;
         if (modern.report)
-            report_.savingsReport = writeSavingsReport(run_, speed_, outputBytes);
-        caller_.tell(siteBusted(run_.site, outputBytes));
+            report_.savingsReport = writeSavingsReport(run_, speed_, output.bytes, output.todayBytes);
+        caller_.tell(siteBusted(run_.site, output.bytes));
     }
 
   private:

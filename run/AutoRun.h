@@ -17,6 +17,7 @@ struct RunReport {
     bool ranToEnd = true; // no failure stopped the run itself (it is recorded)
     RunRecord record;
     std::optional<std::int64_t> outputBytes; // the slimmed site's size, when the run counted it
+    std::optional<std::int64_t> todayBytes;  // with next-generation formats: as today's browsers load it
     std::string savingsReport;               // the report the run wrote (system form), or ""
 };
 

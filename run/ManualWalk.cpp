@@ -232,7 +232,7 @@ void ManualWalk::placeOutput() {
 }
 
 void ManualWalk::report() {
-    run_.events.tell(siteBusted(run_.site, outputSiteBytes(run_)));
+    run_.events.tell(siteBusted(run_.site, outputSiteSize(run_, false).bytes));
 }
 
 } // namespace kestrim

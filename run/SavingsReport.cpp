@@ -13,6 +13,7 @@
 #include "scan/Listing.h"
 
 #include <set>
+#include <utility>
 
 namespace kestrim {
 namespace {
@@ -86,13 +87,26 @@ std::string noteFor(const platform::Files& files, const PictureResult* result, c
 PictureRow rowFor(const SiteState& site, const platform::Files& files, const PictureResults& pictures,
                   const std::string& path) {
     const PictureResult* result = pictures.find(path);
-    PictureRow row{shownName(site, path), path, {}, lengthOf(files, path), 0, {}};
+    PictureRow row{shownName(site, path), path, {}, lengthOf(files, path), 0, {}, {}, std::nullopt};
     const std::string replacement = result ? madeFile(files, result->replacement) : std::string();
     const std::string lowsrc = result ? madeFile(files, result->lowsrc) : std::string();
     row.newFile = !replacement.empty() ? replacement : lowsrc;
     row.bytesAfter = (replacement.empty() ? row.bytesBefore : lengthOf(files, replacement)) +
                      (lowsrc.empty() ? 0 : lengthOf(files, lowsrc));
     row.note = noteFor(files, result, replacement, lowsrc);
+    // Today's browsers never load a LOWSRC: the IMG's file, or the smallest file its <picture>
+    // offers, is all they take.
+    row.todayFile = replacement.empty() ? path : replacement;
+    if (result)
+        for (const auto& [offered, format] : {std::pair(result->webp, "WebP"), std::pair(result->avif, "AVIF")}) {
+            if (madeFile(files, offered).empty())
+                continue;
+            row.note += (row.note.empty() ? "" : "; ") + std::string("offered as ") + format + ": " +
+                        groupedBytes(lengthOf(files, offered)) + " bytes";
+            if (lengthOf(files, offered) < lengthOf(files, row.todayFile))
+                row.todayFile = offered;
+        }
+    row.bytesToday = lengthOf(files, row.todayFile);
     return row;
 }
 
@@ -142,49 +156,69 @@ std::string figuresTable(const SavingsFigures& f) {
             "</td><td class=\"n\">" + htmlEscaped(f.timeAfter) + "</td></tr>\n";
     html += "<tr><th>Saving</th><td class=\"n\">" + savingText(f.bytesBefore, f.bytesAfter) +
             "</td><td></td></tr>\n";
+    if (f.bytesToday)
+        html += "<tr><th>Today's browsers</th><td class=\"n\">" + scan::formatSiteSize(*f.bytesToday) +
+                "</td><td class=\"n\">" + htmlEscaped(f.timeToday) + "</td></tr>\n";
     return html + "</table>\n";
 }
 
-std::string pictureLine(const PictureRow& row, const ThumbnailMaker& thumbnail) {
-    std::string html = row.newFile.empty() ? "<tr class=\"kept\">" : "<tr>";
+// With next-generation formats the report shows what a browser of today loads beside what the IMG
+// alone costs: its own column, and the thumbnail of that file.
+std::string pictureLine(const PictureRow& row, const ThumbnailMaker& thumbnail, bool today) {
+    const bool kept = today ? row.todayFile == row.original && row.newFile.empty() : row.newFile.empty();
+    std::string html = kept ? "<tr class=\"kept\">" : "<tr>";
     html += "<td>" + htmlEscaped(row.name) + "</td>";
     html += thumbnailCell(thumbnail, row.original, row.name);
-    html += thumbnailCell(thumbnail, row.newFile, row.name);
+    html += thumbnailCell(thumbnail, today ? row.todayFile : row.newFile, row.name);
     html += "<td class=\"n\">" + groupedBytes(row.bytesBefore) + "</td>";
     html += "<td class=\"n\">" + groupedBytes(row.bytesAfter) + "</td>";
-    html += "<td class=\"n\">" + savingText(row.bytesBefore, row.bytesAfter) + "</td>";
+    if (today)
+        html += "<td class=\"n\">" + groupedBytes(row.bytesToday.value_or(row.bytesAfter)) + "</td>";
+    html += "<td class=\"n\">" + savingText(row.bytesBefore, today ? row.bytesToday.value_or(row.bytesAfter)
+                                                                      : row.bytesAfter) + "</td>";
     return html + "<td>" + htmlEscaped(row.note) + "</td></tr>\n";
 }
 
-std::string totalLine(const std::vector<PictureRow>& rows) {
-    std::int64_t before = 0;
-    std::int64_t after = 0;
+std::string totalLine(const std::vector<PictureRow>& rows, bool today) {
+    std::int64_t before = 0, after = 0, forToday = 0;
     for (const PictureRow& row : rows) {
         before += row.bytesBefore;
         after += row.bytesAfter;
+        forToday += row.bytesToday.value_or(row.bytesAfter);
     }
-    return "<tr class=\"total\"><th>Total</th><td></td><td></td><td class=\"n\">" + groupedBytes(before) +
-           "</td><td class=\"n\">" + groupedBytes(after) + "</td><td class=\"n\">" +
-           savingText(before, after) + "</td><td></td></tr>\n";
+    std::string html = "<tr class=\"total\"><th>Total</th><td></td><td></td><td class=\"n\">" +
+                       groupedBytes(before) + "</td><td class=\"n\">" + groupedBytes(after) + "</td>";
+    if (today)
+        html += "<td class=\"n\">" + groupedBytes(forToday) + "</td>";
+    return html + "<td class=\"n\">" + savingText(before, today ? forToday : after) + "</td><td></td></tr>\n";
 }
 
 } // namespace
 
-SavingsFigures savingsFigures(const SiteState& site, const std::string& speed, std::int64_t outputBytes) {
+SavingsFigures savingsFigures(const SiteState& site, const std::string& speed, std::int64_t outputBytes,
+                              std::optional<std::int64_t> todayBytes) {
     const std::int64_t before = site.totalBytes;
-    return SavingsFigures{platform::toHostPath(site.indexFile),
-                          before,
-                          outputBytes,
-                          speed,
-                          scan::downloadTimeText(before, speed),
-                          scan::downloadTimeText(outputBytes, speed)};
+    SavingsFigures figures{platform::toHostPath(site.indexFile),
+                           before,
+                           outputBytes,
+                           speed,
+                           scan::downloadTimeText(before, speed),
+                           scan::downloadTimeText(outputBytes, speed),
+                           todayBytes,
+                           {}};
+    if (todayBytes)
+        figures.timeToday = scan::downloadTimeText(*todayBytes, speed);
+    return figures;
 }
 
 std::string savingsFiguresText(const SavingsFigures& figures) {
     return "Size of Site before: " + scan::formatSiteSize(figures.bytesBefore) + "\n" +
            "Time before: " + figures.timeBefore + "\n" +
            "Size of Site after: " + scan::formatSiteSize(figures.bytesAfter) + "\n" +
-           "Time after: " + figures.timeAfter + "\n";
+           "Time after: " + figures.timeAfter + "\n" +
+           (figures.bytesToday ? "Size of Site today: " + scan::formatSiteSize(*figures.bytesToday) + "\n" +
+                                     "Time today: " + figures.timeToday + "\n"
+                               : std::string());
 }
 
 std::vector<PictureRow> pictureRows(const SiteState& site, const platform::Files& files,
@@ -214,12 +248,15 @@ std::string savingsReportHtml(const SavingsFigures& figures, const std::vector<P
             "</head>\n<body>\n";
     html +=
         "<h1>Kestrim savings report</h1>\n<p>" + htmlEscaped(figures.site) + "</p>\n" + figuresTable(figures);
-    html +=
-        "<table class=\"pictures\">\n<tr><th>Picture</th><th>Original</th><th>New</th><th>Bytes before</th>"
-        "<th>Bytes after</th><th>Saving</th><th>Note</th></tr>\n";
+    const bool today = figures.bytesToday.has_value();
+    html += "<table class=\"pictures\">\n<tr><th>Picture</th><th>Original</th><th>New</th><th>Bytes before</th>"
+            "<th>Bytes after</th>";
+    if (today)
+        html += "<th>Bytes today</th>";
+    html += "<th>Saving</th><th>Note</th></tr>\n";
     for (const PictureRow& row : rows)
-        html += pictureLine(row, thumbnail);
-    html += totalLine(rows);
+        html += pictureLine(row, thumbnail, today);
+    html += totalLine(rows, today);
     return html + "</table>\n</body>\n</html>\n";
 }
 
@@ -259,7 +296,8 @@ std::string savingsReportPath(const OutputPlacement& placement) {
     return dir.empty() ? std::string() : joinPath(dir, savingsReportName);
 }
 
-std::string writeSavingsReport(RunContext& run, const std::string& speed, std::int64_t outputBytes) {
+std::string writeSavingsReport(RunContext& run, const std::string& speed, std::int64_t outputBytes,
+                               std::optional<std::int64_t> todayBytes) {
     platform::Files& files = run.files;
     const std::string path = savingsReportPath(run.placement);
     if (path.empty())
@@ -270,7 +308,7 @@ std::string writeSavingsReport(RunContext& run, const std::string& speed, std::i
         return {};
     }
     const std::string html = savingsReportHtml(
-        savingsFigures(run.site, speed, outputBytes), pictureRows(run.site, files, run.record.pictures),
+        savingsFigures(run.site, speed, outputBytes, todayBytes), pictureRows(run.site, files, run.record.pictures),
         [&files](const std::string& file) { return thumbnailUri(files, file); });
     if (!makeParentDirectory(files, path) || !files.writeAtomic(path, html)) {
         run.record.recordFailure(path, "the savings report could not be written");

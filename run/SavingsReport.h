@@ -25,9 +25,13 @@ struct SavingsFigures {
     std::string speed;            // the speed text, kilobits per second
     std::string timeBefore;       // "213.2 sec."
     std::string timeAfter;
+    // With next-generation formats: the output site as a browser of today loads it.
+    std::optional<std::int64_t> bytesToday;
+    std::string timeToday;
 };
 // The figures of the site, whose listing counted its size, at the speed text (kilobits per second).
-SavingsFigures savingsFigures(const SiteState& site, const std::string& speed, std::int64_t outputBytes);
+SavingsFigures savingsFigures(const SiteState& site, const std::string& speed, std::int64_t outputBytes,
+                              std::optional<std::int64_t> todayBytes = std::nullopt);
 // The figures as kestrim-batch prints them, one "Name: value" line each.
 std::string savingsFiguresText(const SavingsFigures& figures);
 
@@ -35,13 +39,17 @@ std::string savingsFiguresText(const SavingsFigures& figures);
 struct PictureRow {
     std::string name;     // as the report shows it: below the index directory, else the full host path
     std::string original; // system form
-    std::string
-        newFile; // the file the run made for it ("" none): the replacement, else the low-resolution copy
+    // The file the run made for it ("" none): the replacement, else the low-resolution copy.
+    std::string newFile;
     std::int64_t bytesBefore = 0;
     // What its pages load for it now: the replacement or else the original, and the low-resolution
     // copy where one was added.
     std::int64_t bytesAfter = 0;
     std::string note; // why the picture was passed over, or what else to know
+    // Where its pages offer next-generation files: the file a browser of today loads (the smallest
+    // source it takes, or the IMG's file) and its bytes.
+    std::string todayFile;
+    std::optional<std::int64_t> bytesToday;
 };
 // The listing's pictures (once each, in listing order) with the run's results.
 std::vector<PictureRow> pictureRows(const SiteState& site, const platform::Files& files,
@@ -65,6 +73,7 @@ std::string savingsReportPath(const OutputPlacement& placement);
 // Writes the report of the run that just ended, with the download times at the speed text; its
 // path, or "" (and a run failure) when it could not be written. A file of that name that is no
 // report of this program is kept.
-std::string writeSavingsReport(RunContext& run, const std::string& speed, std::int64_t outputBytes);
+std::string writeSavingsReport(RunContext& run, const std::string& speed, std::int64_t outputBytes,
+                               std::optional<std::int64_t> todayBytes = std::nullopt);
 
 } // namespace kestrim

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-run}"
 
-tools/setup.sh
+tools/setup.sh "$mode"
 
 build_dir="build"
 werror=OFF

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Kestrim needs, from Debian's packages.
+# Installs what building, running and testing Kestrim needs, from Debian's packages; with "test",
+# also what only the tests use (headless Chromium, which shows slimmed pages as a browser of today).
 # Idempotent: packages already present are not touched, and nothing runs apt when all are there.
 set -euo pipefail
 
@@ -15,6 +16,9 @@ packages=(
   xvfb xauth
   desktop-file-utils
 )
+if [ "${1:-}" = "test" ]; then
+  packages+=(chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -21,10 +21,23 @@ DecodedImage smallPicture() {
     return image;
 }
 
+// The lossy WebP in the simple format (its VP8 chunk alone in the container), whose frame header
+// stands at a known place: the encoder writes the extended format, with the program's XMP packet.
 std::string lossyWebp() {
     std::string webp;
     EXPECT_EQ(imaging::encodeLossyWebp(smallPicture(), 60, webp), 0);
-    return webp;
+    const std::size_t at = webp.find("VP8 ");
+    EXPECT_NE(at, std::string::npos);
+    const std::uint32_t length = static_cast<unsigned char>(webp[at + 4]) |
+                                 static_cast<unsigned char>(webp[at + 5]) << 8 |
+                                 static_cast<unsigned char>(webp[at + 6]) << 16 |
+                                 static_cast<std::uint32_t>(static_cast<unsigned char>(webp[at + 7])) << 24;
+    const std::string chunk = webp.substr(at, 8 + length + (length & 1));
+    const std::uint32_t riff = static_cast<std::uint32_t>(4 + chunk.size());
+    std::string simple = "RIFF";
+    for (int shift = 0; shift < 32; shift += 8)
+        simple += static_cast<char>((riff >> shift) & 255);
+    return simple + "WEBP" + chunk;
 }
 
 std::string animatedWebp() {

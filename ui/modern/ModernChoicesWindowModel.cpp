@@ -11,12 +11,15 @@ void ModernChoicesWindowModel::open() {
     chkFit.checked = stored.fit;
     chkGuard.checked = stored.guard;
     chkReport.checked = stored.report;
+    chkWebp.checked = stored.webp;
+    chkAvif.checked = stored.avif;
     open_ = true;
     desktop_.showWindow(*this, WindowMode::Modal);
 }
 
 ModernChoices ModernChoicesWindowModel::boxes() const {
-    return {chkProgressive.checked, chkLazy.checked, chkFit.checked, chkGuard.checked, chkReport.checked};
+    return {chkProgressive.checked, chkLazy.checked, chkFit.checked, chkGuard.checked,
+            chkReport.checked,      chkWebp.checked, chkAvif.checked};
 }
 
 void ModernChoicesWindowModel::okClick() {

@@ -30,6 +30,12 @@ public:
     CheckBox chkReport{.caption = "Savings report"};
     Label lblReport{.caption = "After every run, kestrim-report.html in the output shows the site's size and "
                                "download time before and after, and what became of each picture."};
+    CheckBox chkWebp{.caption = "Next-generation formats: WebP"};
+    Label lblWebp{.caption = "Each picture is also offered as a WebP file to the browsers that show WebP, where it "
+                             "is smaller: GIFs losslessly, with their transparency and animation."};
+    CheckBox chkAvif{.caption = "Next-generation formats: AVIF"};
+    Label lblAvif{.caption = "Each replaced picture is also offered as an AVIF file, as alike to the original as "
+                             "its JPEG, to the browsers that show AVIF, where it is smaller."};
     Button btnOkay{.caption = "OK"};
     Button btnCancel{.caption = "&Cancel"};
 

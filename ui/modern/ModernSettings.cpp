@@ -16,6 +16,8 @@ constexpr ChoiceKey choiceKeys[] = {
     {"Fit", &ModernChoices::fit},
     {"Guard", &ModernChoices::guard},
     {"Report", &ModernChoices::report},
+    {"WebP", &ModernChoices::webp},
+    {"AVIF", &ModernChoices::avif},
 };
 
 } // namespace

@@ -23,10 +23,10 @@ TEST_F(ModernChoicesTest, MissingSectionReadsAllOff) {
 
 TEST_F(ModernChoicesTest, StoredInASectionOfTheirOwnAsOnOrOff) {
     platform::writeSetting("General", "SaveDir", "out");
-    writeModernChoices({.progressive = true, .lazy = false, .fit = true, .guard = false});
+    writeModernChoices({.progressive = true, .lazy = false, .fit = true, .guard = false, .avif = true});
     EXPECT_EQ(dir.read("Kestrim.ini"), "[General]\r\nSaveDir=out\r\n[Modern]\r\nProgressive=on\r\nLazy=off\r\n"
-                                       "Fit=on\r\nGuard=off\r\nReport=off\r\n");
-    EXPECT_EQ(readModernChoices(), (ModernChoices{.progressive = true, .fit = true}));
+                                       "Fit=on\r\nGuard=off\r\nReport=off\r\nWebP=off\r\nAVIF=on\r\n");
+    EXPECT_EQ(readModernChoices(), (ModernChoices{.progressive = true, .fit = true, .avif = true}));
 }
 
 TEST_F(ModernChoicesTest, OnlyExactlyOnIsOn) {

@@ -22,6 +22,8 @@ ModernChoicesWindowView::ModernChoicesWindowView(ModernChoicesWindowModel& model
     layout->addWidget(addChoice(model_.chkFit, model_.lblFit, "chkFit"));
     layout->addWidget(addChoice(model_.chkGuard, model_.lblGuard, "chkGuard"));
     layout->addWidget(addChoice(model_.chkReport, model_.lblReport, "chkReport"));
+    layout->addWidget(addChoice(model_.chkWebp, model_.lblWebp, "chkWebp"));
+    layout->addWidget(addChoice(model_.chkAvif, model_.lblAvif, "chkAvif"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
