@@ -2,6 +2,7 @@
 
 #include "imaging/AvifCodec.h"
 #include "imaging/GifFrameReader.h"
+#include "imaging/ImageDecode.h"
 #include "imaging/WebpCodec.h"
 
 #include <climits>
@@ -90,6 +91,14 @@ std::optional<LossyCandidate> findLossyCandidate(const DecodedImage& photo, Loss
     if (best && goal.smallerThan != 0 && best->bytes.size() >= goal.smallerThan)
         return std::nullopt;
     return best;
+}
+
+int decodeAnyPicture(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits) {
+    if (looksLikeWebp(bytes))
+        return decodeWebp(bytes, image, limits);
+    if (looksLikeAvif(bytes))
+        return decodeAvif(bytes, image, limits);
+    return decodeImageBytes(bytes, image, limits);
 }
 
 } // namespace kestrim::imaging

@@ -41,4 +41,8 @@ struct LossyCandidate {
 std::optional<LossyCandidate> findLossyCandidate(const DecodedImage& photo, LossyFormat format,
                                                  const CandidateGoal& goal = {});
 
+// Decodes a picture of any format a page may show: GIF (first frame), JPEG, WebP (an animation's
+// first frame) or AVIF; the status as decodeImageBytes gives it.
+int decodeAnyPicture(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits = {});
+
 } // namespace kestrim::imaging

@@ -1,9 +1,8 @@
 #include "imaging/Thumbnail.h"
 
-#include "imaging/AvifCodec.h"
 #include "imaging/ImageDecode.h"
 #include "imaging/JpegCodec.h"
-#include "imaging/WebpCodec.h"
+#include "imaging/ModernFormats.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -48,10 +47,7 @@ std::optional<std::string> thumbnailJpeg(const platform::Files& files, const std
     DecodedImage image;
     if (!bytes || longestSide < 1)
         return std::nullopt;
-    const int status = looksLikeWebp(*bytes)   ? decodeWebp(*bytes, image)
-                       : looksLikeAvif(*bytes) ? decodeAvif(*bytes, image)
-                                               : decodeImageBytes(*bytes, image);
-    if (status != 0)
+    if (decodeAnyPicture(*bytes, image) != 0)
         return std::nullopt;
     JpegBytes encoded;
     if (encodeJpeg(shrunk(image, longestSide), thumbnailQuality, encoded) != 0)

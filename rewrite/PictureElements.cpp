@@ -53,7 +53,8 @@ bool offeredAlready(std::string_view text, std::size_t open) {
     return name == "source" || name == "picture";
 }
 
-// A link as a srcset value takes it: blanks and commas part a srcset's candidates.
+// A link as a srcset value takes it: blanks and commas part a srcset's candidates, and a quote
+// would end the value.
 std::string srcsetValue(std::string_view link) {
     std::string value;
     for (const char c : link) {
@@ -61,6 +62,8 @@ std::string srcsetValue(std::string_view link) {
             value += "%20";
         else if (c == ',')
             value += "%2C";
+        else if (c == '"')
+            value += "%22";
         else
             value += c;
     }

@@ -168,7 +168,7 @@ class AutomaticRun {
             removeImagesFromSite(run_);
             return;
         }
-        offerNextFormats(run_, options_, caller_);
+        offerNextFormats(run_, modern, options_.workers, [this](const RunProgress& shown) { caller_.progress(shown); });
         // Each pass in the save tree ended by placing the untouched files; doing it again would copy
         // the same files over themselves.
         if (!(passed && untouchedFilesInPlace(run_)))

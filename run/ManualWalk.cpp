@@ -8,6 +8,7 @@
 #include "rewrite/OutputCopies.h"
 #include "rewrite/TagRewrite.h"
 #include "rewrite/TreePaths.h"
+#include "run/NextFormats.h"
 #include "run/RunGuards.h"
 #include "run/RunStart.h"
 #include "run/SiteReport.h"
@@ -16,8 +17,8 @@ namespace kestrim {
 
 ManualWalk::ManualWalk(SiteState& site, const WalkOptions& options, platform::Files& files, EventSink& events,
                        RunRecord& record)
-    : run_{site, files, events, outputPlacement(options.output, site.indexDir), record}, pass_(options.pass) {
-}
+    : run_{site, files, events, outputPlacement(options.output, site.indexDir), record}, pass_(options.pass),
+      modern_(options.modern), workers_(options.workers) {}
 
 ManualWalk::~ManualWalk() = default;
 
@@ -223,9 +224,11 @@ void ManualWalk::placeRest() {
             placeUnsaved(i, table[i].path);
 }
 
-void ManualWalk::placeOutput() {
+void ManualWalk::placeOutput(bool finished) {
     const SiteState& site = run_.site;
     refreshUntakenPages();
+    if (finished)
+        offerNextFormats(run_, modern_, workers_);
     placeUntouchedFiles(run_, pass_);
     if (!fileExists(run_.files, joinPath(run_.placement.saveDir, fileNamePart(site.indexFile))))
         copyIntoSaveTree(run_, site.indexFile);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ModernChoices.h"
 #include "core/RunEvents.h"
 #include "core/SiteState.h"
 #include "core/SlimOptions.h"
@@ -19,6 +20,8 @@ struct WalkOptions {
     PassKind pass = PassKind::Replace; // what a saved image becomes
     OutputChoice output;
     bool removeImages = false; // "Remove All Images" chosen: no walk starts
+    ModernChoices modern;      // the next-generation formats offered at the walk's end
+    unsigned workers = 0;      // threads that make them beside this one
 };
 
 // The walk through the selected images of a site, one at a time: the caller shows each image and
@@ -66,9 +69,10 @@ class ManualWalk {
     void placeUnsaved();
 
     // The walk's end: the images not yet passed are placed as Next places them (for an early end),
-    // then the untouched resources and pages, into the output the walk started with.
+    // then the untouched resources and pages, into the output the walk started with; at the walk's
+    // own end (`finished`), the next-generation files of the pictures it handled too, when chosen.
     void placeRest();
-    void placeOutput();
+    void placeOutput(bool finished);
     // Counts the output site and tells it (SiteBusted).
     void report();
 
@@ -85,6 +89,8 @@ class ManualWalk {
 
     RunContext run_;
     PassKind pass_;
+    ModernChoices modern_;
+    unsigned workers_;
     std::set<std::string> pagesTaken_; // path keys of the pages whose output the walk rewrites
     std::set<std::string> filesSaved_; // path keys of the converted files the walk has written
     std::unique_ptr<platform::RunLock> lock_;

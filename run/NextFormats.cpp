@@ -209,21 +209,26 @@ void offerOnPage(RunContext& run, const std::string& output, const PageOffers& o
 
 } // namespace
 
-void offerNextFormats(RunContext& run, const SlimOptions& options, RunCaller& caller) {
-    if (!options.modern.nextGeneration())
+void offerNextFormats(RunContext& run, const ModernChoices& choices, unsigned workers,
+                      const std::function<void(const RunProgress&)>& progress) {
+    if (!choices.nextGeneration())
         return;
+    const auto show = [&](const RunProgress& shown) {
+        if (progress)
+            progress(shown);
+    };
     std::vector<Offer> offers;
     for (const PictureResult& result : run.record.pictures)
         if (handled(result))
-            if (auto offer = planOffer(run, result, options.modern))
+            if (auto offer = planOffer(run, result, choices))
                 offers.push_back(std::move(*offer));
-    caller.progress({"Next-generation formats", 0, offers.size(), 0});
-    makeAll(run.files, offers, options.workers);
+    show({"Next-generation formats", 0, offers.size(), 0});
+    makeAll(run.files, offers, workers);
     std::map<std::string, PageOffers> pages; // by the output page's path key
     std::vector<std::string> order;
     for (std::size_t i = 0; i < offers.size(); ++i) {
         Offer& offer = offers[i];
-        caller.progress({"Next-generation formats", i + 1, offers.size(), offer.slot});
+        show({"Next-generation formats", i + 1, offers.size(), offer.slot});
         placeMade(run, offer);
         if (offer.files.empty())
             continue;

@@ -1,7 +1,9 @@
 #pragma once
-#include "core/SlimOptions.h"
+#include "core/ModernChoices.h"
 #include "rewrite/RunContext.h"
 #include "run/RunCaller.h"
+
+#include <functional>
 
 namespace kestrim {
 
@@ -11,7 +13,8 @@ namespace kestrim {
 // on the run's workers, keeps those smaller than the file the IMG shows, writes them beside that
 // file, and wraps the IMG tags of the pages that show the picture in <picture> elements that
 // offer them. A file an earlier run made at the same name is taken as it is. Nothing when neither
-// format is chosen.
-void offerNextFormats(RunContext& run, const SlimOptions& options, RunCaller& caller);
+// format is chosen. `progress`, when given, is shown each picture in turn.
+void offerNextFormats(RunContext& run, const ModernChoices& choices, unsigned workers,
+                      const std::function<void(const RunProgress&)>& progress = {});
 
 } // namespace kestrim

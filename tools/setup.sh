@@ -9,7 +9,6 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libstb-dev
   libwebp-dev libavif-dev
-  webp libavif-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs time
   clang libclang-rt-dev

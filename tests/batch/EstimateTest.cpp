@@ -90,5 +90,30 @@ INSTANTIATE_TEST_SUITE_P(Modes, Estimate,
                                            Flags{"ReplaceOnly", {"--no-lowsrc", "--quality", "50"}, "site/SmallVersion"}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// With next-generation formats the figures add what a browser of today loads, as the report's own
+// row gives it, and never more than the IMG tags alone load.
+TEST_F(Estimate, NextGenerationFormatsAddTheFiguresOfTodaysBrowsers) {
+    const auto before = everything(dir);
+    ASSERT_EQ(run("estimate", {"--webp", "--avif"}), exitDone) << err.str();
+    EXPECT_EQ(everything(dir), before);
+    const std::string figures = out.str();
+    EXPECT_THAT(figures, ::testing::MatchesRegex("Size of Site before: [0-9,]+\nTime before: [0-9.]+ sec.\n"
+                                                 "Size of Site after: [0-9,]+\nTime after: [0-9.]+ sec.\n"
+                                                 "Size of Site today: [0-9,]+\nTime today: [0-9.]+ sec.\n"));
+    const auto valueOf = [&](const std::string& name) {
+        const std::size_t at = figures.find(name + ": ") + name.size() + 2;
+        return figures.substr(at, figures.find('\n', at) - at);
+    };
+    const auto number = [](std::string text) {
+        std::erase(text, ',');
+        return std::stoll(text);
+    };
+    EXPECT_LT(number(valueOf("Size of Site today")), number(valueOf("Size of Site after")));
+    ASSERT_EQ(run("slim", {"--webp", "--avif", "--report"}), exitDone) << err.str();
+    EXPECT_THAT(dir.read("site/SmallVersion/kestrim-report.html"),
+                HasSubstr("<tr><th>Today's browsers</th><td class=\"n\">" + valueOf("Size of Site today") +
+                          "</td><td class=\"n\">" + valueOf("Time today") + "</td></tr>"));
+}
+
 } // namespace
 } // namespace kestrim::batch

@@ -185,6 +185,29 @@ TEST_F(ManualTabView, TheOtherBoxTakesANewValueEachTime) {
     EXPECT_TRUE(desktop.messages.empty());
 }
 
+// The choice of what the compressed view shows stands under Save Image only while a
+// next-generation format is chosen; a click shows the other file.
+TEST_F(ManualTabView, TheNextGenerationPreviewIsChosenUnderSaveImage) {
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    click("Toolbar1_1");
+    click("btnManual");
+    EXPECT_FALSE(find<QRadioButton>("rbpreview0")->isVisible());
+    model.manual.endWalk();
+    model.modernChoices = {.avif = true};
+    click("btnManual");
+    desktop.messages.clear();
+    auto* avif = find<QRadioButton>("rbpreview2");
+    EXPECT_TRUE(avif->isVisible());
+    EXPECT_TRUE(avif->isEnabled());
+    EXPECT_FALSE(find<QRadioButton>("rbpreview1")->isEnabled());
+    EXPECT_EQ(avif->accessibleName(), "Show AVIF");
+    click("rbpreview2");
+    EXPECT_TRUE(avif->isChecked());
+    EXPECT_EQ(text("lblnextgen"), model.manual.lblnextgen.caption);
+    EXPECT_FALSE(text("lblnextgen").empty());
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
 TEST_F(ManualTabView, ThePreviewsAndTheirScrollBarsAreNamed) {
     for (const char* name : {"Lead1Area", "Lead2Area"}) {
         auto* area = find<QScrollArea>(name);

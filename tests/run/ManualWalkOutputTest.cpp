@@ -143,7 +143,7 @@ TEST_F(WalkOutput, AWalkLeftEarlyLeavesACompleteSite) {
     auto walk = begin();
     ASSERT_EQ(save(*walk), Saved::Saved);
     walk->placeRest();
-    walk->placeOutput();
+    walk->placeOutput(false);
     walk.reset();
     EXPECT_FALSE(dir.exists(std::string("site/") + platform::runLockName));
     EXPECT_THAT(notices(caller.events), IsEmpty()); // no report

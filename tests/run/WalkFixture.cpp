@@ -56,7 +56,7 @@ bool WalkFixture::next(ManualWalk& walk) {
 }
 
 void WalkFixture::finish(ManualWalk& walk) {
-    walk.placeOutput();
+    walk.placeOutput(true);
     walk.report();
 }
 

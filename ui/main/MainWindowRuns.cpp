@@ -121,7 +121,8 @@ void MainWindowModel::btnManualClick() {
         if (!manual.startChecksPass(advanced.chklowsrc.checked, advanced.chkreplaceimage.checked))
             return;
         const WalkOptions walkOptions{advanced.chkreplaceimage.checked ? PassKind::Replace : PassKind::LowSrc,
-                                      advanced.outputChoice(), advanced.chkremoveimages.checked};
+                                      advanced.outputChoice(), advanced.chkremoveimages.checked, modernChoices,
+                                      conversionWorkers};
         showHourglass(desktop()); // the backups and the checks of a large site take a while
         auto walk = ManualWalk::start(site, walkOptions, files_, *this, lastRun);
         if (!walk) {

@@ -100,11 +100,12 @@ void ManualTab::compressPreview(int option) {
         restoreCursor(links_.desktop);
         return;
     }
+    jpegPreview_ = compressed;
+    nextPreviews_ = {}; // made again for the JPEG on show, whose likeness they keep
     Lead2.SetImageHandle(compressed);
     Lead2.PlaceImage(0, 0, compressed->width, compressed->height);
-    showPreviewFacts(false);
     restoreCursor(links_.desktop);
-    alignCompressedView();
+    showChosenPreview();
 }
 
 void ManualTab::showPreviewFacts(bool original) {
@@ -131,6 +132,9 @@ void ManualTab::previewScrolled(double left, double top) {
 
 void ManualTab::clearCompressedSide() {
     previewCompressed_ = false;
+    jpegPreview_.reset();
+    nextPreviews_ = {};
+    lblnextgen.caption.clear();
     Lead2.SetImageHandle(nullptr);
     Lead2.ClearFileFacts();
     Lead2.PlaceImage(0, 0, 0, 0);

@@ -74,6 +74,7 @@ void ManualTab::showImage() {
     }
     if (!loadOriginal(path))
         return;
+    openNextPreviews();
     Lead1.Redisplay();
     clearCompressedSide();
     // Each image starts at the quality of tab "Advanced Processing", and shows it as chosen.
@@ -128,7 +129,7 @@ void ManualTab::finishWalk() {
     links_.events.tell(events::NoImagesLeft{});
     links_.processing.replaceOption =
         walk_->pass() == PassKind::Replace ? ReplaceOption::Replace : ReplaceOption::LowSrc;
-    walk_->placeOutput();
+    walk_->placeOutput(true);
     links_.showStandardTab();
     clearPreview();
     restoreCursor(links_.desktop);
@@ -147,7 +148,7 @@ void ManualTab::endWalk() {
         walk_->placeRest();
         links_.processing.replaceOption =
             walk_->pass() == PassKind::Replace ? ReplaceOption::Replace : ReplaceOption::LowSrc;
-        walk_->placeOutput();
+        walk_->placeOutput(false);
     });
     releaseWalk();
     guardedStep(links_.record, "", "", [this] {
@@ -164,6 +165,7 @@ void ManualTab::releaseWalk() {
     btnnext.enabled = false;
     btnSaveImage.enabled = false;
     txtother2.enabled = false;
+    rbpreview[1].enabled = rbpreview[2].enabled = false;
     walk_.reset();
 }
 

@@ -3,6 +3,7 @@
 #include "core/SiteState.h"
 #include "imaging/ImagingEngine.h"
 #include "platform/Files.h"
+#include "rewrite/PictureSources.h"
 #include "rewrite/RunContext.h"
 #include "run/ManualWalk.h"
 #include "ui/common/Controls.h"
@@ -10,6 +11,8 @@
 #include "ui/common/TabControl.h"
 #include "ui/main/ProcessingState.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +38,7 @@ class ManualTab {
         // Shows tab 0 at the walk's end, leaving the save box as the walk leaves it: the output the
         // walk started with stays in force until then.
         std::function<void()> showStandardTab;
+        std::function<ModernChoices()> modernChoices; // as the Modern Choices window keeps them
     };
     explicit ManualTab(Links links);
     ~ManualTab();
@@ -54,6 +58,12 @@ class ManualTab {
         lblorigsize{.caption = "Bytes :"};
     Label lblnewwidth{.caption = "Width :"}, lblnewheight{.caption = "Height :"},
         lblnewsize{.caption = "Disk Size :"};
+    // What the compressed view shows: the JPEG preview, or the WebP or AVIF file that a page would
+    // offer today's browsers beside the file its IMG shows. Shown while a next-generation format is
+    // chosen; each format open where the picture is offered in it.
+    std::array<OptionButton, 3> rbpreview{{{"JPEG", true, true}, {"WebP", false, false}, {"AVIF", false, false}}};
+    bool rbpreviewVisible = false;
+    Label lblnextgen; // the shown file's size beside the other, or why there is none
 
     // The checks of the tab's own choices before a walk starts: a replacement option and a
     // compression factor. A refusal disables the tab and shows tab 1.
@@ -63,6 +73,8 @@ class ManualTab {
     // A click on an option of rbcompress: compressPreview of that option.
     void rbcompressClick(int option);
     void txtother2Change(const std::string& text);
+    // A click on an option of rbpreview (0 JPEG, 1 WebP, 2 AVIF).
+    void rbpreviewClick(int option);
     void btnnextClick();
     void btnSaveImageClick();
     // The user scrolled one of the two views so that it shows the picture from the point (left,
@@ -84,6 +96,10 @@ class ManualTab {
     bool loadOriginal(const std::string& path);
     void compressPreview(int option);
     void showPreviewFacts(bool original);
+    void openNextPreviews();
+    void showChosenPreview();
+    void showJpegPreview();
+    void showNextPreview(NextFormat format);
     void alignCompressedView();
     void finishWalk();
     void clearPreview();
@@ -97,6 +113,14 @@ class ManualTab {
     std::unique_ptr<ManualWalk> walk_;
     std::string previewTempPath_;
     bool previewCompressed_ = false; // the temporary file holds the preview on show
+    std::shared_ptr<const imaging::DecodedImage> jpegPreview_; // the compressed picture, to show again
+    // The WebP and AVIF file of the picture on show, made once for the JPEG preview on show.
+    struct NextPreview {
+        bool made = false;
+        std::uint64_t bytes = 0; // 0: none smaller than the file the IMG shows
+        std::shared_ptr<const imaging::DecodedImage> picture;
+    };
+    std::array<NextPreview, 2> nextPreviews_;
 };
 
 } // namespace kestrim

@@ -233,6 +233,57 @@ TEST_F(ManualProcessing, EachImageStartsAtTheAdvancedQualityAndShowsItChosen) {
     EXPECT_EQ(previewQuality(), 60);
 }
 
+// With next-generation formats chosen, the compressed view can show the file that a page would
+// offer beside the JPEG, made for the JPEG on show; the JPEG stays what Save saves.
+TEST_F(ManualProcessing, ThePreviewShowsTheFilesOfferedBesideTheJpeg) {
+    writeJpeg(host("site/images/photo.jpg"), {.width = 200, .height = 150, .quality = 95, .rgb = smoothPicture(200, 150)});
+    openSite();
+    model.modernChoices = {.webp = true, .avif = true};
+    model.btnManualClick();
+    ManualTab& tab = model.manual;
+    ASSERT_TRUE(tab.rbpreviewVisible);
+    EXPECT_TRUE(tab.rbpreview[0].selected);
+    EXPECT_TRUE(tab.rbpreview[1].enabled && tab.rbpreview[2].enabled);
+    const std::string jpegSize = tab.lblnewsize.caption;
+    const std::string jpegBytes = std::to_string(files.length(tab.previewTempPath()).value_or(0));
+
+    tab.rbpreviewClick(2);
+    EXPECT_TRUE(tab.rbpreview[2].selected);
+    EXPECT_THAT(tab.lblnextgen.caption, ::testing::MatchesRegex("AVIF file: [0-9]+ bytes, [0-9]+% of the JPEG \\(" +
+                                                                jpegBytes + " bytes\\)"));
+    ASSERT_NE(tab.Lead2.ImageHandle(), nullptr);
+    EXPECT_EQ(tab.Lead2.ImageHandle()->width, 200);
+    EXPECT_EQ(tab.lblnewwidth.caption, "Width : 200");
+    EXPECT_NE(tab.lblnewsize.caption, jpegSize);
+    tab.rbpreviewClick(1); // a WebP as alike as the JPEG at 80% is no smaller
+    EXPECT_EQ(tab.lblnextgen.caption, "No WebP file is smaller than the JPEG: the page shows the JPEG alone.");
+    EXPECT_EQ(tab.lblnewsize.caption, "Bytes : " + jpegBytes);
+    // As alike as the JPEG at 50%: made again, and now smaller.
+    tab.rbcompressClick(3);
+    EXPECT_EQ(previewQuality(), 50);
+    EXPECT_TRUE(tab.rbpreview[1].selected);
+    EXPECT_THAT(tab.lblnextgen.caption, HasSubstr("WebP file: "));
+    tab.rbpreviewClick(0);
+    EXPECT_EQ(tab.lblnextgen.caption, "");
+
+    tab.btnSaveImageClick();
+    while (tab.walking())
+        tab.btnnextClick();
+    EXPECT_THAT(dir.read("site/SmallVersion/index.htm"),
+                HasSubstr("<picture><source type=\"image/avif\" srcset=\"images/photoKS.avif\">"
+                          "<source type=\"image/webp\" srcset=\"images/photoKS.webp\"><IMG SRC=\"images/photoKS.jpg\""));
+}
+
+TEST_F(ManualProcessing, WithoutNextGenerationFormatsThePreviewShowsTheJpegAlone) {
+    openSite();
+    model.modernChoices = {.webp = false, .avif = false};
+    model.btnManualClick();
+    EXPECT_FALSE(model.manual.rbpreviewVisible);
+    model.manual.rbpreviewClick(2);
+    EXPECT_TRUE(model.manual.rbpreview[0].selected);
+    EXPECT_EQ(model.manual.lblnextgen.caption, "");
+}
+
 // A site of the given page with the given pictures, opened with every file over the mark.
 class ManualWindow : public MainWindowFixture {
 protected:

@@ -25,14 +25,17 @@ TEST_F(ModernChoicesWindow, OkStoresTheBoxesAndHandsThemToTheNextRun) {
     model.modern.open();
     model.modern.chkProgressive.checked = true;
     model.modern.chkFit.checked = true;
+    model.modern.chkAvif.checked = true;
     model.modern.okClick();
     EXPECT_FALSE(model.modern.isOpen());
     EXPECT_EQ(desktop.windowsClosed, std::vector<std::string>{"frmModern"});
-    EXPECT_EQ(model.modernChoices, (ModernChoices{.progressive = true, .fit = true}));
+    EXPECT_EQ(model.modernChoices, (ModernChoices{.progressive = true, .fit = true, .avif = true}));
     EXPECT_EQ(platform::readSetting("Modern", "Progressive"), "on");
     EXPECT_EQ(platform::readSetting("Modern", "Lazy"), "off");
     EXPECT_EQ(platform::readSetting("Modern", "Fit"), "on");
     EXPECT_EQ(platform::readSetting("Modern", "Guard"), "off");
+    EXPECT_EQ(platform::readSetting("Modern", "WebP"), "off");
+    EXPECT_EQ(platform::readSetting("Modern", "AVIF"), "on");
 }
 
 TEST_F(ModernChoicesWindow, CancelStoresNothingAndTheNextOpeningReadsTheSettingsAgain) {

@@ -253,8 +253,32 @@ QWidget* MainWindowView::buildManualTab() {
     btnSaveImage_ = named(new QPushButton(qs(model_.manual.btnSaveImage.caption)), "btnSaveImage");
     column->addWidget(btnnext_);
     column->addWidget(btnSaveImage_);
+    // What the compressed view shows, in the room under Save Image.
+    previewChoice_ = new QWidget;
+    auto* choice = new QVBoxLayout(previewChoice_);
+    choice->setContentsMargins(0, 4, 0, 0);
+    choice->setSpacing(0);
+    auto* shown = new QButtonGroup(tab);
+    for (int i = 0; i < 3; ++i) {
+        const auto& option = model_.manual.rbpreview[static_cast<std::size_t>(i)];
+        rbpreview_[i] = captionWide(new QRadioButton(qs(option.caption)));
+        rbpreview_[i]->setObjectName(QStringLiteral("rbpreview%1").arg(i));
+        rbpreview_[i]->setAccessibleName(QStringLiteral("Show ") + qs(option.caption));
+        rbpreview_[i]->setToolTip(i == 0 ? QStringLiteral("Show the JPEG that Save Image saves")
+                                         : QStringLiteral("Show the %1 file a page offers today's browsers beside it")
+                                               .arg(qs(option.caption)));
+        shown->addButton(rbpreview_[i], i);
+        choice->addWidget(rbpreview_[i]);
+        connect(rbpreview_[i], &QRadioButton::clicked, this,
+                [this, i] { forward([&] { model_.manual.rbpreviewClick(i); }); });
+    }
+    keepPlaceWhenHidden(previewChoice_);
+    column->addWidget(previewChoice_);
     column->addStretch();
-    layout->addLayout(column, 0, 2, 5, 1);
+    layout->addLayout(column, 0, 2, 6, 1);
+    lblnextgen_ = named(new QLabel, "lblnextgen");
+    lblnextgen_->setWordWrap(true);
+    layout->addWidget(lblnextgen_, 5, 0, 1, 2);
     connect(txtother2_, &QLineEdit::textEdited, this,
             [this](const QString& t) { forward([&] { model_.manual.txtother2Change(local(t)); }); });
     // Enter in the box compresses at the value typed, as a click on its option does.

@@ -285,6 +285,13 @@ void MainWindowView::refresh() {
     showText(txtother2_, model_.manual.txtother2);
     btnnext_->setEnabled(model_.manual.btnnext.enabled);
     btnSaveImage_->setEnabled(model_.manual.btnSaveImage.enabled);
+    previewChoice_->setVisible(model_.manual.rbpreviewVisible);
+    for (int i = 0; i < 3; ++i) {
+        const auto& option = model_.manual.rbpreview[static_cast<std::size_t>(i)];
+        rbpreview_[i]->setChecked(option.selected);
+        rbpreview_[i]->setEnabled(option.enabled);
+    }
+    lblnextgen_->setText(qs(model_.manual.lblnextgen.caption));
     const Label* orig[] = {&model_.manual.lblorigsize, &model_.manual.lblorigheight, &model_.manual.lblorigwidth};
     const Label* comp[] = {&model_.manual.lblnewsize, &model_.manual.lblnewheight, &model_.manual.lblnewwidth};
     for (int i = 0; i < 3; ++i) {

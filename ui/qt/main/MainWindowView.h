@@ -90,6 +90,9 @@ private:
     QLabel* newLabels_[3] = {};
     QRadioButton* rbcompress_[5] = {};
     QLineEdit* txtother2_ = nullptr;
+    QWidget* previewChoice_ = nullptr; // the heading and the options of rbpreview
+    QRadioButton* rbpreview_[3] = {};
+    QLabel* lblnextgen_ = nullptr;
     QPushButton* btnnext_ = nullptr;
     QPushButton* btnSaveImage_ = nullptr;
     LogoStrip* piclogo_ = nullptr;
