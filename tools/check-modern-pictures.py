@@ -65,6 +65,8 @@ def main():
             if not name.lower().endswith(PAGE) or name.startswith(".kestrim-probe-"):
                 continue
             page = Path(folder) / name
+            if b"<picture" not in page.read_bytes().lower():
+                continue  # nothing offered here (the savings report, a page without pictures)
             for img in seen_on(page):
                 if not img["inPicture"]:
                     continue

@@ -3,12 +3,17 @@
 // the choices for today's browsers (progressive + fit + guard, Replace alone, as progressive
 // replacements let LOW SRC be left off), and the share of pictures the guard refused. It runs on
 // the site as written and on a copy whose pages show every picture at a quarter of its size (HEIGHT and
-// WIDTH in the tags), where fitting has something to do. Not a test: run it by hand.
+// WIDTH in the tags), where fitting has something to do. Then the next-generation formats on the site
+// as written: what a browser of today loads (the smallest file each picture is offered in) with
+// WebP, and with WebP and AVIF, beside the default run, with the run's time and CPU time and the
+// CPU time the offers add per megapixel of the site's pictures. Not a test: run it by hand.
 #include "bench/conversion/BenchRuns.h"
 #include "bench/conversion/PhotoSite.h"
 #include "platform/ProcessPolicy.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +26,9 @@ using namespace kestrim;
 namespace {
 
 struct Outcome {
-    std::uint64_t shownBytes = 0; // what today's browsers load: each picture's SRC file
+    std::uint64_t shownBytes = 0; // what the IMG tags load: each picture's SRC file
+    std::uint64_t todayBytes = 0; // what a browser of today loads: the smallest file offered
+    double seconds = 0, cpuSeconds = 0;
     std::uint64_t allBytes = 0;   // every picture file of the output, LOWSRC copies included
     std::size_t pictures = 0;
     std::size_t notVisiblyEqual = 0;
@@ -30,13 +37,22 @@ struct Outcome {
 Outcome slim(const fs::path& siteDir, const bench::PhotoSite& site, bool lowsrc, const ModernChoices& choices,
              unsigned workers) {
     PictureResults pictures;
-    bench::automaticRun(siteDir, lowsrc, workers, choices, &pictures);
+    const bench::Measured measured = bench::automaticRun(siteDir, lowsrc, workers, choices, &pictures);
     Outcome o;
+    o.seconds = measured.seconds;
+    o.cpuSeconds = measured.cpuSeconds;
     const fs::path out = siteDir / "SmallVersion";
     for (const auto& image : site.images) {
         const fs::path original = out / image.relative;
-        const fs::path replacement = out / (original.parent_path() / (original.stem().string() + "KS.jpg"));
-        o.shownBytes += fs::file_size(fs::exists(replacement) ? replacement : original);
+        const auto named = [&](const char* ending) { return original.parent_path() / (original.stem().string() + ending); };
+        const fs::path replacement = named("KS.jpg");
+        const std::uint64_t shown = fs::file_size(fs::exists(replacement) ? replacement : original);
+        std::uint64_t today = shown;
+        for (const char* ending : {"KS.webp", "KS.avif"})
+            if (fs::exists(named(ending)))
+                today = std::min<std::uint64_t>(today, fs::file_size(named(ending)));
+        o.shownBytes += shown;
+        o.todayBytes += today;
         ++o.pictures;
     }
     for (const auto& entry : fs::recursive_directory_iterator(out)) {
@@ -106,6 +122,25 @@ int main(int argc, char** argv) {
         report("progressive alone, Replace alone", progressive, base);
         report("progressive + fit + guard, Replace alone", chosen, base);
     }
+    std::printf("\nnext-generation formats, the site as written (%.2f megapixels, %u workers)\n",
+                static_cast<double>(site.megapixelsTimesMillion()) / 1e6, workers);
+    std::printf("%-40s %11s %11s %8s %8s %14s\n", "", "IMG bytes", "today bytes", "seconds", "CPU s",
+                "added CPU s/MP");
+    const auto nextRun = [&](const char* name, const ModernChoices& choices) {
+        const fs::path copy = scratch / name;
+        fs::copy(site.root, copy, fs::copy_options::recursive);
+        return slim(copy, site, true, choices, workers);
+    };
+    const Outcome plain = nextRun("next-none", {});
+    const Outcome webp = nextRun("next-webp", {.webp = true});
+    const Outcome both = nextRun("next-both", {.webp = true, .avif = true});
+    const double megapixels = static_cast<double>(site.megapixelsTimesMillion()) / 1e6;
+    for (const auto& [label, o] : {std::pair{"defaults: LOW SRC + Replace at 80%", plain},
+                                   std::pair{"defaults + WebP", webp}, std::pair{"defaults + WebP + AVIF", both}})
+        std::printf("%-40s %11llu %11llu %8.2f %8.2f %14.3f\n", label, static_cast<unsigned long long>(o.shownBytes),
+                    static_cast<unsigned long long>(o.todayBytes), o.seconds, o.cpuSeconds,
+                    (o.cpuSeconds - plain.cpuSeconds) / megapixels);
+    std::printf("pictures before slimming: %llu bytes\n", static_cast<unsigned long long>(originalBytes));
     fs::remove_all(scratch);
     return 0;
 }
