@@ -1,5 +1,6 @@
 #include "batch/BatchEvents.h"
 
+#include "platform/StopSignals.h"
 #include "ui/messages/RunMessages.h"
 
 namespace kestrim::batch {
@@ -30,6 +31,8 @@ void BatchEvents::tell(const RunEvent& event) {
     if (!isReport || printReport_)
         print(*message);
 }
+
+bool BatchEvents::stopRequested() { return platform::stopSignalled(); }
 
 void BatchEvents::print(const Message& message) {
     messages_ << (message.caption.empty() ? std::string_view("kestrim") : std::string_view(message.caption))

@@ -18,6 +18,8 @@ class BatchEvents final : public RunCaller {
     BatchEvents(std::ostream& messages, bool printReport) : messages_(messages), printReport_(printReport) {}
 
     void tell(const RunEvent& event) override;
+    // Ctrl+C or a kill came (see platform::StopOnSignals, which main() sets up).
+    bool stopRequested() override;
     void print(const Message& message);
 
     // The text of the run's report, when the run made one.

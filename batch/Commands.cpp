@@ -160,7 +160,9 @@ std::string usageText() {
            "      and after, and each picture's thumbnails, sizes and saving, or why it was passed over.\n"
            "estimate  runs slim without writing anything and prints the size of the site and the download\n"
            "      time before and after, as the report would show them.\n"
-           "Message boxes are printed to standard error as 'Caption: text'. No settings file is used.\n";
+           "Message boxes are printed to standard error as 'Caption: text'. No settings file is used.\n"
+           "Ctrl+C (or SIGTERM) stops the work after the picture in hand, leaving every page as it was or\n"
+           "completely rewritten and the output whole, and exits with 130; a second one ends at once.\n";
 }
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -12,6 +12,7 @@ inline constexpr int exitDone = 0;
 inline constexpr int exitStopped = 1;
 inline constexpr int exitUsage = 2;
 inline constexpr int exitFailures = 3; // the run went to its end, but something could not be written
+inline constexpr int exitInterrupted = 130; // Ctrl+C or a kill stopped the work (128 + SIGINT, as shells count)
 
 // What opening a site takes from the command line.
 struct OpenOptions {

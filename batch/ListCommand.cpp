@@ -10,9 +10,11 @@ int runList(const OpenOptions& options, std::ostream& out, std::ostream& err) {
     BatchEvents events(err, true);
     const platform::DiskFiles files;
     SiteState site;
-    const scan::Listing listing = openSite(site, files, events, options);
-    for (std::size_t i = 0; i < listing.lines.size(); ++i)
-        out << (listing.selected[i] ? '*' : ' ') << '\t' << listing.lines[i].str() << '\n';
+    const std::optional<scan::Listing> listing = openSite(site, files, events, options);
+    if (!listing)
+        return stoppedWhileOpening(err);
+    for (std::size_t i = 0; i < listing->lines.size(); ++i)
+        out << (listing->selected[i] ? '*' : ' ') << '\t' << listing->lines[i].str() << '\n';
     out << "Size of Site: " << scan::formatSiteSize(site.totalBytes) << '\n';
     out << "Time: " << scan::downloadTimeText(site.totalBytes, options.speed) << '\n';
     return exitDone;

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <ostream>
 #include "batch/BatchEvents.h"
 #include "batch/Commands.h"
 #include "core/SiteState.h"
@@ -14,12 +16,15 @@ std::string absoluteHostPath(const std::string& path);
 
 // Opens the site of the options' index page as the window's Open does, and lists it at the
 // options' mark size: what the opening meets is told to `events`, and a listing with nothing over
-// the mark says so.
-scan::Listing openSite(SiteState& site, const platform::Files& files, EventSink& events,
-                       const OpenOptions& options);
+// the mark says so. nullopt when Ctrl+C or a kill stopped the opening half way.
+std::optional<scan::Listing> openSite(SiteState& site, const platform::Files& files, WorkCaller& events,
+                                      const OpenOptions& options);
 
 // The opened site may be slimmed: something is over the mark and no page refused the site, as the
 // window's start buttons tell.
 bool mayBeSlimmed(const SiteState& site, const scan::Listing& listing);
+
+// Says that Ctrl+C or a kill stopped the opening, and gives the exit status for it.
+int stoppedWhileOpening(std::ostream& err);
 
 } // namespace kestrim::batch

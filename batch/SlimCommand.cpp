@@ -35,8 +35,10 @@ int runAutomatic(const SlimCommandOptions& command, std::ostream& out, std::ostr
                  platform::Files& files, bool dryRun) {
     BatchEvents events(err, !dryRun);
     SiteState site;
-    const scan::Listing listing = openSite(site, files, events, command.open);
-    if (!mayBeSlimmed(site, listing))
+    const std::optional<scan::Listing> listing = openSite(site, files, events, command.open);
+    if (!listing)
+        return stoppedWhileOpening(err);
+    if (!mayBeSlimmed(site, *listing))
         return exitStopped;
     const RunReport report =
         kestrim::runAutomatic(site, runOptions(command, dryRun), command.open.speed, files, events);
@@ -49,6 +51,8 @@ int runAutomatic(const SlimCommandOptions& command, std::ostream& out, std::ostr
         out << *events.report();
     if (!report.started)
         return exitStopped;
+    if (report.stopped)
+        return exitInterrupted;
     for (const RunFailure& failure : report.record.failures)
         err << "kestrim-batch: failed: " << runFailureLine(failure) << '\n';
     return report.record.failures.empty() ? exitDone : exitFailures;

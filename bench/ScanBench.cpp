@@ -38,14 +38,14 @@ void handHeapBack() {
 const platform::DiskFiles disk;
 
 // Counts what an opening tells.
-class CountedEvents : public EventSink {
+class CountedEvents : public WorkCaller {
   public:
     void tell(const RunEvent&) override { ++events; }
     std::size_t events = 0;
 };
 
 // Opens and lists the site as the window's Open does with the page chosen, and shows the estimate.
-void openAndList(SiteState& site, EventSink& events, const std::string& indexPage) {
+void openAndList(SiteState& site, WorkCaller& events, const std::string& indexPage) {
     const std::string index = platform::toSystemPath(indexPage);
     const platform::FolderHandles folders;
     scan::openSite(site, disk, events, index, directoryPart(disk, index), CrawlScope::WholeSite);

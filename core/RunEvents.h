@@ -88,6 +88,16 @@ struct SiteBusted { // the run's report: the size of the slimmed site
     std::int64_t bytes;
     std::vector<std::string> outsideImages;
 };
+// The user stopped the run between two pictures (or, removing, between two pages). What it had
+// done stands whole: each page is as it was before the run or completely rewritten, and the
+// output holds everything its pages show.
+struct RunStopped {
+    bool removing = false;     // counts are pages; otherwise the selected pictures
+    std::size_t done = 0;      // converted (pictures) or with their images removed (pages)
+    std::size_t leftAsIs = 0;  // pictures the run looked at and left as they are (never pages)
+    std::size_t notReached = 0;
+    std::string output;        // where the output lies: the save directory or the index directory
+};
 
 // During a manual walk.
 struct PictureNotLoaded {
@@ -109,8 +119,8 @@ using RunEvent =
                  events::ImageMissing, events::NothingOverMark, events::StartRefused, events::SaveDirRefused,
                  events::SiteBusy, events::SaveDirBusy, events::PassStarted, events::OutsideImage,
                  events::ReferenceNotFound, events::PageNotAltered, events::RowDropped, events::SavedAs,
-                 events::SiteBusted, events::PictureNotLoaded, events::NoPreview, events::PreviewLarger,
-                 events::UsersFileKept, events::NoImagesLeft>;
+                 events::SiteBusted, events::RunStopped, events::PictureNotLoaded, events::NoPreview,
+                 events::PreviewLarger, events::UsersFileKept, events::NoImagesLeft>;
 
 // Where the events go, in the order they happen.
 class EventSink {
@@ -119,8 +129,28 @@ class EventSink {
     virtual void tell(const RunEvent& event) = 0;
 };
 
-// A sink that drops everything, for work whose events nobody is to see.
-class NoEvents final : public EventSink {
+// How far a long piece of work has come: a stage of it (such as "Replacement pass"), the item it
+// has reached of how many, and the picture in hand, the row `slot` of the resource table (0: none).
+// Empty when the work is over.
+struct RunProgress {
+    std::string stage;
+    std::size_t done = 0;
+    std::size_t total = 0;
+    std::size_t slot = 0;
+    std::string item = "image"; // what `done` counts, as its progress is shown ("image 3 of 40")
+};
+
+// Whoever starts a long piece of work (opening a site, a run) and watches it: told every event in
+// order, shown how far the work has come, and asked between two of its steps whether to stop.
+class WorkCaller : public EventSink {
+  public:
+    virtual void progress(const RunProgress& progress) { (void)progress; }
+    // The user asked the work to stop: it stops at its next step that leaves its result whole.
+    virtual bool stopRequested() { return false; }
+};
+
+// A caller that drops everything and never stops, for work whose events nobody is to see.
+class NoEvents final : public WorkCaller {
   public:
     void tell(const RunEvent&) override {}
 };

@@ -27,6 +27,9 @@ bool copyIntoSaveTree(RunContext& run, const std::string& source) {
 
 void placeUntouchedFiles(RunContext& run, PassKind lastPass) {
     const bool originalsStayShown = lastPass != PassKind::Replace;
+    // Whole, even when a stop is asked for meanwhile: the output's pages are to find every file
+    // they show.
+    run.events.progress({"Copying the other files", 0, 0, 0, "file"});
     for (std::size_t i = 0; i < run.site.resourceTable.slotCount(); ++i) {
         const ResourceEntry entry = run.site.resourceTable[i];
         if (entry.path.empty())

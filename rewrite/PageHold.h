@@ -2,6 +2,7 @@
 #include "core/SlimOptions.h"
 #include "rewrite/RunContext.h"
 #include "rewrite/PageUnderEdit.h"
+#include "rewrite/TagRewrite.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@ namespace kestrim {
 // edits of the pictures that follow it on the same page are held and written together: when the
 // pass moves on to another row, when a file is about to be written where the page is, at the end
 // of the pass, and when the hold ends. A picture whose edit is held counts as converted once its
-// page has been written.
+// page has been written. A pass stopped in the middle of a page puts the page back as it stood
+// before the pass edited it, so that no page is left half rewritten.
 class PageHold {
 public:
     explicit PageHold(RunContext& run) : run_(run) {}
@@ -28,11 +30,12 @@ public:
     PageUnderEdit* heldPage(const std::string& output);
     // Whether an edit of `output` is to be held: the page was written earlier in this hold.
     bool holds(const std::string& output) const;
-    // The page was just written, as `edited` stands, for the picture of a row of `page`; its next
-    // edits are made on `edited` and held.
-    void written(const std::string& output, const std::string& page, PageUnderEdit edited);
+    // The page was just written, as `edited` stands, for the picture of a row of `page` (`before`:
+    // the file as it was); its next edits are made on `edited` and held.
+    void written(const std::string& output, const std::string& page, PageUnderEdit edited, std::string before,
+                 const std::string& original, const PlacedImage& placed, PassKind pass);
     // The held page was edited for a picture: the picture's conversion counts once it is written.
-    void hold(const std::string& original, const std::string& newFile, PassKind pass);
+    void hold(const std::string& original, const PlacedImage& placed, PassKind pass);
 
     // Writes what is held, unless the next row is an image of the same page.
     void writeUnlessNextIs(const std::string& page, bool image);
@@ -40,12 +43,27 @@ public:
     void writeIfAt(const std::string& path);
     // Writes what is held: the held pictures count as converted, or on failure PageNotAltered is told.
     void write();
+    // Puts the page the pass is in back as it was before the pass first edited it, and takes back
+    // the files that its pictures' conversions made where there were none: none of them counts as
+    // converted any more. Nothing when the pass has finished every page it edited.
+    void revert();
 
 private:
     struct Conversion {
-        std::string original, newFile;
+        std::string original;
+        PlacedImage placed;
         PassKind pass;
+        std::string countedBefore; // what the picture's record held for the pass before
     };
+    // The page the pass is in, as it was before the pass's first edit, and its conversions so far.
+    struct Undo {
+        std::string page;
+        std::string output;
+        std::string before;
+        std::vector<Conversion> conversions;
+    };
+    Conversion conversion(const std::string& original, const PlacedImage& placed, PassKind pass) const;
+    void clear();
 
     RunContext& run_;
     std::string output_; // the page written in this hold, or ""
@@ -53,6 +71,7 @@ private:
     std::optional<PageUnderEdit> edited_;
     bool changed_ = false; // edited since it was written
     std::vector<Conversion> held_;
+    Undo undo_;
 };
 
 } // namespace kestrim

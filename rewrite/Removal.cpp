@@ -3,11 +3,16 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "platform/HostSystem.h"
+#include "platform/PathCompare.h"
 #include "rewrite/OutputClosure.h"
+#include "rewrite/OutputCopies.h"
 #include "rewrite/PictureElements.h"
 #include "rewrite/Placement.h"
 #include "rewrite/ShieldedPage.h"
 #include "rewrite/TreePaths.h"
+
+#include <set>
+#include <vector>
 
 namespace kestrim {
 namespace {
@@ -63,16 +68,29 @@ void removeFromPage(RunContext& run, const std::string& page) {
 
 } // namespace
 
-void removeImagesFromSite(RunContext& run) {
+RemovalCount removeImagesFromSite(RunContext& run) {
     const SiteState& site = run.site;
-    auto handle = [&](const std::string& page) {
-        if (!page.empty() && !isRemoteLink(page))
-            removeFromPage(run, page);
-    };
-    handle(site.indexFile);
+    RemovalCount count;
+    std::vector<std::string> pages{site.indexFile}; // the index page is in the list too
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
-        handle(std::string(site.pageList[i]));
+        pages.emplace_back(site.pageList[i]);
+    std::set<std::string> seen; // path keys
+    std::erase_if(pages, [&](const std::string& page) {
+        return page.empty() || isRemoteLink(page) || !seen.insert(platform::pathKey(page)).second;
+    });
+    for (const std::string& page : pages) {
+        if (count.notReached > 0 || run.events.stopRequested()) {
+            // Stopped: the page goes into the output as it is.
+            ++count.notReached;
+            if (run.placement.mode != PlacementMode::Overwrite)
+                copyIntoSaveTree(run, page);
+            continue;
+        }
+        run.events.progress({"Removing images", ++count.done, pages.size(), 0, "page"});
+        removeFromPage(run, page);
+    }
     closeOutputReferences(run);
+    return count;
 }
 
 bool removePictures(platform::Files& files, std::string text, const std::string& output) {

@@ -8,10 +8,15 @@
 // Slimming by removal: image tags, the first image map and applets are taken out of every page.
 namespace kestrim {
 
+struct RemovalCount {
+    std::size_t done = 0;       // pages whose images are taken out
+    std::size_t notReached = 0; // pages a stop left as they are
+};
+
 // Writes an image-free output copy of indexFile and of every local page of pageList. A page that
-// cannot be read is left alone. What the output pages still refer to is then copied beside them
-// (closeOutputReferences).
-void removeImagesFromSite(RunContext& run);
+// cannot be read is left alone. A stop the caller asks for ends the work between two pages. What
+// the output pages still refer to is then copied beside them (closeOutputReferences).
+RemovalCount removeImagesFromSite(RunContext& run);
 
 // Takes every <picture> element out whole (the sources a run offered with its IMG); writes `output`
 // only when there is one.

@@ -31,7 +31,7 @@ struct RunRecord {
 struct RunContext {
     SiteState& site;
     platform::Files& files;
-    EventSink& events;
+    WorkCaller& events; // told what happens, shown the progress, asked whether to stop
     OutputPlacement placement;
     RunRecord& record;
 };

@@ -73,6 +73,7 @@ RewriteOutcome rewriteImageTags(RunContext& run, const ConversionJob& job, const
         hold->write(); // another page's edits go to its file before this page is read
     PageUnderEdit* const held = hold ? hold->heldPage(output) : nullptr;
     std::optional<PageUnderEdit> taken;
+    std::string before;
     if (!held) {
         if (!fileExists(run.files, output) &&
             !(makeParentDirectory(run.files, output) && run.files.copy(entry.page, output))) {
@@ -81,8 +82,9 @@ RewriteOutcome rewriteImageTags(RunContext& run, const ConversionJob& job, const
             run.record.recordFailure(output, "the page could not be written");
             return RewriteOutcome::WriteFailed;
         }
-        // Only a hold edits the page again for the pictures that follow.
-        taken.emplace(readWholeFile(run.files, output),
+        // Only a hold edits the page again for the pictures that follow, and may put it back.
+        before = readWholeFile(run.files, output);
+        taken.emplace(hold ? before : std::move(before),
                       hold ? referencesOfPage(run.site, job.index) : std::vector<std::string>{});
     }
     PageUnderEdit& edited = held ? *held : *taken;
@@ -127,7 +129,7 @@ RewriteOutcome rewriteImageTags(RunContext& run, const ConversionJob& job, const
     }
     edited.addLineEnds(1); // this picture's write
     if (held) {
-        hold->hold(original, placed.file, job.pass);
+        hold->hold(original, placed, job.pass);
         return RewriteOutcome::Held;
     }
     if (!writeEditedPage(run, edited, output)) {
@@ -135,7 +137,8 @@ RewriteOutcome rewriteImageTags(RunContext& run, const ConversionJob& job, const
         return RewriteOutcome::WriteFailed;
     }
     if (hold)
-        hold->written(output, std::string(entry.page), std::move(edited));
+        hold->written(output, std::string(entry.page), std::move(edited), std::move(before), original, placed,
+                      job.pass);
     return RewriteOutcome::Rewritten;
 }
 

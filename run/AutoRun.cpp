@@ -160,15 +160,24 @@ class AutomaticRun {
             requests = passRequests(run_, passes, passOver_);
         }
         const RunPrefetch prefetch(run_.files, std::move(requests), engine_, options_.workers);
-        if (options_.lowsrc)
+        const std::size_t pictures = selectedPictures();
+        if (options_.lowsrc && !stopAsked())
             runPass(PassKind::LowSrc, lowsrcQuality(), "Low resolution pass");
-        if (options_.replace)
+        if (options_.replace && !stopAsked())
             runPass(PassKind::Replace, replacementQuality, "Replacement pass");
         if (options_.remove) {
-            removeImagesFromSite(run_);
+            const RemovalCount removal = removeImagesFromSite(run_);
+            if (removal.notReached > 0) {
+                events::RunStopped stopped;
+                stopped.removing = true;
+                stopped.done = removal.done;
+                stopped.notReached = removal.notReached;
+                tellStopped(stopped);
+            }
             return;
         }
-        offerNextFormats(run_, modern, options_.workers, [this](const RunProgress& shown) { caller_.progress(shown); });
+        if (!stopAsked())
+            offerNextFormats(run_, modern, options_.workers);
         // Each pass in the save tree ended by placing the untouched files; doing it again would copy
         // the same files over themselves.
         if (!(passed && untouchedFilesInPlace(run_)))
@@ -179,11 +188,50 @@ class AutomaticRun {
         report_.todayBytes = output.todayBytes;
         if (modern.report)
             report_.savingsReport = writeSavingsReport(run_, speed_, output.bytes, output.todayBytes);
-        caller_.tell(siteBusted(run_.site, output.bytes));
+        if (stopped_)
+            tellStopped(stoppedPictures(pictures));
+        else
+            caller_.tell(siteBusted(run_.site, output.bytes));
     }
 
   private:
     double lowsrcQuality() const { return options_.quality / 2; }
+
+    // The user's stop, asked for between two pictures and between two steps of the run; once asked
+    // for, the run does nothing more but make its output whole.
+    bool stopAsked() {
+        if (!stopped_ && caller_.stopRequested())
+            stopped_ = true;
+        return stopped_;
+    }
+
+    std::size_t selectedPictures() const {
+        std::set<std::string> paths; // path keys
+        for (const ResourceEntry& row : run_.site.resourceTable)
+            if (row.selected && row.kind == ResourceKind::Image)
+                paths.insert(platform::pathKey(row.path));
+        return paths.size();
+    }
+
+    events::RunStopped stoppedPictures(std::size_t selected) const {
+        events::RunStopped stopped;
+        for (const PictureResult& result : run_.record.pictures) {
+            if (!result.replacement.empty() || !result.lowsrc.empty())
+                ++stopped.done;
+            else if (result.passedOver)
+                ++stopped.leftAsIs;
+        }
+        const std::size_t looked = stopped.done + stopped.leftAsIs;
+        stopped.notReached = selected > looked ? selected - looked : 0;
+        return stopped;
+    }
+
+    void tellStopped(events::RunStopped stopped) {
+        report_.stopped = true;
+        stopped.output = run_.placement.mode == PlacementMode::Overwrite ? run_.placement.indexDir
+                                                                         : run_.placement.saveDir;
+        caller_.tell(stopped);
+    }
 
     void runPass(PassKind pass, double quality, const std::string& stage) {
         caller_.tell(events::PassStarted{pass});
@@ -202,6 +250,10 @@ class AutomaticRun {
             const std::string path = site.resourceTable[i].path;
             pageHold.writeUnlessNextIs(site.resourceTable[i].page,
                                        site.resourceTable[i].kind == ResourceKind::Image);
+            if (stopAsked()) {
+                pageHold.revert(); // a page the pass is in the middle of
+                break;
+            }
             const bool converted = guardedStep(run_.record, path, "the picture could not be converted", [&] {
                 caller_.progress({stage, ++done, total, i});
                 run_.record.pictures.visited(path);
@@ -228,6 +280,7 @@ class AutomaticRun {
     RunReport& report_;
     imaging::ImagingEngine engine_;
     PassOverChecks passOver_;
+    bool stopped_ = false;
 };
 
 // Backups first, whatever the checks then say; then the caller's own checks and the choices'.

@@ -19,6 +19,7 @@ struct RunReport {
     std::optional<std::int64_t> outputBytes; // the slimmed site's size, when the run counted it
     std::optional<std::int64_t> todayBytes;  // with next-generation formats: as today's browsers load it
     std::string savingsReport;               // the report the run wrote (system form), or ""
+    bool stopped = false;                    // the caller asked the run to stop before its end (RunStopped told)
 };
 
 // Automatic processing of a loaded site: checks that the save directory may take the output and

@@ -15,7 +15,7 @@
 
 namespace kestrim {
 
-ManualWalk::ManualWalk(SiteState& site, const WalkOptions& options, platform::Files& files, EventSink& events,
+ManualWalk::ManualWalk(SiteState& site, const WalkOptions& options, platform::Files& files, WorkCaller& events,
                        RunRecord& record)
     : run_{site, files, events, outputPlacement(options.output, site.indexDir), record}, pass_(options.pass),
       modern_(options.modern), workers_(options.workers) {}
@@ -23,7 +23,7 @@ ManualWalk::ManualWalk(SiteState& site, const WalkOptions& options, platform::Fi
 ManualWalk::~ManualWalk() = default;
 
 std::unique_ptr<ManualWalk> ManualWalk::start(SiteState& site, const WalkOptions& options,
-                                              platform::Files& files, EventSink& events, RunRecord& record) {
+                                              platform::Files& files, WorkCaller& events, RunRecord& record) {
     if (const auto refusal = saveDirGiven(options.output)) {
         events.tell(events::StartRefused{*refusal});
         return nullptr;

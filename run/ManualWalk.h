@@ -34,7 +34,7 @@ class ManualWalk {
     // backups and claims the save directory. nullptr when the walk does not start (told, but for
     // "Remove All Images", which starts none without a word).
     static std::unique_ptr<ManualWalk> start(SiteState& site, const WalkOptions& options,
-                                             platform::Files& files, EventSink& events, RunRecord& record);
+                                             platform::Files& files, WorkCaller& events, RunRecord& record);
     ~ManualWalk();
     ManualWalk(const ManualWalk&) = delete;
     ManualWalk& operator=(const ManualWalk&) = delete;
@@ -77,7 +77,7 @@ class ManualWalk {
     void report();
 
   private:
-    ManualWalk(SiteState& site, const WalkOptions& options, platform::Files& files, EventSink& events,
+    ManualWalk(SiteState& site, const WalkOptions& options, platform::Files& files, WorkCaller& events,
                RunRecord& record);
     void placeUnsaved(std::size_t index, const std::string& path);
     std::optional<std::string> convertedPlace(std::size_t index, const std::string& path) const;

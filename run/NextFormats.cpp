@@ -98,8 +98,9 @@ std::optional<Offer> planOffer(const RunContext& run, const PictureResult& resul
 }
 
 // Makes the candidates of the offers that need any, on `workers` threads (none: in turn), the
-// memory of the pictures in work held within candidateBudget.
-void makeAll(const platform::Files& files, std::vector<Offer>& offers, unsigned workers) {
+// memory of the pictures in work held within candidateBudget, until the caller asks to stop (it
+// is asked on one thread at a time).
+void makeAll(const platform::Files& files, std::vector<Offer>& offers, unsigned workers, WorkCaller& caller) {
     std::mutex mutex;
     std::condition_variable changed;
     std::uint64_t inWork = 0;
@@ -109,6 +110,8 @@ void makeAll(const platform::Files& files, std::vector<Offer>& offers, unsigned 
             std::unique_lock lock(mutex);
             while (next < offers.size() && offers[next].toMake.empty())
                 ++next;
+            if (next < offers.size() && caller.stopRequested())
+                next = offers.size();
             if (next == offers.size())
                 return;
             Offer& offer = offers[next++];
@@ -209,21 +212,17 @@ void offerOnPage(RunContext& run, const std::string& output, const PageOffers& o
 
 } // namespace
 
-void offerNextFormats(RunContext& run, const ModernChoices& choices, unsigned workers,
-                      const std::function<void(const RunProgress&)>& progress) {
+void offerNextFormats(RunContext& run, const ModernChoices& choices, unsigned workers) {
     if (!choices.nextGeneration())
         return;
-    const auto show = [&](const RunProgress& shown) {
-        if (progress)
-            progress(shown);
-    };
+    const auto show = [&](const RunProgress& shown) { run.events.progress(shown); };
     std::vector<Offer> offers;
     for (const PictureResult& result : run.record.pictures)
         if (handled(result))
             if (auto offer = planOffer(run, result, choices))
                 offers.push_back(std::move(*offer));
     show({"Next-generation formats", 0, offers.size(), 0});
-    makeAll(run.files, offers, workers);
+    makeAll(run.files, offers, workers, run.events);
     std::map<std::string, PageOffers> pages; // by the output page's path key
     std::vector<std::string> order;
     for (std::size_t i = 0; i < offers.size(); ++i) {

@@ -1,9 +1,6 @@
 #pragma once
 #include "core/ModernChoices.h"
 #include "rewrite/RunContext.h"
-#include "run/RunCaller.h"
-
-#include <functional>
 
 namespace kestrim {
 
@@ -13,8 +10,8 @@ namespace kestrim {
 // on the run's workers, keeps those smaller than the file the IMG shows, writes them beside that
 // file, and wraps the IMG tags of the pages that show the picture in <picture> elements that
 // offer them. A file an earlier run made at the same name is taken as it is. Nothing when neither
-// format is chosen. `progress`, when given, is shown each picture in turn.
-void offerNextFormats(RunContext& run, const ModernChoices& choices, unsigned workers,
-                      const std::function<void(const RunProgress&)>& progress = {});
+// format is chosen. The caller is shown each picture in turn; a stop it asks for ends the making
+// of files between two pictures, and what was made is offered.
+void offerNextFormats(RunContext& run, const ModernChoices& choices, unsigned workers);
 
 } // namespace kestrim

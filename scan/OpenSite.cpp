@@ -6,7 +6,7 @@
 
 namespace kestrim::scan {
 
-void openSite(SiteState& site, const platform::Files& files, EventSink& events, const std::string& indexFile,
+bool openSite(SiteState& site, const platform::Files& files, WorkCaller& events, const std::string& indexFile,
               const std::string& indexDirectory, CrawlScope scope) {
     site.indexFile = indexFile;
     site.indexDir = indexDirectory;
@@ -15,8 +15,7 @@ void openSite(SiteState& site, const platform::Files& files, EventSink& events, 
     site.absoluteRefsFound = false;
     scanPage(site, files, events, site.indexFile);
     site.siteCrawled = scope == CrawlScope::WholeSite;
-    if (site.siteCrawled)
-        crawlSite(site, files, events);
+    return !site.siteCrawled || crawlSite(site, files, events);
 }
 
 } // namespace kestrim::scan

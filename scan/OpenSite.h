@@ -11,8 +11,9 @@ namespace kestrim::scan {
 // the index page and, for the whole site, every page it leads to. The state then names the index
 // file and its directory (`indexDirectory`, as directoryPart gave it, ending in a backslash). A
 // page with absolute file references refuses the site: the state is emptied again and
-// absoluteRefsFound is set.
-void openSite(SiteState& site, const platform::Files& files, EventSink& events, const std::string& indexFile,
-              const std::string& indexDirectory, CrawlScope scope);
+// absoluteRefsFound is set. False when a stop the caller asked for cut the crawl short: the state
+// is then no site to list or slim.
+bool openSite(SiteState& site, const platform::Files& files, WorkCaller& events,
+              const std::string& indexFile, const std::string& indexDirectory, CrawlScope scope);
 
 } // namespace kestrim::scan

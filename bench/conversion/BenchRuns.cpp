@@ -73,7 +73,8 @@ Measured automaticRun(const fs::path& siteDir, bool lowsrc, unsigned workers, co
     platform::DiskFiles files;
     SiteState site;
     const batch::OpenOptions open{.all = true, .markSize = "1", .speed = "28.8", .index = (siteDir / "index.htm").string()};
-    if (!batch::mayBeSlimmed(site, batch::openSite(site, files, events, open)))
+    const auto listing = batch::openSite(site, files, events, open);
+    if (!listing || !batch::mayBeSlimmed(site, *listing))
         throw std::runtime_error("nothing to slim: " + messages.str());
     SlimOptions options;
     options.lowsrc = lowsrc;

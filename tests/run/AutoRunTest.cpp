@@ -92,6 +92,9 @@ TEST_F(AutoRun, ProgressCountsThePicturesOfEachPass) {
     EXPECT_EQ(shown.back().stage, "");
     EXPECT_EQ(shown.back().total, 0u);
     shown.pop_back();
+    // Copying the files the passes left untouched shows as a stage of its own, without a count.
+    const auto copying = std::erase_if(shown, [](const RunProgress& r) { return r.stage == "Copying the other files"; });
+    EXPECT_GE(copying, 1u);
     std::map<std::string, std::size_t> pictures; // by stage
     for (const RunProgress& report : shown) {
         SCOPED_TRACE(report.stage + " " + std::to_string(report.done));

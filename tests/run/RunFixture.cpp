@@ -60,6 +60,10 @@ std::string values(const events::SiteBusted& e) {
         text += " " + outside;
     return text;
 }
+std::string values(const events::RunStopped& e) {
+    return std::string(e.removing ? "pages" : "pictures") + " done " + std::to_string(e.done) + " left " +
+           std::to_string(e.leftAsIs) + " not reached " + std::to_string(e.notReached) + " in " + e.output;
+}
 std::string values(const events::AbsoluteReferences& e) {
     std::string text = e.page;
     for (const std::string& reference : e.references)
@@ -106,6 +110,8 @@ template <>
 constexpr const char* kindName<events::SavedAs> = "SavedAs";
 template <>
 constexpr const char* kindName<events::SiteBusted> = "SiteBusted";
+template <>
+constexpr const char* kindName<events::RunStopped> = "RunStopped";
 template <>
 constexpr const char* kindName<events::PictureNotLoaded> = "PictureNotLoaded";
 template <>

@@ -29,6 +29,8 @@ void ScriptedDesktop::showProgress(const RunProgress& progress) {
     progressShown.push_back(progress);
     if (outOfMemoryAtProgress != 0 && progressShown.size() == outOfMemoryAtProgress)
         throw std::bad_alloc();
+    if (duringProgress)
+        duringProgress(progress);
 }
 
 std::vector<std::string> ScriptedDesktop::captions() const {

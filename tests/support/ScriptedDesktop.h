@@ -2,6 +2,7 @@
 #include "ui/common/Desktop.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     // this caption; 0 and "" never.
     std::size_t outOfMemoryAtProgress = 0;
     std::string outOfMemoryAtCaption;
+    // What the user does while a report of progress is on show (a click on Cancel); empty: nothing.
+    std::function<void(const RunProgress&)> duringProgress;
     int hourglassCount = 0;
 };
 

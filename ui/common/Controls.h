@@ -41,6 +41,15 @@ struct Button {
     bool enabled = true;
 };
 
+// How far long work has come: `value` of `maximum` (0: no measure, the bar only moves), with the
+// text the bar shows.
+struct ProgressBar {
+    int value = 0;
+    int maximum = 0;
+    std::string text;
+    bool visible = false;
+};
+
 // One option button of a group; the window that holds the group keeps one of them selected.
 struct OptionButton {
     std::string caption;

@@ -59,10 +59,15 @@ public:
     virtual void showProgress(const RunProgress& progress) { (void)progress; }
     // Opens a file (host form) in the desktop's web browser; a desktop without one does nothing.
     virtual void openInBrowser(std::string_view hostFile) { (void)hostFile; }
-    // Runs work that takes a while (decoding and encoding one large picture) and returns when it is
-    // done; a window meanwhile keeps painting and takes no input. The work must not touch what a
-    // window shows. An exception of the work comes out of this call.
+    // Runs work that takes a while (decoding and encoding one large picture, a whole run) and
+    // returns when it is done; a window meanwhile keeps painting, can be moved and resized, and takes
+    // no input but for the control that stops the work (and Escape, which clicks it). The work must
+    // not touch what a window shows but through onWindowThread. An exception of the work comes out
+    // of this call.
     virtual void runLongWork(const std::function<void()>& work) { work(); }
+    // Runs `action` on the windows' thread and returns when it has run: how long work hands over
+    // what it tells and asks. An exception of the action comes out of this call.
+    virtual void onWindowThread(const std::function<void()>& action) { action(); }
     // Shows a secondary window; one already open comes to the front. A desktop without a view for
     // the window shows nothing.
     virtual void showWindow(WindowModel& window, WindowMode mode) {

@@ -32,6 +32,7 @@ class MessageGroups : public Desktop {
     void showProgress(const RunProgress& progress) override { shown_.showProgress(progress); }
     void openInBrowser(std::string_view hostFile) override { shown_.openInBrowser(hostFile); }
     void runLongWork(const std::function<void()>& work) override { shown_.runLongWork(work); }
+    void onWindowThread(const std::function<void()>& action) override { shown_.onWindowThread(action); }
     void showWindow(WindowModel& window, WindowMode mode) override;
     void closeWindow(WindowModel& window) override { shown_.closeWindow(window); }
 

@@ -17,6 +17,8 @@
 #include "ui/options/OptionsWindowModel.h"
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <string>
 
 namespace kestrim {
@@ -106,6 +108,8 @@ class MainWindowModel : private RunCaller {
     void btnManualClick();
     // A run is going on: handlers that would start another or change the site do nothing.
     bool busy() const { return busy_; }
+    // Cancel during long work, or Escape: the work stops at its next step that leaves the site whole.
+    void btnCancelClick();
 
     void logoMouseUp(MouseButton button, KeyModifiers modifiers);
 
@@ -115,6 +119,9 @@ class MainWindowModel : private RunCaller {
     void progress(const RunProgress& progress) override;
     bool startChecksPass() override;
 
+    // Runs the work off the windows' thread with a caller that hands this window what it tells and
+    // asks; the Standard tab shows its progress and Cancel meanwhile.
+    void runOffThread(const std::function<void(RunCaller&)>& work);
     void fillEmptySaveDir();
     void openChosenIndex(const std::string& hostPath);
     void showListing();
@@ -130,6 +137,7 @@ class MainWindowModel : private RunCaller {
     std::string focus_;
     bool closed_ = false;
     bool busy_ = false;
+    std::atomic<bool> stop_{false}; // Cancel was clicked during the long work going on
 };
 
 } // namespace kestrim

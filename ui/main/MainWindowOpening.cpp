@@ -2,6 +2,7 @@
 #include "ui/main/MainWindowModel.h"
 
 #include "core/Paths.h"
+#include "core/ScopeExit.h"
 #include "core/Text.h"
 #include "platform/FolderHandles.h"
 #include "platform/HostPath.h"
@@ -53,11 +54,21 @@ void MainWindowModel::openChosenIndex(const std::string& hostPath) {
     if (equalsNoCase(platform::readSetting("General", "OpenOption"), "last"))
         platform::writeSetting("General", "HTMLDir", platform::toHostPath(directory));
     showHourglass(desktop());
-    {
+    busy_ = true;
+    const ScopeExit idleAgain([this] { busy_ = false; });
+    const CrawlScope scope = processing.whatToBust;
+    bool readWhole = true;
+    runOffThread([&](RunCaller& caller) {
         const platform::FolderHandles folders; // the opening reads many files in few folders
-        scan::openSite(site, files_, *this, path, directory, processing.whatToBust);
-        showListing();
+        readWhole = scan::openSite(site, files_, caller, path, directory, scope);
+    });
+    if (!readWhole) {
+        scan::resetSiteState(site); // an opening stopped half way opens nothing
+        standard.clearListing();
+        restoreCursor(desktop());
+        return;
     }
+    showListing();
     restoreCursor(desktop());
 }
 

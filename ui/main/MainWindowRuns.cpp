@@ -8,6 +8,7 @@
 #include "run/AutoRun.h"
 #include "run/ManualWalk.h"
 #include "run/RunGuards.h"
+#include "ui/common/WindowThreadCaller.h"
 #include "ui/messages/RunMessages.h"
 
 namespace kestrim {
@@ -50,9 +51,25 @@ void MainWindowModel::tell(const RunEvent& event) {
 }
 
 void MainWindowModel::progress(const RunProgress& progress) {
-    if (progress.total > 0)
+    if (progress.total > 0 && progress.slot > 0)
         showSlot(progress.slot); // the current entry, for display
+    standard.showProgress(progress);
     desktop().showProgress(progress);
+}
+
+void MainWindowModel::btnCancelClick() {
+    if (!standard.working() || !standard.btnCancel.enabled)
+        return;
+    stop_ = true;
+    standard.cancelClick();
+}
+
+void MainWindowModel::runOffThread(const std::function<void(RunCaller&)>& work) {
+    stop_ = false;
+    standard.beginWork();
+    const ScopeExit ended([this] { standard.endWork(); });
+    WindowThreadCaller caller(*this, desktop(), stop_);
+    desktop().runLongWork([&] { work(caller); });
 }
 
 bool MainWindowModel::startChecksPass() {
@@ -95,7 +112,9 @@ bool MainWindowModel::btnKestrimClick() {
     RunReport report;
     const bool boxesShown = guardedStep(report.record, "", "the run stopped", [&] {
         MessageGroup boxes(messageGroups);
-        report = runAutomatic(site, slimOptions(), standard.cmbSpeed.text, files_, *this);
+        const SlimOptions chosen = slimOptions();
+        const std::string speed = standard.cmbSpeed.text;
+        runOffThread([&](RunCaller& caller) { report = runAutomatic(site, chosen, speed, files_, caller); });
         boxes.end();
     });
     lastRun = std::move(report.record);

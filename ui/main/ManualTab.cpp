@@ -130,6 +130,7 @@ void ManualTab::finishWalk() {
     links_.processing.replaceOption =
         walk_->pass() == PassKind::Replace ? ReplaceOption::Replace : ReplaceOption::LowSrc;
     walk_->placeOutput(true);
+    links_.desktop.showProgress({}); // the walk's end showed how its copying and offers went
     links_.showStandardTab();
     clearPreview();
     restoreCursor(links_.desktop);
@@ -149,6 +150,7 @@ void ManualTab::endWalk() {
         links_.processing.replaceOption =
             walk_->pass() == PassKind::Replace ? ReplaceOption::Replace : ReplaceOption::LowSrc;
         walk_->placeOutput(false);
+        links_.desktop.showProgress({});
     });
     releaseWalk();
     guardedStep(links_.record, "", "", [this] {

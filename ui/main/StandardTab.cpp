@@ -110,4 +110,35 @@ void StandardTab::clearListing() {
     lblSize.caption.clear();
 }
 
+void StandardTab::beginWork() {
+    prgWork = {.value = 0, .maximum = 0, .text = "", .visible = true};
+    btnCancel = {.caption = "Cancel", .enabled = true};
+}
+
+void StandardTab::showProgress(const RunProgress& progress) {
+    if (!working())
+        return;
+    if (progress.stage.empty()) {
+        prgWork.text.clear();
+        return;
+    }
+    prgWork.maximum = static_cast<int>(std::min<std::size_t>(progress.total, 1u << 30));
+    prgWork.value = static_cast<int>(std::min<std::size_t>(progress.done, 1u << 30));
+    prgWork.text = progress.stage;
+    if (progress.total > 0)
+        prgWork.text += ": " + progress.item + " " + std::to_string(progress.done) + " of " +
+                        std::to_string(progress.total);
+}
+
+void StandardTab::cancelClick() {
+    if (!working() || !btnCancel.enabled)
+        return;
+    btnCancel = {.caption = "Stopping...", .enabled = false};
+}
+
+void StandardTab::endWork() {
+    prgWork = {};
+    btnCancel = {.caption = "Cancel", .enabled = false};
+}
+
 } // namespace kestrim

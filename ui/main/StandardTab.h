@@ -32,6 +32,18 @@ class StandardTab {
     Button btnClear{.caption = "&Clear"};
     Button btnKestrim{.caption = "Start Auto Processing", .enabled = false};
     Button btnManual{.caption = "Start Manual Processing", .enabled = false};
+    // While long work goes on (a run, an opening), in the place of the start buttons: how far it
+    // has come, and the button that stops it.
+    ProgressBar prgWork;
+    Button btnCancel{.caption = "Cancel", .enabled = false};
+
+    // Long work starts: the progress and Cancel show; the other controls wait for its end.
+    void beginWork();
+    void showProgress(const RunProgress& progress);
+    // Cancel was clicked (or Escape pressed): the button shows that the work is stopping.
+    void cancelClick();
+    void endWork();
+    bool working() const { return prgWork.visible; }
 
     void markSizeChange(const std::string& text) { txtmarksize.text = text; }
     void markSizeKeyPress(int keyCode);

@@ -166,6 +166,20 @@ struct Wording {
     std::optional<Message> operator()(const events::SiteBusted& e) const {
         return Message{siteReportText(e.bytes, e.outsideImages), "Kestrim Site Busted!"};
     }
+    std::optional<Message> operator()(const events::RunStopped& e) const {
+        const std::string kept = host(e.output) + " holds everything the pages show, and every page keeps its backup.";
+        if (e.removing)
+            return Message{"Removing was stopped. The images were removed from " + std::to_string(e.done) +
+                               " pages; the other " + std::to_string(e.notReached) + " pages are as they were.\n" +
+                               kept,
+                           "Kestrim Stopped"};
+        const std::size_t total = e.done + e.leftAsIs + e.notReached;
+        return Message{"Processing was stopped. Of the " + std::to_string(total) + " selected images, " +
+                           std::to_string(e.done) + " were converted, " + std::to_string(e.leftAsIs) +
+                           " were left as they are and " + std::to_string(e.notReached) +
+                           " were not reached.\nEach page is either completely rewritten or as it was; " + kept,
+                       "Kestrim Stopped"};
+    }
     std::optional<Message> operator()(const events::PictureNotLoaded& e) const {
         return Message{"An error occurred while loading " + host(e.path) +
                            ".  Please check the file format is GIF or JPG before trying again.",

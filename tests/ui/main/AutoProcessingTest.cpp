@@ -69,6 +69,33 @@ TEST_F(AutoProcessing, ARunShowsItsBoxesOfOneCaptionAsOneAndTheReportLast) {
     EXPECT_EQ(desktop.progressShown.back().stage, "");
 }
 
+// While the run goes on the tab shows its progress and Cancel; a click on Cancel stops it after
+// the picture in hand, and the window says what was done.
+TEST_F(AutoProcessing, CancelStopsTheRunAndTheBoxSaysWhatWasDone) {
+    openSite();
+    std::vector<std::string> shownDuring;
+    desktop.duringProgress = [&](const RunProgress& progress) {
+        if (progress.stage.empty())
+            return;
+        EXPECT_TRUE(model.standard.working());
+        shownDuring.push_back(model.standard.prgWork.text);
+        if (progress.stage == "Low resolution pass" && model.standard.btnCancel.enabled) {
+            EXPECT_TRUE(model.standard.btnCancel.enabled);
+            model.btnCancelClick();
+            EXPECT_EQ(model.standard.btnCancel.caption, "Stopping...");
+        }
+    };
+    ASSERT_TRUE(model.btnKestrimClick());
+    ASSERT_FALSE(shownDuring.empty());
+    EXPECT_EQ(shownDuring.front(), "Low resolution pass: image 1 of " +
+                                       std::to_string(desktop.progressShown.front().total));
+    EXPECT_EQ(captions().back(), "Kestrim Stopped");
+    EXPECT_THAT(desktop.messages.back().text, HasSubstr("Processing was stopped."));
+    EXPECT_FALSE(dir.exists("site/SmallVersion/images/photoKS.jpg")); // no replacement pass
+    EXPECT_FALSE(model.standard.working());
+    EXPECT_FALSE(model.busy());
+}
+
 struct SingleOption {
     const char* name;
     bool lowsrc, replace, remove;

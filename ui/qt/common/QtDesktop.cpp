@@ -1,5 +1,6 @@
 #include "ui/qt/common/QtDesktop.h"
 #include "ui/qt/common/QtText.h"
+#include "ui/qt/common/ModelChanges.h"
 
 #include "ui/qt/help/HelpWindow.h"
 
@@ -9,6 +10,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QAbstractButton>
+#include <QThread>
 #include <QLabel>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -25,17 +29,32 @@
 
 namespace kestrim::gui {
 namespace {
+
+// A widget that takes the user's input while long work goes on: the button that stops it.
+bool stopsWork(const QObject* object) {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && widget->property(stopsWorkProperty).toBool() && widget->isEnabled() && widget->isVisible();
+}
+
+// Drops the user's input while long work goes on, so that no click queued meanwhile starts more
+// work after it; but for the button that stops the work, and Escape, which clicks it. Input is
+// dropped where it reaches a widget: the window itself still sees it, so that the button can.
 class InputBlocker : public QObject {
 public:
-    using QObject::QObject;
+    explicit InputBlocker(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                clickStop();
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
+        case QEvent::MouseMove:
+            return watched->isWidgetType() && !stopsWork(watched);
         case QEvent::KeyRelease:
         case QEvent::Wheel:
         case QEvent::Close:
@@ -45,6 +64,19 @@ protected:
             return QObject::eventFilter(watched, event);
         }
     }
+
+private:
+    void clickStop() const {
+        if (!owner_)
+            return;
+        for (auto* button : owner_->findChildren<QAbstractButton*>())
+            if (stopsWork(button)) {
+                button->click();
+                return;
+            }
+    }
+
+    QPointer<QWidget> owner_;
 };
 
 // Ends a local event loop when the watched window hides.
@@ -189,9 +221,12 @@ void QtDesktop::showProgress(const RunProgress& progress) {
     if (!progress.stage.empty()) {
         title += QStringLiteral(" - ") + qs(progress.stage);
         if (progress.total > 0)
-            title += QStringLiteral(": image %1 of %2").arg(progress.done).arg(progress.total);
+            title += QStringLiteral(": %1 %2 of %3").arg(qs(progress.item)).arg(progress.done).arg(progress.total);
     }
     owner_->setWindowTitle(title);
+    ModelChanges::instance().announce(); // the progress bar
+    if (longWork_)
+        return; // the window's own loop paints it
     if (!inputBlocker_) {
         inputBlocker_ = new InputBlocker(owner_);
         qApp->installEventFilter(inputBlocker_);
@@ -237,9 +272,34 @@ void QtDesktop::closeWindow(WindowModel& window) {
         view->second->hide();
 }
 
+void QtDesktop::onWindowThread(const std::function<void()>& action) {
+    if (QThread::currentThread() == qApp->thread()) {
+        action();
+        return;
+    }
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            try {
+                action();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void QtDesktop::runLongWork(const std::function<void()>& work) {
     std::exception_ptr failure;
     QEventLoop loop;
+    const bool outer = !longWork_;
+    longWork_ = true;
+    // The window still answers its Cancel: the pointer says so.
+    if (waiting_)
+        QApplication::changeOverrideCursor(Qt::BusyCursor);
     // The loop quits through its own queue, so a worker that ends before the loop runs is not missed.
     std::thread worker([&] {
         try {
@@ -256,6 +316,10 @@ void QtDesktop::runLongWork(const std::function<void()>& work) {
     }
     loop.exec();
     worker.join();
+    if (outer)
+        longWork_ = false;
+    if (waiting_)
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
     if (ownBlocker) {
         qApp->removeEventFilter(inputBlocker_);
         delete inputBlocker_;

@@ -17,6 +17,10 @@ namespace kestrim::gui {
 
 class HelpWindow;
 
+// The property that marks the widget which stops long work (the Cancel of a run): it alone takes
+// clicks while the work goes on, and Escape clicks it.
+inline constexpr const char* stopsWorkProperty = "kestrimStopsWork";
+
 // The dialog of a message box with an OK button: a plain message box, or, for a text taller than
 // the screen, the same text in a scrolling area above the button.
 std::unique_ptr<QDialog> makeMessageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -50,6 +54,7 @@ public:
     void closeWindow(WindowModel& window) override;
     void openInBrowser(std::string_view hostFile) override;
     void runLongWork(const std::function<void()>& work) override;
+    void onWindowThread(const std::function<void()>& action) override;
 
 private:
     // Repaints the window while a run goes on; the user's input meanwhile is dropped, so that
@@ -58,6 +63,7 @@ private:
 
     QPointer<QWidget> owner_;
     bool waiting_ = false;
+    bool longWork_ = false; // runLongWork's loop is running
     QObject* inputBlocker_ = nullptr;
     std::map<QString, std::unique_ptr<QSoundEffect>> sounds_;
     std::map<std::string, ViewFactory, std::less<>> factories_;

@@ -1,9 +1,12 @@
 // The widgets of the three tabs; each is named after the model's control it shows.
 #include "ui/qt/common/ImageView.h"
+#include "ui/qt/common/QtDesktop.h"
 #include "ui/qt/common/QtText.h"
 #include "ui/qt/main/MainWindowView.h"
 
 #include <QButtonGroup>
+#include <QProgressBar>
+#include <QStackedWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -66,12 +69,30 @@ QWidget* MainWindowView::buildStandardTab() {
     btnManual_ = named(new QPushButton(qs(model_.standard.btnManual.caption)), "btnManual");
     row->addWidget(btnClear_);
     layout->addLayout(row);
-    auto* starts = new QHBoxLayout;
+    // The start buttons, and in their place while long work goes on its progress and Cancel.
+    startsOrWork_ = new QStackedWidget;
+    auto* startsRow = new QWidget;
+    auto* starts = new QHBoxLayout(startsRow);
+    starts->setContentsMargins(0, 0, 0, 0);
     starts->addWidget(btnKestrim_);
     starts->addWidget(btnManual_);
     btnReport_ = named(new QPushButton(qs(model_.btnReport.caption)), "btnReport");
     starts->addWidget(btnReport_);
-    layout->addLayout(starts);
+    startsOrWork_->addWidget(startsRow);
+    auto* workRow = new QWidget;
+    auto* work = new QHBoxLayout(workRow);
+    work->setContentsMargins(0, 0, 0, 0);
+    prgWork_ = named(new QProgressBar, "prgWork");
+    prgWork_->setAccessibleName(QStringLiteral("Progress"));
+    prgWork_->setTextVisible(true);
+    work->addWidget(prgWork_, 1);
+    btnCancel_ = named(new QPushButton(qs(model_.standard.btnCancel.caption)), "btnCancel");
+    btnCancel_->setAccessibleName(QStringLiteral("Cancel"));
+    btnCancel_->setToolTip(QStringLiteral("Stop after the picture in hand (Escape)"));
+    btnCancel_->setProperty(stopsWorkProperty, true);
+    work->addWidget(btnCancel_);
+    startsOrWork_->addWidget(workRow);
+    layout->addWidget(startsOrWork_);
 
     auto* frame = new QGroupBox(QStringLiteral("Download Time"));
     auto* grid = new QHBoxLayout(frame);
@@ -95,6 +116,7 @@ QWidget* MainWindowView::buildStandardTab() {
     connect(btnClear_, &QPushButton::clicked, this, [this] { forward([&] { model_.clearClick(); }); });
     connect(btnKestrim_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnKestrimClick(); }); });
     connect(btnReport_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnReportClick(); }); });
+    connect(btnCancel_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnCancelClick(); }); });
     connect(btnManual_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnManualClick(); }); });
     connect(txtmarksize_, &QLineEdit::textEdited, this,
             [this](const QString& t) { forward([&] { model_.standard.markSizeChange(local(t)); }); });

@@ -10,6 +10,8 @@
 #include <utility>
 
 #include <QApplication>
+#include <QProgressBar>
+#include <QStackedWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -268,6 +270,7 @@ void MainWindowView::refresh() {
     btnKestrim_->setEnabled(model_.standard.btnKestrim.enabled);
     btnManual_->setEnabled(model_.standard.btnManual.enabled);
     btnReport_->setEnabled(model_.btnReport.enabled);
+    showWork();
 
     chklowsrc_->setChecked(model_.advanced.chklowsrc.checked);
     chkreplaceimage_->setChecked(model_.advanced.chkreplaceimage.checked);
@@ -305,6 +308,26 @@ void MainWindowView::refresh() {
     if (QWidget* target = findChild<QWidget*>(qs(model_.focus())); target && !target->hasFocus())
         target->setFocus();
     refreshing_ = false;
+}
+
+// While long work goes on its progress and Cancel stand where the start buttons are, and every
+// other control waits, greyed, for its end.
+void MainWindowView::showWork() {
+    const StandardTab& standard = model_.standard;
+    const bool working = standard.working();
+    startsOrWork_->setCurrentIndex(working ? 1 : 0);
+    prgWork_->setRange(0, standard.prgWork.maximum);
+    prgWork_->setValue(standard.prgWork.value);
+    prgWork_->setFormat(qs(standard.prgWork.text));
+    btnCancel_->setText(qs(standard.btnCancel.caption));
+    btnCancel_->setEnabled(working && standard.btnCancel.enabled);
+    for (auto* button : findChild<QWidget*>(QStringLiteral("Toolbar1"))->findChildren<QToolButton*>())
+        button->setEnabled(!working);
+    for (QWidget* control : std::initializer_list<QWidget*>{lstImages_, txtmarksize_, btnClear_, cmbSpeed_})
+        control->setEnabled(!working);
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (i != tabs_->currentIndex())
+            tabs_->setTabEnabled(i, !working && model_.SSTab1.tab(i).enabled);
 }
 
 // Both views at the size of their pictures, each scrolled to where its engine draws the picture.

@@ -12,7 +12,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 class QRadioButton;
 class QScrollArea;
 class QTabWidget;
@@ -47,6 +49,7 @@ private:
     QWidget* buildManualTab();
     QScrollArea* previewArea(ImageView* view, const QString& name);
     void showPreviews();
+    void showWork();
     void connectFocusTracking();
     // Runs a handler of the model, then shows the result; closes the window when the model ended.
     void forward(const std::function<void()>& handler);
@@ -68,6 +71,9 @@ private:
     QPushButton* btnKestrim_ = nullptr;
     QPushButton* btnManual_ = nullptr;
     QPushButton* btnReport_ = nullptr;
+    QStackedWidget* startsOrWork_ = nullptr;
+    QProgressBar* prgWork_ = nullptr;
+    QPushButton* btnCancel_ = nullptr;
     QComboBox* cmbSpeed_ = nullptr;
     QLabel* lbldowntime_ = nullptr;
     QLabel* lblSize_ = nullptr;
