@@ -120,6 +120,9 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
     setFixedSize(481, 433);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Greyed captions stay readable on the grey window while a run holds the controls.
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        grey.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
     setPalette(grey);
     setAutoFillBackground(true);
 
