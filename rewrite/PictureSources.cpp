@@ -16,11 +16,6 @@ namespace {
 // beside the picture, and a camera's full frame is no picture a page shows as it is.
 constexpr std::uint64_t maxLossyPixels = 16ull << 20;
 
-bool isGif(const platform::Files& files, const std::string& path) {
-    const auto head = files.open(path).readAt(0, imaging::signatureLength);
-    return head && imaging::sniffFormat(*head) == imaging::ImageFormat::Gif;
-}
-
 std::optional<imaging::DecodedImage> decoded(const platform::Files& files, const std::string& path) {
     const auto bytes = imaging::readImageFile(files, path);
     imaging::DecodedImage image;
@@ -55,6 +50,11 @@ void addLossy(const platform::Files& files, const CandidateRequest& request, std
 }
 
 } // namespace
+
+bool isGif(const platform::Files& files, const std::string& path) {
+    const auto head = files.open(path).readAt(0, imaging::signatureLength);
+    return head && imaging::sniffFormat(*head) == imaging::ImageFormat::Gif;
+}
 
 const char* mimeTypeOf(NextFormat format) { return format == NextFormat::Avif ? "image/avif" : "image/webp"; }
 

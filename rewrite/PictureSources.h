@@ -53,6 +53,9 @@ std::uint64_t candidateMemory(const platform::Files& files, const std::string& o
 std::optional<std::string> candidateTarget(const platform::Files& files, NextFormat format, const std::string& original,
                                            const std::string& dir);
 
+// The file starts as a GIF does.
+bool isGif(const platform::Files& files, const std::string& path);
+
 // The file is a WebP or AVIF file that this program wrote (it carries its XMP packet).
 bool isOwnNextFile(const platform::Files& files, const std::string& path);
 

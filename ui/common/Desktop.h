@@ -78,6 +78,15 @@ public:
     virtual void closeWindow(WindowModel& window) { (void)window; }
 };
 
+// How far long work has come, as the progress bar and the window's title show it
+// ("Replacement pass: image 3 of 40"); "" when the work is over.
+inline std::string progressText(const RunProgress& progress) {
+    if (progress.stage.empty() || progress.total == 0)
+        return progress.stage;
+    return progress.stage + ": " + progress.item + " " + std::to_string(progress.done) + " of " +
+           std::to_string(progress.total);
+}
+
 inline void showHourglass(Desktop& desktop) { desktop.setWaitCursor(true); }
 inline void restoreCursor(Desktop& desktop) { desktop.setWaitCursor(false); }
 

@@ -2,7 +2,6 @@
 // would offer beside the picture, in place of the JPEG preview.
 #include "ui/main/ManualTab.h"
 
-#include "imaging/ImageFormat.h"
 #include "imaging/ModernFormats.h"
 
 namespace kestrim {
@@ -18,10 +17,7 @@ const char* nameOf(NextFormat format) { return format == NextFormat::Webp ? "Web
 
 // The format of the file the IMG shows, as the user knows it.
 std::string shownFormatName(const platform::Files& files, const std::string& original, bool converted) {
-    if (converted)
-        return "JPEG";
-    const auto head = files.open(original).readAt(0, imaging::signatureLength);
-    return head && imaging::sniffFormat(*head) == imaging::ImageFormat::Gif ? "GIF" : "JPEG";
+    return !converted && isGif(files, original) ? "GIF" : "JPEG";
 }
 
 } // namespace

@@ -124,10 +124,7 @@ void StandardTab::showProgress(const RunProgress& progress) {
     }
     prgWork.maximum = static_cast<int>(std::min<std::size_t>(progress.total, 1u << 30));
     prgWork.value = static_cast<int>(std::min<std::size_t>(progress.done, 1u << 30));
-    prgWork.text = progress.stage;
-    if (progress.total > 0)
-        prgWork.text += ": " + progress.item + " " + std::to_string(progress.done) + " of " +
-                        std::to_string(progress.total);
+    prgWork.text = progressText(progress);
 }
 
 void StandardTab::cancelClick() {

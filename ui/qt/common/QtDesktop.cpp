@@ -217,13 +217,8 @@ void QtDesktop::playSound(std::string_view waveFile) {
 void QtDesktop::showProgress(const RunProgress& progress) {
     if (!owner_)
         return;
-    QString title = QStringLiteral("Kestrim");
-    if (!progress.stage.empty()) {
-        title += QStringLiteral(" - ") + qs(progress.stage);
-        if (progress.total > 0)
-            title += QStringLiteral(": %1 %2 of %3").arg(qs(progress.item)).arg(progress.done).arg(progress.total);
-    }
-    owner_->setWindowTitle(title);
+    const std::string shown = progressText(progress);
+    owner_->setWindowTitle(shown.empty() ? QStringLiteral("Kestrim") : QStringLiteral("Kestrim - ") + qs(shown));
     ModelChanges::instance().announce(); // the progress bar
     if (longWork_)
         return; // the window's own loop paints it
