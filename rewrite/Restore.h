@@ -1,0 +1,66 @@
+#pragma once
+#include "core/RunFailure.h"
+#include "core/SiteState.h"
+#include "platform/Files.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Restore Originals: the backups of a site's pages put back over the pages, and the files that
+// overwrite runs left beside the originals taken away once no page shows them.
+namespace kestrim {
+
+struct BackupCopy {
+    std::string path; // system form
+    std::uint64_t bytes = 0;
+    std::int64_t modifiedNs = 0; // since 1970
+};
+
+struct PageBackups {
+    std::string page;               // system form
+    std::vector<BackupCopy> copies; // oldest first: the ".bak", then ".bak.1", ".bak.2", ...
+    // The page is not as the last overwrite run left it, or no run recorded how it left it (a page
+    // of a run before the record, a record removed or damaged): restoring over it may lose the
+    // user's work.
+    bool changedAfterRun = true;
+};
+
+// The pages of the site with backups (see backupsOf), in the site's order: the index page, then
+// each page of pageList below the index directory, whether it still exists or not.
+std::vector<PageBackups> findBackups(const platform::Files& files, const SiteState& site);
+
+// One page to restore and the copy chosen for it.
+struct RestoreChoice {
+    std::string page; // system form
+    std::string copy; // one of the page's backups
+    bool overChanges = false; // the user agreed to lose the page's changes after the run
+};
+
+struct RestoreOutcome {
+    bool siteBusy = false; // another run holds the site: nothing was done
+    struct Restored {
+        std::string page, copy;
+    };
+    std::vector<Restored> restored;
+    RunFailures notRestored; // the page, and why it was left as it is
+    std::vector<std::string> removed; // the program's files taken away
+    RunFailures notRemoved;
+};
+
+// Why a page was left as it is: its content differs from what the last run left.
+inline constexpr const char* changedAfterRunReason = "the page was changed after the last run";
+
+// Puts each chosen copy back over its page, through a temporary file and a rename, under the site's
+// run lock. A page that was changed after the last run is left unless the choice agrees to lose
+// the changes; the check is made again here, as the page may have changed since it was listed.
+// Then, when a page was restored: every file beside a GIF or JPEG of the site that the program
+// wrote (isOwnNewFile) and that no page refers to any more (SiteReferences) is removed, in the
+// directories of the files the site's pages refer to before and after, inside the index directory
+// and outside any save directory in it; and the record of the overwrite runs goes with them once
+// no page refers to a file of the program's own and none is left as a run wrote it. Backups are
+// kept. Nothing outside the index directory is written or removed.
+RestoreOutcome restoreOriginals(platform::Files& files, const SiteState& site,
+                                const std::vector<RestoreChoice>& choices);
+
+} // namespace kestrim
