@@ -9,6 +9,7 @@
 #include "rewrite/TreePaths.h"
 #include "scan/FileReferences.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kestrim {
@@ -79,7 +80,8 @@ std::optional<OverwriteRecord> readOverwriteRecord(const platform::Files& files,
         const std::size_t blank = line.find(' ');
         if (blank == std::string_view::npos || !isDigest(line.substr(0, blank)))
             continue; // a line damaged by hand: its page counts as changed
-        const std::string relative = scan::percentDecoded(line.substr(blank + 1));
+        std::string relative = scan::percentDecoded(line.substr(blank + 1));
+        std::replace(relative.begin(), relative.end(), '/', '\\');
         if (!relative.empty())
             record.pages[platform::pathKey(relative)] = {relative, std::string(line.substr(0, blank))};
     }
@@ -94,8 +96,11 @@ bool writeOverwriteRecord(platform::Files& files, const std::string& indexDir, c
     if (!recordNameIsFree(files, indexDir))
         return false;
     std::string text = headerOf(indexDir);
-    for (const auto& [key, page] : record.pages)
-        text += page.digest + " " + scan::percentEncoded(page.relative) + "\n";
+    for (const auto& [key, page] : record.pages) {
+        std::string relative = page.relative;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        text += page.digest + " " + scan::percentEncoded(relative) + "\n";
+    }
     return files.writeAtomic(overwriteRecordPath(indexDir), text);
 }
 

@@ -15,7 +15,7 @@ namespace kestrim {
 // of the output mark (outputMarkName): a first line that names the site in other words than a save
 // directory's mark does (a copy of the site is never taken for an earlier output of it), then a
 // line for each page, the SHA-256 of its bytes, a blank and its path below the index directory,
-// percent-encoded.
+// written with "/" and percent-encoded.
 struct OverwriteRecord {
     // The digest of each page, by its path below the index directory as platform::pathKey gives it.
     struct Page {

@@ -36,11 +36,21 @@ std::vector<std::string> sitePages(const SiteState& site) {
     return pages;
 }
 
-// The page as it is now is not as the record holds it (a missing page is changed too).
-bool changedAfterRun(const platform::Files& files, const std::optional<OverwriteRecord>& record,
-                     const std::string& indexDir, const std::string& page) {
+// The page as it is now holds what neither the last run left (as the record holds it) nor any of
+// its backups keeps: restoring over it would lose that. A missing page loses nothing.
+bool changesWouldBeLost(const platform::Files& files, const std::optional<OverwriteRecord>& record,
+                        const std::string& indexDir, const std::string& page,
+                        const std::vector<std::string>& copies) {
+    if (!existsByListing(files, page))
+        return false;
     const auto bytes = files.readBytes(page, platform::pageByteLimit);
-    return !record || !bytes || !record->leftAsRecorded(indexDir, page, *bytes);
+    if (!bytes)
+        return true;
+    if (record && record->leftAsRecorded(indexDir, page, *bytes))
+        return false;
+    return std::none_of(copies.begin(), copies.end(), [&](const std::string& copy) {
+        return files.length(copy) == bytes->size() && files.readBytes(copy, platform::pageByteLimit) == bytes;
+    });
 }
 
 class Restoring {
@@ -60,7 +70,7 @@ class Restoring {
         const auto bytes = files_.readBytes(choice.copy, platform::pageByteLimit);
         if (!bytes)
             return fail("the backup could not be read");
-        if (!choice.overChanges && changedAfterRun(files_, record_, site_.indexDir, choice.page))
+        if (!choice.overChanges && changesWouldBeLost(files_, record_, site_.indexDir, choice.page, copies))
             return fail(changedAfterRunReason);
         if (files_.readBytes(choice.page, platform::pageByteLimit) != bytes &&
             !files_.writeAtomic(choice.page, *bytes))
@@ -79,7 +89,8 @@ class Restoring {
         const bool recordStillNeeded =
             refersToOwnFile(files_, after) ||
             std::any_of(pages_.begin(), pages_.end(), [&](const std::string& page) {
-                return !changedAfterRun(files_, record_, site_.indexDir, page);
+                const auto bytes = files_.readBytes(page, platform::pageByteLimit);
+                return bytes && record_->leftAsRecorded(site_.indexDir, page, *bytes);
             });
         const std::string recordFile = overwriteRecordPath(site_.indexDir);
         if (recordStillNeeded) {
@@ -110,11 +121,12 @@ std::vector<PageBackups> findBackups(const platform::Files& files, const SiteSta
     const auto record = readOverwriteRecord(files, site.indexDir);
     std::vector<PageBackups> found;
     for (const std::string& page : sitePages(site)) {
-        PageBackups backups{page, {}, changedAfterRun(files, record, site.indexDir, page)};
-        for (std::string& copy : backupsOf(files, page, siteFile)) {
+        const std::vector<std::string> copies = backupsOf(files, page, siteFile);
+        PageBackups backups{page, {}, changesWouldBeLost(files, record, site.indexDir, page, copies)};
+        for (const std::string& copy : copies) {
             const platform::RegularFile file = files.open(copy);
             if (file.isOpen())
-                backups.copies.push_back({std::move(copy), file.size(), file.modifiedNs()});
+                backups.copies.push_back({copy, file.size(), file.modifiedNs()});
         }
         if (!backups.copies.empty())
             found.push_back(std::move(backups));

@@ -20,9 +20,10 @@ struct BackupCopy {
 struct PageBackups {
     std::string page;               // system form
     std::vector<BackupCopy> copies; // oldest first: the ".bak", then ".bak.1", ".bak.2", ...
-    // The page is not as the last overwrite run left it, or no run recorded how it left it (a page
-    // of a run before the record, a record removed or damaged): restoring over it may lose the
-    // user's work.
+    // The page was changed after the last overwrite run, and no backup keeps what it holds now:
+    // restoring over it would lose the user's work. A page that no run recorded (a run before the
+    // record was kept, a record removed or damaged) counts as changed unless a backup keeps it;
+    // a missing page loses nothing.
     bool changedAfterRun = true;
 };
 
@@ -48,12 +49,13 @@ struct RestoreOutcome {
     RunFailures notRemoved;
 };
 
-// Why a page was left as it is: its content differs from what the last run left.
+// Why a page was left as it is: it was changed after the last run, and restoring would lose that.
 inline constexpr const char* changedAfterRunReason = "the page was changed after the last run";
 
 // Puts each chosen copy back over its page, through a temporary file and a rename, under the site's
-// run lock. A page that was changed after the last run is left unless the choice agrees to lose
-// the changes; the check is made again here, as the page may have changed since it was listed.
+// run lock. A page that was changed after the last run (PageBackups::changedAfterRun) is left
+// unless the choice agrees to lose the changes; the check is made again here, as the page may have
+// changed since it was listed.
 // Then, when a page was restored: every file beside a GIF or JPEG of the site that the program
 // wrote (isOwnNewFile) and that no page refers to any more (SiteReferences) is removed, in the
 // directories of the files the site's pages refer to before and after, inside the index directory

@@ -84,7 +84,7 @@ TEST_F(RestoreTest, ListsTheNumberedBackupsOldestFirstAndPassesOverWhatIsNoBacku
     EXPECT_EQ(found[1].copies[1].path, at("site/pages/more.bak.2"));
 }
 
-TEST_F(RestoreTest, APageIsChangedWhenItIsNotAsTheRecordHoldsIt) {
+TEST_F(RestoreTest, APageIsChangedWhenNeitherTheRecordNorABackupHoldsWhatItHolds) {
     const auto changed = [&] {
         std::vector<bool> out;
         for (const PageBackups& page : findBackups(disk, site))
@@ -94,14 +94,17 @@ TEST_F(RestoreTest, APageIsChangedWhenItIsNotAsTheRecordHoldsIt) {
     EXPECT_THAT(changed(), ElementsAre(false, false));
     write("site/pages/more.htm", moreSlimmed + " "); // one blank added by hand
     EXPECT_THAT(changed(), ElementsAre(false, true));
-    std::filesystem::remove(dir.hostPath("site/pages/more.htm"));
-    EXPECT_THAT(changed(), ElementsAre(false, true));
+    write("site/pages/more.bak.1", moreSlimmed + " "); // kept by a backup: restoring loses nothing
+    EXPECT_THAT(changed(), ElementsAre(false, false));
+    std::filesystem::remove(dir.hostPath("site/pages/more.bak.1"));
+    std::filesystem::remove(dir.hostPath("site/pages/more.htm")); // nothing to lose either
+    EXPECT_THAT(changed(), ElementsAre(false, false));
     // A record that names another site (as in a copy of the site) tells nothing of this one.
     const std::string kept = read(recordFile());
     write(recordFile(), "Kestrim overwrote the pages of the site 0123456789abcdef" + kept.substr(kept.find('\n')));
-    EXPECT_THAT(changed(), ElementsAre(true, true));
+    EXPECT_THAT(changed(), ElementsAre(true, false));
     std::filesystem::remove(dir.hostPath(recordFile()));
-    EXPECT_THAT(changed(), ElementsAre(true, true));
+    EXPECT_THAT(changed(), ElementsAre(true, false));
 }
 
 TEST_F(RestoreTest, EveryOriginalComesBackAndTheRunsFilesGo) {
