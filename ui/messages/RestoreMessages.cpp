@@ -21,23 +21,26 @@ Message changedPagesQuestion(const std::vector<std::string>& pages) {
 }
 
 Message restoreSummaryMessage(const RestoreOutcome& outcome) {
-    std::string text;
+    std::vector<std::string> parts;
     if (!outcome.restored.empty()) {
-        text += "Restored:\n";
-        for (const auto& restored : outcome.restored)
-            text += platform::toHostPath(restored.page) + " from " + fileNamePart(restored.copy) + "\n";
+        std::string restored = "Restored:";
+        for (const auto& page : outcome.restored)
+            restored += "\n" + platform::toHostPath(page.page) + " from " + fileNamePart(page.copy);
+        parts.push_back(restored);
     }
     if (!outcome.notRestored.empty())
-        text += "Not restored:\n" + runFailuresText(outcome.notRestored) + "\n";
-    if (!outcome.removed.empty())
-        text += "Removed " + std::to_string(outcome.removed.size()) +
-                (outcome.removed.size() == 1 ? " file" : " files") +
-                " that Kestrim had written and no page shows any more.\n";
-    if (!outcome.notRemoved.empty())
-        text += "Not removed:\n" + runFailuresText(outcome.notRemoved) + "\n";
+        parts.push_back("Not restored:\n" + runFailuresText(outcome.notRestored));
     if (outcome.restored.empty() && outcome.notRestored.empty())
-        text = "Nothing was restored.\n";
-    text.pop_back();
+        parts.emplace_back("Nothing was restored.");
+    if (!outcome.removed.empty())
+        parts.push_back("Removed " + std::to_string(outcome.removed.size()) +
+                        (outcome.removed.size() == 1 ? " file" : " files") +
+                        " that Kestrim had written and no page shows any more.");
+    if (!outcome.notRemoved.empty())
+        parts.push_back("Not removed:\n" + runFailuresText(outcome.notRemoved));
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : "\n\n") + part;
     const bool allWell = outcome.notRestored.empty() && outcome.notRemoved.empty() && !outcome.restored.empty();
     return {text, restoreCaption, allWell ? MessageIcon::Information : MessageIcon::Exclamation};
 }

@@ -188,14 +188,16 @@ QWidget* MainWindowView::buildToolbar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogOpenButton, QStyle::SP_FileDialogDetailedView,
-                                            QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton};
-    for (int i = 0; i < 4; ++i) {
+                                            QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton,
+                                            QStyle::SP_BrowserReload};
+    for (int i = 0; i < 5; ++i) {
         const ToolButton& spec = model_.Toolbar1[static_cast<std::size_t>(i)];
         auto* button = new QToolButton;
+        toolbar_[i] = button;
         button->setObjectName(QStringLiteral("Toolbar1_%1").arg(i + 1));
         button->setText(qs(spec.caption));
         button->setToolTip(qs(spec.tooltip));
-        button->setAccessibleName(qs(spec.caption));
+        button->setAccessibleName(qs(spec.spokenName.empty() ? spec.caption : spec.spokenName));
         button->setIcon(style()->standardIcon(icons[i]));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
@@ -253,6 +255,8 @@ void MainWindowView::refresh() {
         tabs_->setCurrentIndex(tabShown_);
     }
 
+    for (int i = 0; i < 5; ++i)
+        toolbar_[i]->setEnabled(model_.toolbarEnabled(i + 1));
     lstImagesSync_->show(model_.standard.lstImages);
 
     showText(txtmarksize_, model_.standard.txtmarksize);
