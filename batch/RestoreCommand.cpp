@@ -1,5 +1,5 @@
-#include "batch/Commands.h"
 #include "batch/BatchEvents.h"
+#include "batch/Commands.h"
 #include "batch/OpenSite.h"
 #include "core/Paths.h"
 #include "platform/DiskFiles.h"
@@ -16,7 +16,8 @@ namespace {
 
 // The whole site, whatever scope the runs had: a page the restore does not know of could still show
 // a file that it would take away.
-void openWholeSite(SiteState& site, const platform::Files& files, EventSink& events, const std::string& index) {
+void openWholeSite(SiteState& site, const platform::Files& files, EventSink& events,
+                   const std::string& index) {
     scan::resetSiteState(site);
     const std::string indexFile = platform::toSystemPath(absoluteHostPath(index));
     const platform::FolderHandles folders;
@@ -31,7 +32,8 @@ int runRestore(const RestoreCommandOptions& options, std::ostream& out, std::ost
     platform::DiskFiles files;
     SiteState site;
     openWholeSite(site, files, events, options.index);
-    const std::vector<PageBackups> pages = site.indexFile.empty() ? std::vector<PageBackups>{} : findBackups(files, site);
+    const std::vector<PageBackups> pages =
+        site.indexFile.empty() ? std::vector<PageBackups>{} : findBackups(files, site);
     if (pages.empty()) {
         events.print(noBackupsMessage());
         return exitStopped;
@@ -45,7 +47,8 @@ int runRestore(const RestoreCommandOptions& options, std::ostream& out, std::ost
         return exitFailures;
     }
     for (const auto& restored : outcome.restored)
-        out << "Restored " << platform::toHostPath(restored.page) << " from " << fileNamePart(restored.copy) << '\n';
+        out << "Restored " << platform::toHostPath(restored.page) << " from " << fileNamePart(restored.copy)
+            << '\n';
     for (const std::string& removed : outcome.removed)
         out << "Removed " << platform::toHostPath(removed) << '\n';
     for (const RunFailure& skipped : outcome.notRestored)

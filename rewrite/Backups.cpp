@@ -87,7 +87,9 @@ SiteFileNames::SiteFileNames(const SiteState& site) {
         add(row.path);
 }
 
-bool SiteFileNames::operator()(const std::string& path) const { return keys_.contains(platform::pathKey(path)); }
+bool SiteFileNames::operator()(const std::string& path) const {
+    return keys_.contains(platform::pathKey(path));
+}
 
 std::vector<std::string> backupsOf(const platform::Files& files, const std::string& page,
                                    const std::function<bool(const std::string&)>& siteFile) {

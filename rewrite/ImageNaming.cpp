@@ -124,7 +124,8 @@ std::optional<std::string> convertedImageTarget(const platform::Files& files, Pa
 namespace {
 
 bool isJpegExtension(std::string_view extension) {
-    return equalsNoCase(extension, "jpg") || equalsNoCase(extension, "jpeg") || equalsNoCase(extension, "jpe");
+    return equalsNoCase(extension, "jpg") || equalsNoCase(extension, "jpeg") ||
+           equalsNoCase(extension, "jpe");
 }
 
 bool isNextFormatExtension(std::string_view extension) {
@@ -141,7 +142,8 @@ bool namedAsNewFileBeside(const platform::Files& files, const ImageName& name) {
     const auto beside = [&](const std::string& file) { return files.holdsFileNamedLike(name.directory, file); };
     for (const std::string_view suffix : {"KS", "LS"}) {
         // The next-generation files are made of the replacement alone.
-        if ((next && suffix == "LS") || namedStem.size() <= suffix.size() || !endsWithNoCase(namedStem, suffix))
+        if ((next && suffix == "LS") || namedStem.size() <= suffix.size() ||
+            !endsWithNoCase(namedStem, suffix))
             continue;
         const std::string stem = namedStem.substr(0, namedStem.size() - suffix.size());
         if (jpeg && beside(stem + "." + name.extension))

@@ -22,7 +22,8 @@ std::string headerOf(const std::string& indexDir) {
 enum class NameHolds { Nothing, Record, SomethingElse };
 
 // A link at the name is never read or written: it could lead anywhere.
-NameHolds whatNameHolds(const platform::Files& files, const std::string& indexDir, std::string* text = nullptr) {
+NameHolds whatNameHolds(const platform::Files& files, const std::string& indexDir,
+                        std::string* text = nullptr) {
     const std::string path = overwriteRecordPath(indexDir);
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(platform::toHostPath(path), ec);
@@ -44,7 +45,9 @@ bool isDigest(std::string_view text) {
 
 } // namespace
 
-std::string overwriteRecordPath(const std::string& indexDir) { return joinPath(indexDir, outputMarkName); }
+std::string overwriteRecordPath(const std::string& indexDir) {
+    return joinPath(indexDir, outputMarkName);
+}
 
 bool OverwriteRecord::leftAsRecorded(const std::string& indexDir, const std::string& page,
                                      std::string_view bytes) const {
@@ -65,7 +68,8 @@ void OverwriteRecord::forget(const std::string& indexDir, const std::string& pag
         pages.erase(platform::pathKey(*relative));
 }
 
-std::optional<OverwriteRecord> readOverwriteRecord(const platform::Files& files, const std::string& indexDir) {
+std::optional<OverwriteRecord> readOverwriteRecord(const platform::Files& files,
+                                                   const std::string& indexDir) {
     std::string text;
     if (whatNameHolds(files, indexDir, &text) != NameHolds::Record)
         return std::nullopt;
@@ -92,7 +96,8 @@ bool recordNameIsFree(const platform::Files& files, const std::string& indexDir)
     return whatNameHolds(files, indexDir) != NameHolds::SomethingElse;
 }
 
-bool writeOverwriteRecord(platform::Files& files, const std::string& indexDir, const OverwriteRecord& record) {
+bool writeOverwriteRecord(platform::Files& files, const std::string& indexDir,
+                          const OverwriteRecord& record) {
     if (!recordNameIsFree(files, indexDir))
         return false;
     std::string text = headerOf(indexDir);
@@ -123,7 +128,8 @@ void recordOverwrittenPages(RunContext& run) {
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
         add(std::string(site.pageList[i]));
     if (!writeOverwriteRecord(run.files, site.indexDir, record))
-        run.record.recordFailure(overwriteRecordPath(site.indexDir), "the record of the overwritten pages could not be written");
+        run.record.recordFailure(overwriteRecordPath(site.indexDir),
+                                 "the record of the overwritten pages could not be written");
 }
 
 } // namespace kestrim

@@ -24,9 +24,11 @@ namespace fs = std::filesystem;
 // the overwrite runs.
 bool inSaveDirectory(const std::string& indexDir, const std::string& dir) {
     std::string at = dir;
-    for (auto below = relativeBelow(indexDir, at); below && !below->empty(); below = relativeBelow(indexDir, at)) {
+    for (auto below = relativeBelow(indexDir, at); below && !below->empty();
+         below = relativeBelow(indexDir, at)) {
         std::error_code ec;
-        if (fs::symlink_status(platform::toHostPath(joinPath(at, outputMarkName)), ec).type() != fs::file_type::not_found)
+        if (fs::symlink_status(platform::toHostPath(joinPath(at, outputMarkName)), ec).type() !=
+            fs::file_type::not_found)
             return true;
         at = parentDirectory(at);
     }
@@ -34,8 +36,8 @@ bool inSaveDirectory(const std::string& indexDir, const std::string& dir) {
 }
 
 // The directories (system form) of the files the pages refer to, each once by where it resolves.
-std::vector<std::string> directoriesToLookInto(const std::string& indexDir,
-                                               const SiteReferences& before, const SiteReferences& after) {
+std::vector<std::string> directoriesToLookInto(const std::string& indexDir, const SiteReferences& before,
+                                               const SiteReferences& after) {
     const std::string site = platform::resolvedDirectory(indexDir);
     std::set<std::string> seen;
     std::vector<std::string> dirs;
@@ -53,13 +55,14 @@ std::vector<std::string> directoriesToLookInto(const std::string& indexDir,
 
 } // namespace
 
-void removeUnreferencedOwnFiles(platform::Files& files, const std::string& indexDir, const SiteReferences& before,
-                                const SiteReferences& after, std::vector<std::string>& removed,
-                                RunFailures& notRemoved) {
+void removeUnreferencedOwnFiles(platform::Files& files, const std::string& indexDir,
+                                const SiteReferences& before, const SiteReferences& after,
+                                std::vector<std::string>& removed, RunFailures& notRemoved) {
     for (const std::string& dir : directoriesToLookInto(indexDir, before, after)) {
         std::vector<std::string> own;
         std::error_code ec;
-        for (fs::directory_iterator it(platform::toHostPath(dir), ec), end; !ec && it != end; it.increment(ec)) {
+        for (fs::directory_iterator it(platform::toHostPath(dir), ec), end; !ec && it != end;
+             it.increment(ec)) {
             std::error_code typeError;
             if (it->symlink_status(typeError).type() != fs::file_type::regular)
                 continue;

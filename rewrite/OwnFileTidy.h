@@ -16,9 +16,9 @@ namespace kestrim {
 // in a save directory (below a folder of the site that holds an output mark): a save tree's pages
 // are no pages of the site, and its files are theirs. A link is never removed, nor is what it
 // leads to. What is removed goes to `removed`, what could not be to `notRemoved`.
-void removeUnreferencedOwnFiles(platform::Files& files, const std::string& indexDir, const SiteReferences& before,
-                                const SiteReferences& after, std::vector<std::string>& removed,
-                                RunFailures& notRemoved);
+void removeUnreferencedOwnFiles(platform::Files& files, const std::string& indexDir,
+                                const SiteReferences& before, const SiteReferences& after,
+                                std::vector<std::string>& removed, RunFailures& notRemoved);
 
 // A page refers to a JPEG, WebP or AVIF file that carries the program's stamp.
 bool refersToOwnFile(const platform::Files& files, const SiteReferences& references);

@@ -62,10 +62,12 @@ class Restoring {
     void restore(const RestoreChoice& choice) {
         const auto fail = [&](const char* why) { outcome.notRestored.add(choice.page, why); };
         const std::vector<std::string> copies = backupsOf(files_, choice.page, siteFile_);
-        const bool known = std::any_of(pages_.begin(), pages_.end(),
-                                       [&](const std::string& page) { return platform::pathsEqual(page, choice.page); });
-        if (!known || std::none_of(copies.begin(), copies.end(),
-                                   [&](const std::string& copy) { return platform::pathsEqual(copy, choice.copy); }))
+        const bool known = std::any_of(pages_.begin(), pages_.end(), [&](const std::string& page) {
+            return platform::pathsEqual(page, choice.page);
+        });
+        if (!known || std::none_of(copies.begin(), copies.end(), [&](const std::string& copy) {
+                return platform::pathsEqual(copy, choice.copy);
+            }))
             return fail("the chosen copy is no backup of the page");
         const auto bytes = files_.readBytes(choice.copy, platform::pageByteLimit);
         if (!bytes)
@@ -83,7 +85,8 @@ class Restoring {
     // After the pages: the program's files that no page shows any more, then the record.
     void tidy(const SiteReferences& before) {
         const SiteReferences after(files_, site_.indexDir, pages_);
-        removeUnreferencedOwnFiles(files_, site_.indexDir, before, after, outcome.removed, outcome.notRemoved);
+        removeUnreferencedOwnFiles(files_, site_.indexDir, before, after, outcome.removed,
+                                   outcome.notRemoved);
         if (!record_)
             return;
         const bool recordStillNeeded =

@@ -33,8 +33,8 @@ std::vector<PageBackups> findBackups(const platform::Files& files, const SiteSta
 
 // One page to restore and the copy chosen for it.
 struct RestoreChoice {
-    std::string page; // system form
-    std::string copy; // one of the page's backups
+    std::string page;         // system form
+    std::string copy;         // one of the page's backups
     bool overChanges = false; // the user agreed to lose the page's changes after the run
 };
 
@@ -44,7 +44,7 @@ struct RestoreOutcome {
         std::string page, copy;
     };
     std::vector<Restored> restored;
-    RunFailures notRestored; // the page, and why it was left as it is
+    RunFailures notRestored;          // the page, and why it was left as it is
     std::vector<std::string> removed; // the program's files taken away
     RunFailures notRemoved;
 };

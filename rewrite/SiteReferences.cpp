@@ -9,7 +9,9 @@
 namespace kestrim {
 namespace {
 
-bool isStylesheet(std::string_view path) { return endsWithNoCase(path, ".css"); }
+bool isStylesheet(std::string_view path) {
+    return endsWithNoCase(path, ".css");
+}
 
 // Files a browser reads for further references: pages (frames among them) and stylesheets.
 bool holdsReferences(std::string_view path) {

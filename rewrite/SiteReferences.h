@@ -16,7 +16,8 @@ namespace kestrim {
 // that nothing a page still shows goes with it.
 class SiteReferences {
   public:
-    SiteReferences(const platform::Files& files, const std::string& indexDir, const std::vector<std::string>& pages);
+    SiteReferences(const platform::Files& files, const std::string& indexDir,
+                   const std::vector<std::string>& pages);
 
     // A page refers to the file (system form) the path opens.
     bool refersTo(const std::string& path) const;
@@ -28,7 +29,8 @@ class SiteReferences {
 
     const platform::Files& files_;
     std::string indexDir_;
-    std::unordered_set<platform::FileIdentity, platform::FileIdentityHash> referredIdentities_, readIdentities_;
+    std::unordered_set<platform::FileIdentity, platform::FileIdentityHash> referredIdentities_,
+        readIdentities_;
     std::vector<std::string> referred_;
     std::vector<std::string> toRead_;
 };

@@ -49,16 +49,24 @@ class RestoreCommand : public ::testing::Test {
 TEST_F(RestoreCommand, PutsTheOldestBackupsBackAndSaysWhat) {
     overwriteTwice();
     ASSERT_EQ(run({"restore", index()}), exitDone) << err.str();
-    EXPECT_EQ(out.str(), "Restored " + index() + " from index.bak\n"
-                         "Restored " + dir.hostPath("site/more.htm") + " from more.bak\n"
-                         "Removed " + dir.hostPath("site/bigKS.jpg") + "\n"
-                         "Removed " + dir.hostPath("site/bigLS.jpg") + "\n"
-                         "Removed " + dir.hostPath("site/.kestrim-output") + "\n");
+    EXPECT_EQ(out.str(), "Restored " + index() +
+                             " from index.bak\n"
+                             "Restored " +
+                             dir.hostPath("site/more.htm") +
+                             " from more.bak\n"
+                             "Removed " +
+                             dir.hostPath("site/bigKS.jpg") +
+                             "\n"
+                             "Removed " +
+                             dir.hostPath("site/bigLS.jpg") +
+                             "\n"
+                             "Removed " +
+                             dir.hostPath("site/.kestrim-output") + "\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(dir.read("site/index.htm"), indexPage);
     EXPECT_EQ(dir.read("site/more.htm"), morePage);
-    EXPECT_THAT(names(), ::testing::ElementsAre("big.jpg", "index.bak", "index.bak.1", "index.htm", "more.bak",
-                                                "more.bak.1", "more.htm"));
+    EXPECT_THAT(names(), ::testing::ElementsAre("big.jpg", "index.bak", "index.bak.1", "index.htm",
+                                                "more.bak", "more.bak.1", "more.htm"));
 }
 
 TEST_F(RestoreCommand, SkipsAPageChangedAfterTheRunUnlessForced) {
@@ -67,8 +75,9 @@ TEST_F(RestoreCommand, SkipsAPageChangedAfterTheRunUnlessForced) {
     dir.write("site/more.htm", changed);
     EXPECT_EQ(run({"restore", index()}), exitFailures);
     EXPECT_EQ(out.str(), "Restored " + index() + " from index.bak\n");
-    EXPECT_EQ(err.str(), "kestrim-batch: skipped: " + dir.hostPath("site/more.htm") +
-                             ": the page was changed after the last run (--force restores it all the same)\n");
+    EXPECT_EQ(err.str(),
+              "kestrim-batch: skipped: " + dir.hostPath("site/more.htm") +
+                  ": the page was changed after the last run (--force restores it all the same)\n");
     EXPECT_EQ(dir.read("site/more.htm"), changed);
     EXPECT_TRUE(dir.exists("site/bigKS.jpg")); // the skipped page still shows it
 

@@ -20,12 +20,15 @@ using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
 const std::string indexOriginal = "<IMG SRC=\"images/photo.jpg\"><IMG SRC=\"images/logo.gif\">";
-const std::string indexSlimmed = "<IMG SRC=\"images/photoKS.jpg\" LOWSRC=\"images/photoLS.jpg\">"
-                                 "<picture><source srcset=\"images/logoKS.webp\"><IMG SRC=\"images/logo.gif\"></picture>";
+const std::string indexSlimmed =
+    "<IMG SRC=\"images/photoKS.jpg\" LOWSRC=\"images/photoLS.jpg\">"
+    "<picture><source srcset=\"images/logoKS.webp\"><IMG SRC=\"images/logo.gif\"></picture>";
 const std::string moreOriginal = "<IMG SRC=\"../images/photo.jpg\">";
 const std::string moreSlimmed = "<IMG SRC=\"../images/photoKS.jpg\">";
 
-std::string webpWithXmp() { return std::string("RIFF\x20\0\0\0WEBPVP8X", 16) + std::string(imaging::kestrimXmp); }
+std::string webpWithXmp() {
+    return std::string("RIFF\x20\0\0\0WEBPVP8X", 16) + std::string(imaging::kestrimXmp);
+}
 
 class RestoreTest : public ::testing::Test, public SiteFixture {
   protected:
@@ -52,7 +55,9 @@ class RestoreTest : public ::testing::Test, public SiteFixture {
     RestoreChoice oldest(const std::string& page) const {
         return {at("site/" + page), at("site/" + page.substr(0, page.rfind('.')) + ".bak")};
     }
-    RestoreOutcome restore(const std::vector<RestoreChoice>& choices) { return restoreOriginals(disk, site, choices); }
+    RestoreOutcome restore(const std::vector<RestoreChoice>& choices) {
+        return restoreOriginals(disk, site, choices);
+    }
     std::vector<std::string> paths(const std::vector<std::string>& relatives) const {
         std::vector<std::string> out;
         for (const auto& relative : relatives)
@@ -101,7 +106,8 @@ TEST_F(RestoreTest, APageIsChangedWhenNeitherTheRecordNorABackupHoldsWhatItHolds
     EXPECT_THAT(changed(), ElementsAre(false, false));
     // A record that names another site (as in a copy of the site) tells nothing of this one.
     const std::string kept = read(recordFile());
-    write(recordFile(), "Kestrim overwrote the pages of the site 0123456789abcdef" + kept.substr(kept.find('\n')));
+    write(recordFile(),
+          "Kestrim overwrote the pages of the site 0123456789abcdef" + kept.substr(kept.find('\n')));
     EXPECT_THAT(changed(), ElementsAre(true, false));
     std::filesystem::remove(dir.hostPath(recordFile()));
     EXPECT_THAT(changed(), ElementsAre(true, false));
@@ -118,15 +124,18 @@ TEST_F(RestoreTest, EveryOriginalComesBackAndTheRunsFilesGo) {
     EXPECT_EQ(read("site/pages/more.htm"), moreOriginal);
     EXPECT_THAT(outcome.removed,
                 UnorderedElementsAre(at("site/images/photoKS.jpg"), at("site/images/photoKS-1.jpg"),
-                                     at("site/images/photoLS.jpg"), at("site/images/logoKS.webp"), at(recordFile())));
-    EXPECT_EQ(files(), (std::set<std::string>{"site/images/logo.gif", "site/images/photo.jpg", "site/index.bak",
-                                              "site/index.htm", "site/pages/more.bak", "site/pages/more.htm"}));
+                                     at("site/images/photoLS.jpg"), at("site/images/logoKS.webp"),
+                                     at(recordFile())));
+    EXPECT_EQ(files(),
+              (std::set<std::string>{"site/images/logo.gif", "site/images/photo.jpg", "site/index.bak",
+                                     "site/index.htm", "site/pages/more.bak", "site/pages/more.htm"}));
 }
 
 TEST_F(RestoreTest, AFileThatAPageNotRestoredStillShowsIsKept) {
     const RestoreOutcome outcome = restore({oldest("index.htm")});
     EXPECT_EQ(read("site/index.htm"), indexOriginal);
-    EXPECT_THAT(outcome.removed, UnorderedElementsAre(at("site/images/photoLS.jpg"), at("site/images/logoKS.webp")));
+    EXPECT_THAT(outcome.removed,
+                UnorderedElementsAre(at("site/images/photoLS.jpg"), at("site/images/logoKS.webp")));
     EXPECT_TRUE(exists("site/images/photoKS.jpg"));
     // The record stays for the page that is still as the run left it, and forgets the restored one.
     EXPECT_THAT(findBackups(disk, site)[1].changedAfterRun, false);
@@ -142,7 +151,8 @@ TEST_F(RestoreTest, NeverRemovesAFileWithoutTheProgramsStampNorALinkNorASaveDire
     write("site/images/logoKS.avif", "an AVIF file without the program's packet");
     write("site/images/otherKS.jpg", withKestrimStamp("stamped, but beside no picture of its name"));
     writeStamped("elsewhere/far.jpg");
-    std::filesystem::create_symlink(dir.hostPath("elsewhere/far.jpg"), dir.hostPath("site/images/userLS.jpg"));
+    std::filesystem::create_symlink(dir.hostPath("elsewhere/far.jpg"),
+                                    dir.hostPath("site/images/userLS.jpg"));
     // A save tree inside the site, shown by a page of the site: its files are its own pages'.
     write("site/SmallVersion/.kestrim-output", "Kestrim output of the site 0123456789abcdef\n");
     write("site/SmallVersion/images/photo.jpg", "the photo");
@@ -153,8 +163,8 @@ TEST_F(RestoreTest, NeverRemovesAFileWithoutTheProgramsStampNorALinkNorASaveDire
 
     const RestoreOutcome outcome = restore({oldest("index.htm"), oldest("pages/more.htm")});
     ASSERT_EQ(outcome.restored.size(), 2u);
-    for (const char* kept : {"images/userKS.jpg", "images/logoKS.avif", "images/otherKS.jpg",
-                             "SmallVersion/images/photoKS.jpg"})
+    for (const char* kept :
+         {"images/userKS.jpg", "images/logoKS.avif", "images/otherKS.jpg", "SmallVersion/images/photoKS.jpg"})
         EXPECT_TRUE(exists(std::string("site/") + kept)) << kept;
     EXPECT_TRUE(std::filesystem::is_symlink(dir.hostPath("site/images/userLS.jpg")));
     EXPECT_TRUE(exists("elsewhere/far.jpg"));

@@ -78,7 +78,8 @@ TEST_P(RestoreAfterRuns, BringsBackEveryOriginalAfterTwoRunsAndKeepsTheBackups) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RestoreAfterRuns,
-                         ::testing::Values(RunCase{"Replace"}, RunCase{"NextFormats", true}, RunCase{"Removal", false, true}),
+                         ::testing::Values(RunCase{"Replace"}, RunCase{"NextFormats", true},
+                                           RunCase{"Removal", false, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 class RestoreAfterWalk : public WalkFixture {};

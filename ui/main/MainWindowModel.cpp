@@ -37,7 +37,8 @@ MainWindowModel::MainWindowModel(Desktop& shown, platform::Files& files)
                [this] {
                    if (busy_)
                        return false;
-                   manual.endWalk(); // the walk holds the site's lock, and its pages are to be listed as it leaves them
+                   // The walk holds the site's lock, and its pages are listed as its end leaves them.
+                   manual.endWalk();
                    return true;
                },
                [this] { openPathClick(platform::toHostPath(site.indexFile)); }}),

@@ -12,8 +12,9 @@ Message noBackupsMessage() {
 }
 
 Message changedPagesQuestion(const std::vector<std::string>& pages) {
-    std::string text = "These pages were changed after the last Kestrim run, or Kestrim does not know how the "
-                       "run left them:\n";
+    std::string text =
+        "These pages were changed after the last Kestrim run, or Kestrim does not know how the "
+        "run left them:\n";
     for (const std::string& page : pages)
         text += platform::toHostPath(page) + "\n";
     text += "Restore the chosen copies over them all the same? What was changed would be lost.";
@@ -41,7 +42,8 @@ Message restoreSummaryMessage(const RestoreOutcome& outcome) {
     std::string text;
     for (const std::string& part : parts)
         text += (text.empty() ? "" : "\n\n") + part;
-    const bool allWell = outcome.notRestored.empty() && outcome.notRemoved.empty() && !outcome.restored.empty();
+    const bool allWell =
+        outcome.notRestored.empty() && outcome.notRemoved.empty() && !outcome.restored.empty();
     return {text, restoreCaption, allWell ? MessageIcon::Information : MessageIcon::Exclamation};
 }
 

@@ -78,9 +78,10 @@ void RestoreWindowModel::showCurrent() {
     for (std::size_t i = 0; i < page.copies.size(); ++i)
         cmbCopy.items.push_back(backupCopyText(page.copies[i], i == 0));
     cmbCopy.text = cmbCopy.items[chosen_[current_]];
-    lblPageState.caption = page.changedAfterRun
-                               ? "Changed after the last run: Restore asks before putting a copy back over it."
-                               : "Restoring it loses nothing: it is as the last run left it, or a copy keeps it.";
+    lblPageState.caption =
+        page.changedAfterRun
+            ? "Changed after the last run: Restore asks before putting a copy back over it."
+            : "Restoring it loses nothing: it is as the last run left it, or a copy keeps it.";
 }
 
 void RestoreWindowModel::pageClick(std::size_t row) {
@@ -128,7 +129,8 @@ void RestoreWindowModel::restore(const std::vector<RestoreChoice>& choices) {
     showHourglass(links_.desktop);
     RestoreOutcome outcome;
     RunRecord failed;
-    guardedStep(failed, "", "the restore stopped", [&] { outcome = restoreOriginals(links_.files, site_, choices); });
+    guardedStep(failed, "", "the restore stopped",
+                [&] { outcome = restoreOriginals(links_.files, site_, choices); });
     restoreCursor(links_.desktop);
     if (outcome.siteBusy)
         return links_.desktop.showMessage(*messageFor(events::SiteBusy{}));

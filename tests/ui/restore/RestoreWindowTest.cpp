@@ -78,8 +78,9 @@ TEST_F(RestoreWindow, ListsEveryPageOfTheSiteWithItsOldestCopyChosen) {
     EXPECT_THAT(lines(), ElementsAre("index.htm: index.bak (oldest)", "more.htm: more.bak (oldest)"));
     EXPECT_EQ(window().lstPages.selected, (std::vector<bool>{true, true}));
     ASSERT_EQ(window().cmbCopy.items.size(), 2u);
-    EXPECT_THAT(window().cmbCopy.items[0],
-                StartsWith("index.bak (oldest), " + std::to_string(originals.at("index.htm").size()) + " bytes, "));
+    EXPECT_THAT(
+        window().cmbCopy.items[0],
+        StartsWith("index.bak (oldest), " + std::to_string(originals.at("index.htm").size()) + " bytes, "));
     EXPECT_THAT(window().cmbCopy.items[1], StartsWith("index.bak.1, "));
     EXPECT_EQ(window().cmbCopy.text, window().cmbCopy.items[0]);
 

@@ -125,8 +125,8 @@ void QtDesktop::messageBox(std::string_view text, std::string_view caption, Mess
 }
 
 bool QtDesktop::askYesNo(std::string_view text, std::string_view caption, MessageIcon icon) {
-    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Question, qs(caption),
-                    qs(text), QMessageBox::Yes | QMessageBox::No, owner_);
+    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Question,
+                    qs(caption), qs(text), QMessageBox::Yes | QMessageBox::No, owner_);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return execAnswerable(box) == QMessageBox::Yes;

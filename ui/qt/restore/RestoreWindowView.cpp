@@ -13,8 +13,9 @@
 namespace kestrim::gui {
 
 RestoreWindowView::RestoreWindowView(RestoreWindowModel& model, QWidget* owner)
-    : SecondaryWindowView(QString::fromLatin1(model.formName().data(), static_cast<qsizetype>(model.formName().size())),
-                          owner),
+    : SecondaryWindowView(
+          QString::fromLatin1(model.formName().data(), static_cast<qsizetype>(model.formName().size())),
+          owner),
       model_(model) {
     setWindowTitle(qs(model_.caption));
     auto* layout = new QVBoxLayout(this);
@@ -89,7 +90,8 @@ void RestoreWindowView::refresh() {
         shownLines_ = pages.lines;
     }
     for (int row = 0; row < lstPages_->count(); ++row) {
-        const bool on = static_cast<std::size_t>(row) < pages.selected.size() && pages.selected[static_cast<std::size_t>(row)];
+        const bool on = static_cast<std::size_t>(row) < pages.selected.size() &&
+                        pages.selected[static_cast<std::size_t>(row)];
         lstPages_->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
     const int current = static_cast<int>(model_.currentPage());
