@@ -39,13 +39,18 @@ std::string backupName(std::string_view page) {
 
 namespace {
 
+// The name of the nth backup: the backup name itself, then index.bak.1, index.bak.2, ...
+std::string numberedBackupName(const std::string& first, int n) {
+    return n == 0 ? first : first + "." + std::to_string(n);
+}
+
 // The names backUpPage tries for the page, in its order; those it passes over are left out.
 std::vector<std::string> backupNamesOf(const std::string& page,
                                        const std::function<bool(const std::string&)>& siteFile) {
     std::vector<std::string> names;
     const std::string first = backupName(page);
     for (int n = 0; n <= maxNumberedBackups; ++n) {
-        std::string name = n == 0 ? first : first + "." + std::to_string(n);
+        std::string name = numberedBackupName(first, n);
         if (!sameFile(name, page) && !(siteFile && siteFile(name)))
             names.push_back(std::move(name));
     }
@@ -76,15 +81,16 @@ std::optional<std::string> backUpPage(platform::Files& files, const std::string&
 }
 
 SiteFileNames::SiteFileNames(const SiteState& site) {
-    const auto add = [&](std::string_view path) {
-        if (!path.empty())
-            keys_.insert(platform::pathKey(path));
-    };
     add(site.indexFile);
     for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
         add(site.pageList[i]);
     for (const ResourceEntry& row : site.resourceTable)
         add(row.path);
+}
+
+void SiteFileNames::add(std::string_view path) {
+    if (!path.empty())
+        keys_.insert(platform::pathKey(path));
 }
 
 bool SiteFileNames::operator()(const std::string& path) const {
@@ -94,12 +100,16 @@ bool SiteFileNames::operator()(const std::string& path) const {
 std::vector<std::string> backupsOf(const platform::Files& files, const std::string& page,
                                    const std::function<bool(const std::string&)>& siteFile) {
     std::vector<std::string> found;
-    for (std::string& name : backupNamesOf(page, siteFile)) {
+    const std::string first = backupName(page);
+    for (int n = 0; n <= maxNumberedBackups; ++n) {
+        std::string name = numberedBackupName(first, n);
+        // Most names hold nothing: one look at the name settles those.
         std::error_code ec;
-        if (std::filesystem::symlink_status(platform::toHostPath(name), ec).type() ==
-                std::filesystem::file_type::regular &&
-            files.length(name))
-            found.push_back(std::move(name));
+        if (std::filesystem::symlink_status(platform::toHostPath(name), ec).type() !=
+                std::filesystem::file_type::regular ||
+            sameFile(name, page) || (siteFile && siteFile(name)) || !files.length(name))
+            continue;
+        found.push_back(std::move(name));
     }
     return found;
 }

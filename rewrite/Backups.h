@@ -30,7 +30,9 @@ std::optional<std::string> backUpPage(platform::Files& files, const std::string&
 // The pages and resources of a site, by path key: the names a backup never takes.
 class SiteFileNames {
   public:
+    SiteFileNames() = default;
     explicit SiteFileNames(const SiteState& site);
+    void add(std::string_view path);
     bool operator()(const std::string& path) const;
 
   private:

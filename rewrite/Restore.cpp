@@ -14,27 +14,29 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 
 namespace kestrim {
 namespace {
 
-// The index page and the pages of pageList inside the index directory, each once.
-std::vector<std::string> sitePages(const SiteState& site) {
-    std::vector<std::string> pages;
-    std::unordered_set<std::string> keys;
-    const auto add = [&](const std::string& page) {
-        if (page.empty() || containsNoCase(page, "tp://") || containsNoCase(page, "mailto:") ||
-            !relativeBelow(site.indexDir, page))
-            return;
-        if (keys.insert(platform::pathKey(page)).second)
-            pages.push_back(page);
-    };
-    add(site.indexFile);
-    for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
-        add(std::string(site.pageList[i]));
-    return pages;
-}
+// The site as a restore sees it: its pages, and the names its pages and files have, which no
+// backup takes.
+struct RestoreSite {
+    RestoreSite(const platform::Files& files, const std::string& indexFile)
+        : indexDir(directoryPart(files, indexFile)), walk(files, indexDir, {indexFile}) {
+        for (const std::string& page : walk.pages())
+            siteFile.add(page);
+        for (const std::string& file : walk.referredFiles())
+            siteFile.add(file);
+    }
+    bool holds(const std::string& page) const {
+        return std::any_of(walk.pages().begin(), walk.pages().end(),
+                           [&](const std::string& known) { return platform::pathsEqual(known, page); });
+    }
+
+    std::string indexDir;
+    SiteReferences walk;
+    SiteFileNames siteFile;
+};
 
 // The page as it is now holds what neither the last run left (as the record holds it) nor any of
 // its backups keeps: restoring over it would lose that. A missing page loses nothing.
@@ -55,19 +57,15 @@ bool changesWouldBeLost(const platform::Files& files, const std::optional<Overwr
 
 class Restoring {
   public:
-    Restoring(platform::Files& files, const SiteState& site)
-        : files_(files), site_(site), pages_(sitePages(site)), siteFile_(site),
-          record_(readOverwriteRecord(files, site.indexDir)) {}
+    Restoring(platform::Files& files, const std::string& indexFile)
+        : files_(files), site_(files, indexFile), record_(readOverwriteRecord(files, site_.indexDir)) {}
 
     void restore(const RestoreChoice& choice) {
         const auto fail = [&](const char* why) { outcome.notRestored.add(choice.page, why); };
-        const std::vector<std::string> copies = backupsOf(files_, choice.page, siteFile_);
-        const bool known = std::any_of(pages_.begin(), pages_.end(), [&](const std::string& page) {
-            return platform::pathsEqual(page, choice.page);
-        });
-        if (!known || std::none_of(copies.begin(), copies.end(), [&](const std::string& copy) {
-                return platform::pathsEqual(copy, choice.copy);
-            }))
+        const std::vector<std::string> copies = backupsOf(files_, choice.page, site_.siteFile);
+        if (!site_.holds(choice.page) ||
+            std::none_of(copies.begin(), copies.end(),
+                         [&](const std::string& copy) { return platform::pathsEqual(copy, choice.copy); }))
             return fail("the chosen copy is no backup of the page");
         const auto bytes = files_.readBytes(choice.copy, platform::pageByteLimit);
         if (!bytes)
@@ -83,15 +81,16 @@ class Restoring {
     }
 
     // After the pages: the program's files that no page shows any more, then the record.
-    void tidy(const SiteReferences& before) {
-        const SiteReferences after(files_, site_.indexDir, pages_);
-        removeUnreferencedOwnFiles(files_, site_.indexDir, before, after, outcome.removed,
+    void tidy() {
+        const std::vector<std::string>& pages = site_.walk.pages();
+        const SiteReferences after(files_, site_.indexDir, pages);
+        removeUnreferencedOwnFiles(files_, site_.indexDir, site_.walk, after, outcome.removed,
                                    outcome.notRemoved);
         if (!record_)
             return;
         const bool recordStillNeeded =
             refersToOwnFile(files_, after) ||
-            std::any_of(pages_.begin(), pages_.end(), [&](const std::string& page) {
+            std::any_of(pages.begin(), pages.end(), [&](const std::string& page) {
                 const auto bytes = files_.readBytes(page, platform::pageByteLimit);
                 return bytes && record_->leftAsRecorded(site_.indexDir, page, *bytes);
             });
@@ -106,25 +105,22 @@ class Restoring {
         }
     }
 
-    const std::vector<std::string>& pages() const { return pages_; }
     RestoreOutcome outcome;
 
   private:
     platform::Files& files_;
-    const SiteState& site_;
-    std::vector<std::string> pages_;
-    SiteFileNames siteFile_;
+    const RestoreSite site_;
     std::optional<OverwriteRecord> record_;
 };
 
 } // namespace
 
-std::vector<PageBackups> findBackups(const platform::Files& files, const SiteState& site) {
-    const SiteFileNames siteFile(site);
+std::vector<PageBackups> findBackups(const platform::Files& files, const std::string& indexFile) {
+    const RestoreSite site(files, indexFile);
     const auto record = readOverwriteRecord(files, site.indexDir);
     std::vector<PageBackups> found;
-    for (const std::string& page : sitePages(site)) {
-        const std::vector<std::string> copies = backupsOf(files, page, siteFile);
+    for (const std::string& page : site.walk.pages()) {
+        const std::vector<std::string> copies = backupsOf(files, page, site.siteFile);
         PageBackups backups{page, {}, changesWouldBeLost(files, record, site.indexDir, page, copies)};
         for (const std::string& copy : copies) {
             const platform::RegularFile file = files.open(copy);
@@ -137,20 +133,19 @@ std::vector<PageBackups> findBackups(const platform::Files& files, const SiteSta
     return found;
 }
 
-RestoreOutcome restoreOriginals(platform::Files& files, const SiteState& site,
+RestoreOutcome restoreOriginals(platform::Files& files, const std::string& indexFile,
                                 const std::vector<RestoreChoice>& choices) {
     std::unique_ptr<platform::RunLock> lock;
-    if (files.lock(site.indexDir, lock) == platform::RunLock::Outcome::Busy) {
+    if (files.lock(directoryPart(files, indexFile), lock) == platform::RunLock::Outcome::Busy) {
         RestoreOutcome busy;
         busy.siteBusy = true;
         return busy;
     }
-    Restoring restoring(files, site);
-    const SiteReferences before(files, site.indexDir, restoring.pages());
+    Restoring restoring(files, indexFile);
     for (const RestoreChoice& choice : choices)
         restoring.restore(choice);
     if (!restoring.outcome.restored.empty())
-        restoring.tidy(before);
+        restoring.tidy();
     return std::move(restoring.outcome);
 }
 

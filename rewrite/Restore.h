@@ -1,6 +1,5 @@
 #pragma once
 #include "core/RunFailure.h"
-#include "core/SiteState.h"
 #include "platform/Files.h"
 
 #include <cstdint>
@@ -27,9 +26,11 @@ struct PageBackups {
     bool changedAfterRun = true;
 };
 
-// The pages of the site with backups (see backupsOf), in the site's order: the index page, then
-// each page of pageList below the index directory, whether it still exists or not.
-std::vector<PageBackups> findBackups(const platform::Files& files, const SiteState& site);
+// The pages of the site of the index page (system form) with backups (see backupsOf): the index
+// page, then the pages inside the index directory it leads to (SiteReferences), in the order met,
+// whether they still exist or not. The whole site, whatever the scope an opening had: a page an
+// opening left out may have been overwritten by an earlier run.
+std::vector<PageBackups> findBackups(const platform::Files& files, const std::string& indexFile);
 
 // One page to restore and the copy chosen for it.
 struct RestoreChoice {
@@ -52,17 +53,16 @@ struct RestoreOutcome {
 // Why a page was left as it is: it was changed after the last run, and restoring would lose that.
 inline constexpr const char* changedAfterRunReason = "the page was changed after the last run";
 
-// Puts each chosen copy back over its page, through a temporary file and a rename, under the site's
-// run lock. A page that was changed after the last run (PageBackups::changedAfterRun) is left
-// unless the choice agrees to lose the changes; the check is made again here, as the page may have
-// changed since it was listed.
-// Then, when a page was restored: every file beside a GIF or JPEG of the site that the program
-// wrote (isOwnNewFile) and that no page refers to any more (SiteReferences) is removed, in the
-// directories of the files the site's pages refer to before and after, inside the index directory
-// and outside any save directory in it; and the record of the overwrite runs goes with them once
-// no page refers to a file of the program's own and none is left as a run wrote it. Backups are
-// kept. Nothing outside the index directory is written or removed.
-RestoreOutcome restoreOriginals(platform::Files& files, const SiteState& site,
+// Puts each chosen copy back over its page of the site of the index page (one that findBackups
+// lists), through a temporary file and a rename, under the site's run lock. A page that was changed after the
+// last run (PageBackups::changedAfterRun) is left unless the choice agrees to lose the changes; the check is
+// made again here, as the page may have changed since it was listed. Then, when a page was restored: every
+// file beside a GIF or JPEG of the site that the program wrote (isOwnNewFile) and that no page refers to any
+// more (SiteReferences) is removed, in the directories of the files the site's pages refer to before and
+// after, inside the index directory and outside any save directory in it; and the record of the overwrite
+// runs goes with them once no page refers to a file of the program's own and none is left as a run wrote it.
+// Backups are kept. Nothing outside the index directory is written or removed.
+RestoreOutcome restoreOriginals(platform::Files& files, const std::string& indexFile,
                                 const std::vector<RestoreChoice>& choices);
 
 } // namespace kestrim

@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "platform/HostSystem.h"
+#include "platform/PathCompare.h"
 #include "rewrite/TreePaths.h"
 #include "scan/FileReferences.h"
 #include "scan/Resolve.h"
@@ -27,12 +28,10 @@ SiteReferences::SiteReferences(const platform::Files& files, const std::string& 
                                const std::vector<std::string>& pages)
     : files_(files), indexDir_(indexDir) {
     for (const std::string& page : pages)
-        if (const platform::RegularFile file = files_.open(page); file.isOpen())
-            if (readIdentities_.insert(file.identity()).second)
-                toRead_.push_back(page);
+        addPage(page, files_.open(page));
     while (!toRead_.empty()) {
-        const std::string page = std::move(toRead_.back());
-        toRead_.pop_back();
+        const std::string page = std::move(toRead_.front());
+        toRead_.pop_front();
         const auto text = files_.readBytes(page, platform::pageByteLimit);
         if (!text)
             continue;
@@ -49,21 +48,31 @@ SiteReferences::SiteReferences(const platform::Files& files, const std::string& 
     }
 }
 
+void SiteReferences::addPage(const std::string& page, const platform::RegularFile& file) {
+    if (!file.isOpen()) {
+        if (missingPages_.insert(platform::pathKey(page)).second)
+            pages_.push_back(page);
+    } else if (readIdentities_.insert(file.identity()).second) {
+        if (!isStylesheet(page))
+            pages_.push_back(page);
+        toRead_.push_back(page);
+    }
+}
+
 // A path from the root ("/img/a.gif") starts at the site's directory, as it does on the site's
 // server.
 void SiteReferences::follow(const std::string& path, const std::string& dir) {
     const std::string target = path.front() == '/' || path.front() == '\\'
                                    ? scan::resolveAgainst(std::string_view(path).substr(1), indexDir_)
                                    : scan::resolveAgainst(path, dir);
-    if (!relativeBelow(indexDir_, target))
+    // Pages name the same files over and over: each name is looked at once.
+    if (!namesSeen_.insert(platform::pathKey(target)).second || !relativeBelow(indexDir_, target))
         return;
     const platform::RegularFile file = files_.open(target);
-    if (!file.isOpen())
-        return;
-    if (referredIdentities_.insert(file.identity()).second)
+    if (file.isOpen() && referredIdentities_.insert(file.identity()).second)
         referred_.push_back(target);
-    if (holdsReferences(target) && readIdentities_.insert(file.identity()).second)
-        toRead_.push_back(target);
+    if (holdsReferences(target) && (file.isOpen() || !isStylesheet(target)))
+        addPage(target, file);
 }
 
 bool SiteReferences::refersTo(const std::string& path) const {

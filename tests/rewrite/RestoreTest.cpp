@@ -19,10 +19,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
-const std::string indexOriginal = "<IMG SRC=\"images/photo.jpg\"><IMG SRC=\"images/logo.gif\">";
+const std::string indexOriginal =
+    "<IMG SRC=\"images/photo.jpg\"><IMG SRC=\"images/logo.gif\"><A HREF=\"pages/more.htm\">more</A>";
 const std::string indexSlimmed =
     "<IMG SRC=\"images/photoKS.jpg\" LOWSRC=\"images/photoLS.jpg\">"
-    "<picture><source srcset=\"images/logoKS.webp\"><IMG SRC=\"images/logo.gif\"></picture>";
+    "<picture><source srcset=\"images/logoKS.webp\"><IMG SRC=\"images/logo.gif\"></picture>"
+    "<A HREF=\"pages/more.htm\">more</A>";
 const std::string moreOriginal = "<IMG SRC=\"../images/photo.jpg\">";
 const std::string moreSlimmed = "<IMG SRC=\"../images/photoKS.jpg\">";
 
@@ -40,7 +42,7 @@ class RestoreTest : public ::testing::Test, public SiteFixture {
         write("site/images/logoKS.webp", webpWithXmp());
         overwritten("index.htm", indexOriginal, indexSlimmed);
         overwritten("pages/more.htm", moreOriginal, moreSlimmed);
-        site.appendPage(at("site/pages/more.htm"));
+        site.appendPage(at("site/pages/more.htm")); // as the overwrite run's opening found it
         useOverwrite();
         recordOverwrittenPages(run);
     }
@@ -56,7 +58,7 @@ class RestoreTest : public ::testing::Test, public SiteFixture {
         return {at("site/" + page), at("site/" + page.substr(0, page.rfind('.')) + ".bak")};
     }
     RestoreOutcome restore(const std::vector<RestoreChoice>& choices) {
-        return restoreOriginals(disk, site, choices);
+        return restoreOriginals(disk, site.indexFile, choices);
     }
     std::vector<std::string> paths(const std::vector<std::string>& relatives) const {
         std::vector<std::string> out;
@@ -72,11 +74,11 @@ TEST_F(RestoreTest, ListsTheNumberedBackupsOldestFirstAndPassesOverWhatIsNoBacku
     write("site/index.bak.3", "third"); // a gap: .bak.2 was taken when the run came
     std::filesystem::create_symlink(dir.hostPath("site/index.bak.1"), dir.hostPath("site/index.bak.2"));
     // A file of the site at a backup name is the site's, never a copy to restore.
-    write("site/pages/more.bak.1", "a page of the site");
-    site.appendPage(at("site/pages/more.bak.1"));
+    write("site/pages/more.bak.1", "notes of the site");
+    write("site/index.htm", indexSlimmed + "<A HREF=\"pages/more.bak.1\">notes</A>");
     write("site/pages/more.bak.2", "second run");
 
-    const auto found = findBackups(disk, site);
+    const auto found = findBackups(disk, site.indexFile);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].page, at("site/index.htm"));
     std::vector<std::string> copies;
@@ -92,7 +94,7 @@ TEST_F(RestoreTest, ListsTheNumberedBackupsOldestFirstAndPassesOverWhatIsNoBacku
 TEST_F(RestoreTest, APageIsChangedWhenNeitherTheRecordNorABackupHoldsWhatItHolds) {
     const auto changed = [&] {
         std::vector<bool> out;
-        for (const PageBackups& page : findBackups(disk, site))
+        for (const PageBackups& page : findBackups(disk, site.indexFile))
             out.push_back(page.changedAfterRun);
         return out;
     };
@@ -138,7 +140,7 @@ TEST_F(RestoreTest, AFileThatAPageNotRestoredStillShowsIsKept) {
                 UnorderedElementsAre(at("site/images/photoLS.jpg"), at("site/images/logoKS.webp")));
     EXPECT_TRUE(exists("site/images/photoKS.jpg"));
     // The record stays for the page that is still as the run left it, and forgets the restored one.
-    EXPECT_THAT(findBackups(disk, site)[1].changedAfterRun, false);
+    EXPECT_THAT(findBackups(disk, site.indexFile)[1].changedAfterRun, false);
     EXPECT_EQ(read(recordFile()).find("index.htm"), std::string::npos);
 
     EXPECT_THAT(restore({oldest("pages/more.htm")}).removed,
@@ -208,6 +210,17 @@ TEST_F(RestoreTest, RestoresOnlyAPageOfTheSiteFromOneOfItsBackups) {
     EXPECT_EQ(read("site/images/photo.jpg"), "the photo");
 }
 
+// An opening refuses a page with file:// addresses; an overwrite run of the index page alone may
+// still have rewritten the pages that lead to it, and a restore puts those back.
+TEST_F(RestoreTest, APageThatAnOpeningWouldRefuseIsRestoredToo) {
+    overwritten("pages/more.htm", moreOriginal + "<A HREF=\"file:///C|/elsewhere.htm\">",
+                moreSlimmed + "<A HREF=\"file:///C|/elsewhere.htm\">");
+    recordOverwrittenPages(run);
+    EXPECT_EQ(restore({oldest("index.htm"), oldest("pages/more.htm")}).restored.size(), 2u);
+    EXPECT_EQ(read("site/pages/more.htm"), moreOriginal + "<A HREF=\"file:///C|/elsewhere.htm\">");
+    EXPECT_FALSE(exists("site/images/photoKS.jpg"));
+}
+
 TEST_F(RestoreTest, DoesNothingWhileAnotherRunHoldsTheSite) {
     std::unique_ptr<platform::RunLock> held;
     ASSERT_EQ(platform::RunLock::take(site.indexDir, held), platform::RunLock::Outcome::Taken);
@@ -226,7 +239,7 @@ TEST_F(RestoreTest, TheRecordLeavesAnotherKindOfMarkAlone) {
     write(recordFile(), foreign);
     recordOverwrittenPages(run);
     EXPECT_EQ(read(recordFile()), foreign);
-    EXPECT_TRUE(findBackups(disk, site)[0].changedAfterRun);
+    EXPECT_TRUE(findBackups(disk, site.indexFile)[0].changedAfterRun);
     std::vector<RestoreChoice> choices = {oldest("index.htm"), oldest("pages/more.htm")};
     for (RestoreChoice& choice : choices)
         choice.overChanges = true;

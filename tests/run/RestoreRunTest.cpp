@@ -51,14 +51,14 @@ TEST_P(RestoreAfterRuns, BringsBackEveryOriginalAfterTwoRunsAndKeepsTheBackups) 
     }
     ASSERT_NE(tree("site"), originals);
     open();
-    const std::vector<PageBackups> pages = findBackups(files, site);
+    const std::vector<PageBackups> pages = findBackups(files, site.indexFile);
     ASSERT_EQ(pages.size(), 2u);
     for (const PageBackups& page : pages) {
         EXPECT_FALSE(page.changedAfterRun) << page.page;
         EXPECT_EQ(page.copies.size(), 2u) << page.page; // the original, and the first run's page
     }
 
-    const RestoreOutcome outcome = restoreOriginals(files, site, oldestCopies(pages));
+    const RestoreOutcome outcome = restoreOriginals(files, site.indexFile, oldestCopies(pages));
     EXPECT_EQ(outcome.restored.size(), 2u);
     EXPECT_THAT(failureLines(RunRecord{outcome.notRestored}), IsEmpty());
     EXPECT_THAT(failureLines(RunRecord{outcome.notRemoved}), IsEmpty());
@@ -93,10 +93,10 @@ TEST_F(RestoreAfterWalk, APageTheWalkOverwroteCountsAsTheRunLeftIt) {
     EXPECT_FALSE(next(*walk));
     walk.reset();
 
-    const std::vector<PageBackups> pages = findBackups(files, site);
+    const std::vector<PageBackups> pages = findBackups(files, site.indexFile);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_FALSE(pages[0].changedAfterRun);
-    EXPECT_EQ(restoreOriginals(files, site, oldestCopies(pages)).restored.size(), 1u);
+    EXPECT_EQ(restoreOriginals(files, site.indexFile, oldestCopies(pages)).restored.size(), 1u);
     EXPECT_EQ(dir.read("site/index.htm"), original);
     EXPECT_FALSE(dir.exists("site/images/photoKS.jpg"));
 }

@@ -1,44 +1,26 @@
 #include "ui/restore/RestoreWindowModel.h"
 
 #include "core/Paths.h"
-#include "platform/FolderHandles.h"
 #include "platform/HostPath.h"
+#include "rewrite/TreePaths.h"
 #include "run/RunGuards.h"
-#include "scan/OpenSite.h"
-#include "scan/PageScan.h"
 #include "ui/messages/RestoreMessages.h"
 #include "ui/messages/RunMessages.h"
 
 #include <algorithm>
 
 namespace kestrim {
-namespace {
-
-// The opening told the user what it found when the site was opened: the scan for the restore says
-// nothing again.
-class Unheard final : public EventSink {
-  public:
-    void tell(const RunEvent&) override {}
-};
-
-} // namespace
-
 void RestoreWindowModel::open() {
     if (open_ || !links_.mayRestore())
         return;
-    const std::string index = links_.indexFile();
-    if (index.empty())
+    indexFile_ = links_.indexFile();
+    if (indexFile_.empty())
         return;
+    indexDir_ = directoryPart(links_.files, indexFile_);
     showHourglass(links_.desktop);
     RunRecord failed;
-    guardedStep(failed, "", "the backups could not be looked for", [&] {
-        Unheard unheard;
-        const platform::FolderHandles folders;
-        scan::resetSiteState(site_);
-        scan::openSite(site_, links_.files, unheard, index, directoryPart(links_.files, index),
-                       CrawlScope::WholeSite);
-        pages_ = site_.indexFile.empty() ? std::vector<PageBackups>{} : findBackups(links_.files, site_);
-    });
+    guardedStep(failed, "", "the backups could not be looked for",
+                [&] { pages_ = findBackups(links_.files, indexFile_); });
     restoreCursor(links_.desktop);
     if (!failed.failures.empty())
         return links_.desktop.showMessage(runFailuresMessage(failed.failures));
@@ -54,10 +36,9 @@ void RestoreWindowModel::open() {
 
 std::string RestoreWindowModel::lineOf(std::size_t row) const {
     const PageBackups& page = pages_[row];
-    const std::string host = platform::toHostPath(page.page);
-    const std::string siteDir = platform::toHostPath(site_.indexDir);
-    const std::string shown = host.starts_with(siteDir) ? host.substr(siteDir.size()) : host;
-    std::string line = shown + ": " + fileNamePart(page.copies[chosen_[row]].path);
+    const auto below = relativeBelow(indexDir_, page.page);
+    std::string line = platform::toHostPath(below ? *below : page.page) + ": " +
+                       fileNamePart(page.copies[chosen_[row]].path);
     if (chosen_[row] == 0)
         line += " (oldest)";
     if (page.changedAfterRun)
@@ -130,7 +111,7 @@ void RestoreWindowModel::restore(const std::vector<RestoreChoice>& choices) {
     RestoreOutcome outcome;
     RunRecord failed;
     guardedStep(failed, "", "the restore stopped",
-                [&] { outcome = restoreOriginals(links_.files, site_, choices); });
+                [&] { outcome = restoreOriginals(links_.files, indexFile_, choices); });
     restoreCursor(links_.desktop);
     if (outcome.siteBusy)
         return links_.desktop.showMessage(*messageFor(events::SiteBusy{}));

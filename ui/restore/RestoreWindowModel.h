@@ -14,8 +14,8 @@ namespace kestrim {
 // The window "Restore Originals": the pages of the open site that have backups, each with its
 // copies (the oldest marked, and chosen until the user chooses another) and whether it was changed
 // after the last run; Restore puts the chosen copies of the selected pages back, after asking
-// about the changed ones, and says what it did. It looks at the whole site, whatever the scope of
-// the opening: a page the opening left out may have been overwritten by an earlier run.
+// about the changed ones, and says what it did. It looks at the whole site (findBackups), whatever
+// the scope of the opening.
 class RestoreWindowModel : public WindowModel {
   public:
     struct Links {
@@ -64,7 +64,8 @@ class RestoreWindowModel : public WindowModel {
     void restore(const std::vector<RestoreChoice>& choices);
 
     Links links_;
-    SiteState site_; // the whole site, scanned afresh when the window opens
+    std::string indexFile_; // system form: the site the window shows
+    std::string indexDir_;
     std::vector<PageBackups> pages_;
     std::vector<std::size_t> chosen_;
     std::size_t current_ = 0;
