@@ -10,6 +10,7 @@
 #include <algorithm>
 
 namespace kestrim {
+
 void RestoreWindowModel::open() {
     if (open_ || !links_.mayRestore())
         return;
