@@ -191,13 +191,13 @@ QWidget* MainWindowView::buildToolbar() {
                                             QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton,
                                             QStyle::SP_BrowserReload};
     for (int i = 0; i < 5; ++i) {
-        const ToolButton& spec = model_.Toolbar1[static_cast<std::size_t>(i)];
+        const ToolButton& entry = model_.Toolbar1[static_cast<std::size_t>(i)];
         auto* button = new QToolButton;
         toolbar_[i] = button;
         button->setObjectName(QStringLiteral("Toolbar1_%1").arg(i + 1));
-        button->setText(qs(spec.caption));
-        button->setToolTip(qs(spec.tooltip));
-        button->setAccessibleName(qs(spec.spokenName.empty() ? spec.caption : spec.spokenName));
+        button->setText(qs(entry.caption));
+        button->setToolTip(qs(entry.tooltip));
+        button->setAccessibleName(qs(entry.spokenName.empty() ? entry.caption : entry.spokenName));
         button->setIcon(style()->standardIcon(icons[i]));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
