@@ -132,6 +132,24 @@ std::optional<SlimCommandOptions> parseSlim(Parser& p) {
     return slim;
 }
 
+std::optional<RestoreCommandOptions> parseRestore(Parser& p) {
+    RestoreCommandOptions restore;
+    OpenOptions open;
+    while (!p.done() && p.error.empty()) {
+        const std::string& arg = p.take();
+        if (arg == "--force")
+            restore.force = true;
+        else
+            takeIndex(p, arg, open);
+    }
+    if (p.error.empty() && open.index.empty())
+        p.error = "no index file given";
+    if (!p.error.empty())
+        return std::nullopt;
+    restore.index = open.index;
+    return restore;
+}
+
 } // namespace
 
 std::string usageText() {
@@ -141,6 +159,7 @@ std::string usageText() {
            "                          [--quality 80|70|60|50|N] [--report]\n"
            "                          [--progressive] [--lazy] [--fit] [--guard] [--webp] [--avif] INDEX\n"
            "       kestrim-batch estimate FLAGS OF SLIM\n"
+           "       kestrim-batch restore [--force] INDEX\n"
            "       kestrim-batch --help\n"
            "\n"
            "list  opens INDEX as the window's Open does and prints the resource list, a '*' marking the\n"
@@ -160,6 +179,10 @@ std::string usageText() {
            "      and after, and each picture's thumbnails, sizes and saving, or why it was passed over.\n"
            "estimate  runs slim without writing anything and prints the size of the site and the download\n"
            "      time before and after, as the report would show them.\n"
+           "restore  opens the whole site of INDEX and puts the oldest backup (.bak) of each page back over\n"
+           "      the page; the backups stay. Then the files that overwrite runs wrote beside the pictures\n"
+           "      and that no page shows any more are removed. A page changed after the last run is\n"
+           "      skipped unless --force is given.\n"
            "Message boxes are printed to standard error as 'Caption: text'. No settings file is used.\n"
            "Ctrl+C (or SIGTERM) stops the work after the picture in hand, leaving every page as it was or\n"
            "completely rewritten and the output whole, and exits with 130; a second one ends at once.\n";
@@ -182,6 +205,9 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             options->conversionWorkers = conversionWorkers;
             return command == "slim" ? runSlim(*options, out, err) : runEstimate(*options, out, err);
         }
+    } else if (command == "restore") {
+        if (auto options = parseRestore(parser))
+            return runRestore(*options, out, err);
     } else {
         parser.error = command.empty() ? "no command given" : "unknown command " + command;
     }

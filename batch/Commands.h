@@ -9,9 +9,10 @@
 namespace kestrim::batch {
 
 inline constexpr int exitDone = 0;
-inline constexpr int exitStopped = 1;
+inline constexpr int exitStopped = 1; // a start check stopped the work, or there was nothing to do
 inline constexpr int exitUsage = 2;
 inline constexpr int exitFailures = 3; // the run went to its end, but something could not be written
+                                       // (or a restore skipped or could not restore a page)
 inline constexpr int exitInterrupted = 130; // Ctrl+C or a kill stopped the work (128 + SIGINT, as shells count)
 
 // What opening a site takes from the command line.
@@ -34,6 +35,11 @@ struct SlimCommandOptions {
     unsigned conversionWorkers = 0; // decided by main(), not by the command line
 };
 
+struct RestoreCommandOptions {
+    bool force = false; // restore over pages changed after the last run too
+    std::string index;  // host path
+};
+
 std::string usageText();
 
 // Runs the command line; output to `out`, message boxes and usage errors to `err`. A slim run
@@ -45,5 +51,8 @@ int runList(const OpenOptions& options, std::ostream& out, std::ostream& err);
 int runSlim(const SlimCommandOptions& options, std::ostream& out, std::ostream& err);
 // A dry run of slim: everything but the writing, then the savings report's figures.
 int runEstimate(const SlimCommandOptions& options, std::ostream& out, std::ostream& err);
+// Restore Originals: the oldest backup of every page put back; a page changed after the last run
+// is skipped unless forced.
+int runRestore(const RestoreCommandOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace kestrim::batch

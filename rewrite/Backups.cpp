@@ -2,12 +2,13 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "platform/HostPath.h"
 #include "platform/HostSystem.h"
 #include "platform/PathCompare.h"
 #include "rewrite/Placement.h"
 #include "rewrite/TreePaths.h"
 
-#include <unordered_set>
+#include <filesystem>
 
 namespace kestrim {
 namespace {
@@ -36,16 +37,34 @@ std::string backupName(std::string_view page) {
     return std::string(page.substr(0, cut)) + ".bak";
 }
 
+namespace {
+
+// The name of the nth backup: the backup name itself, then index.bak.1, index.bak.2, ...
+std::string numberedBackupName(const std::string& first, int n) {
+    return n == 0 ? first : first + "." + std::to_string(n);
+}
+
+// The names backUpPage tries for the page, in its order; those it passes over are left out.
+std::vector<std::string> backupNamesOf(const std::string& page,
+                                       const std::function<bool(const std::string&)>& siteFile) {
+    std::vector<std::string> names;
+    const std::string first = backupName(page);
+    for (int n = 0; n <= maxNumberedBackups; ++n) {
+        std::string name = numberedBackupName(first, n);
+        if (!sameFile(name, page) && !(siteFile && siteFile(name)))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+} // namespace
+
 std::optional<std::string> backUpPage(platform::Files& files, const std::string& page,
                                       const std::function<bool(const std::string&)>& siteFile) {
     const auto pageBytes = files.readBytes(page, platform::pageByteLimit);
     if (!pageBytes)
         return std::nullopt;
-    const std::string first = backupName(page);
-    for (int n = 0; n <= maxNumberedBackups; ++n) {
-        const std::string name = n == 0 ? first : first + "." + std::to_string(n);
-        if (sameFile(name, page) || (siteFile && siteFile(name)))
-            continue;
+    for (const std::string& name : backupNamesOf(page, siteFile)) {
         switch (slotFor(files, name, *pageBytes)) {
         case BackupSlot::HoldsPage:
             return name;
@@ -61,25 +80,47 @@ std::optional<std::string> backUpPage(platform::Files& files, const std::string&
     return std::nullopt;
 }
 
+SiteFileNames::SiteFileNames(const SiteState& site) {
+    add(site.indexFile);
+    for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
+        add(site.pageList[i]);
+    for (const ResourceEntry& row : site.resourceTable)
+        add(row.path);
+}
+
+void SiteFileNames::add(std::string_view path) {
+    if (!path.empty())
+        keys_.insert(platform::pathKey(path));
+}
+
+bool SiteFileNames::operator()(const std::string& path) const {
+    return keys_.contains(platform::pathKey(path));
+}
+
+std::vector<std::string> backupsOf(const platform::Files& files, const std::string& page,
+                                   const std::function<bool(const std::string&)>& siteFile) {
+    std::vector<std::string> found;
+    const std::string first = backupName(page);
+    for (int n = 0; n <= maxNumberedBackups; ++n) {
+        std::string name = numberedBackupName(first, n);
+        // Most names hold nothing: one look at the name settles those.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(platform::toHostPath(name), ec).type() !=
+                std::filesystem::file_type::regular ||
+            sameFile(name, page) || (siteFile && siteFile(name)) || !files.length(name))
+            continue;
+        found.push_back(std::move(name));
+    }
+    return found;
+}
+
 void makeBackups(RunContext& run) {
     const SiteState& site = run.site;
     run.record.pagesWithoutBackup.clear();
     const std::string reason = run.placement.mode == PlacementMode::Overwrite
                                    ? "no backup could be made, so the page was not rewritten"
                                    : "no backup could be made";
-    std::unordered_set<std::string> siteFiles; // path keys of every page and resource
-    const auto addSiteFile = [&](std::string_view path) {
-        if (!path.empty())
-            siteFiles.insert(platform::pathKey(path));
-    };
-    addSiteFile(site.indexFile);
-    for (std::size_t i = 0; i < site.pageList.slotCount(); ++i)
-        addSiteFile(site.pageList[i]);
-    for (const ResourceEntry& row : site.resourceTable)
-        addSiteFile(row.path);
-    const auto siteFile = [&](const std::string& name) {
-        return siteFiles.contains(platform::pathKey(name));
-    };
+    const SiteFileNames siteFile(site);
     auto backUp = [&](const std::string& page) {
         if (page.empty() || !relativeBelow(site.indexDir, page) || !fileExists(run.files, page))
             return;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace kestrim {
 
@@ -24,6 +26,24 @@ inline constexpr int maxNumberedBackups = 99;
 // holds the content, nullopt when the page cannot be read or no copy could be made.
 std::optional<std::string> backUpPage(platform::Files& files, const std::string& page,
                                       const std::function<bool(const std::string&)>& siteFile = {});
+
+// The pages and resources of a site, by path key: the names a backup never takes.
+class SiteFileNames {
+  public:
+    SiteFileNames() = default;
+    explicit SiteFileNames(const SiteState& site);
+    void add(std::string_view path);
+    bool operator()(const std::string& path) const;
+
+  private:
+    std::unordered_set<std::string> keys_;
+};
+
+// The backups that backUpPage may have made of the page, oldest first: the backup name, then the
+// numbered names, each where a regular file lies (a link is no backup of ours), passing over the
+// names backUpPage passes over.
+std::vector<std::string> backupsOf(const platform::Files& files, const std::string& page,
+                                   const std::function<bool(const std::string&)>& siteFile);
 
 // Backs up indexFile and every page of pageList below the index directory, never under the name of
 // a page or resource of the site. A page whose backup could not be made is recorded as a run

@@ -121,24 +121,36 @@ std::optional<std::string> convertedImageTarget(const platform::Files& files, Pa
                        isOwnConvertedFile);
 }
 
-bool isEarlierRunFile(const platform::Files& files, const std::string& path) {
-    const ImageName name = splitImageName(path);
-    const bool jpeg = equalsNoCase(name.extension, "jpg") || equalsNoCase(name.extension, "jpeg") ||
-                      equalsNoCase(name.extension, "jpe");
-    if (!jpeg)
+namespace {
+
+bool isJpegExtension(std::string_view extension) {
+    return equalsNoCase(extension, "jpg") || equalsNoCase(extension, "jpeg") ||
+           equalsNoCase(extension, "jpe");
+}
+
+bool isNextFormatExtension(std::string_view extension) {
+    return equalsNoCase(extension, "webp") || equalsNoCase(extension, "avif");
+}
+
+// The name is one that the program gives a new file of a GIF or JPEG in the same directory.
+bool namedAsNewFileBeside(const platform::Files& files, const ImageName& name) {
+    const bool jpeg = isJpegExtension(name.extension);
+    const bool next = isNextFormatExtension(name.extension);
+    if (!jpeg && !next)
         return false;
-    const std::optional<std::string> unnumbered = unnumberedStem(name.stem);
-    if (unnumbered && !isOwnConvertedFile(files, path))
-        return false;
-    const std::string& namedStem = unnumbered ? *unnumbered : name.stem;
+    const std::string namedStem = unnumberedStem(name.stem).value_or(name.stem);
     const auto beside = [&](const std::string& file) { return files.holdsFileNamedLike(name.directory, file); };
     for (const std::string_view suffix : {"KS", "LS"}) {
-        if (namedStem.size() <= suffix.size() || !endsWithNoCase(namedStem, suffix))
+        // The next-generation files are made of the replacement alone.
+        if ((next && suffix == "LS") || namedStem.size() <= suffix.size() ||
+            !endsWithNoCase(namedStem, suffix))
             continue;
         const std::string stem = namedStem.substr(0, namedStem.size() - suffix.size());
-        if (beside(stem + "." + name.extension))
+        if (jpeg && beside(stem + "." + name.extension))
             return true;
-        if (!equalsNoCase(name.extension, "jpg"))
+        if (next && (beside(stem + ".jpg") || beside(stem + ".jpeg") || beside(stem + ".jpe")))
+            return true;
+        if (jpeg && !equalsNoCase(name.extension, "jpg"))
             continue;
         if (beside(stem + ".gif"))
             return true;
@@ -148,6 +160,21 @@ bool isEarlierRunFile(const platform::Files& files, const std::string& path) {
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool isEarlierRunFile(const platform::Files& files, const std::string& path) {
+    const ImageName name = splitImageName(path);
+    if (!isJpegExtension(name.extension))
+        return false;
+    if (unnumberedStem(name.stem) && !isOwnConvertedFile(files, path))
+        return false;
+    return namedAsNewFileBeside(files, name);
+}
+
+bool namedAsNewFile(const platform::Files& files, const std::string& path) {
+    return namedAsNewFileBeside(files, splitImageName(path));
 }
 
 std::optional<std::string> imageDestinationDir(const OutputPlacement& placement, const ResourceEntry& entry) {

@@ -54,6 +54,12 @@ std::optional<std::string> freeNameFor(const platform::Files& files, const std::
 // only with the stamp.
 bool isEarlierRunFile(const platform::Files& files, const std::string& path);
 
+// The file is named as the program names a new file of a GIF or JPEG beside it: as
+// isEarlierRunFile knows its JPEGs, numbered or not, and as candidateTarget names the WebP and
+// AVIF files of a replacement (photoKS.webp beside photo.jpg, logoKS-1.avif beside logo.gif).
+// Says nothing of who wrote it: only the program's stamp does.
+bool namedAsNewFile(const platform::Files& files, const std::string& path);
+
 // The directory (without a trailing backslash) that receives the converted image of the entry in
 // the placement's mode (save tree and drive path: the image's place mirrored below the save
 // directory; overwrite: beside the original); nullopt when the image lies outside the index

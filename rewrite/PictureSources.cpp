@@ -1,6 +1,7 @@
 #include "rewrite/PictureSources.h"
 
 #include "core/Paths.h"
+#include "core/Text.h"
 #include "imaging/ImageDecode.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/ModernFormats.h"
@@ -107,6 +108,14 @@ std::optional<std::string> candidateTarget(const platform::Files& files, NextFor
 bool isOwnNextFile(const platform::Files& files, const std::string& path) {
     const auto bytes = files.readBytes(path, 64ull << 20);
     return bytes && imaging::carriesKestrimXmp(*bytes);
+}
+
+bool isOwnNewFile(const platform::Files& files, const std::string& path) {
+    if (!namedAsNewFile(files, path))
+        return false;
+    const std::string extension = extensionPart(fileNamePart(path));
+    const bool next = equalsNoCase(extension, "webp") || equalsNoCase(extension, "avif");
+    return next ? isOwnNextFile(files, path) : isOwnConvertedFile(files, path);
 }
 
 } // namespace kestrim

@@ -59,4 +59,9 @@ bool isGif(const platform::Files& files, const std::string& path);
 // The file is a WebP or AVIF file that this program wrote (it carries its XMP packet).
 bool isOwnNextFile(const platform::Files& files, const std::string& path);
 
+// The file is a new file that this program wrote beside a GIF or JPEG: named as it names one
+// (namedAsNewFile) and carrying its stamp, the JPEG comment or the XMP packet of a WebP or AVIF
+// file. The only files Restore Originals may take away.
+bool isOwnNewFile(const platform::Files& files, const std::string& path);
+
 } // namespace kestrim

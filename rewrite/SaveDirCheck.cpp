@@ -17,17 +17,9 @@
 namespace kestrim {
 namespace {
 
-// What the mark of this site's output holds: a digest of the resolved index directory, so that
-// a save tree put on the web does not show where the site lies on the author's disk.
+// What the mark of this site's output holds.
 std::string markText(const SiteState& site) {
-    std::uint64_t digest = 14695981039346656037ULL; // FNV-1a
-    for (const unsigned char c : platform::resolvedDirectory(site.indexDir)) {
-        digest ^= c;
-        digest *= 1099511628211ULL;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
-    return std::string("Kestrim output of the site ") + hex + "\n";
+    return std::string("Kestrim output of the site ") + siteDigest(site.indexDir) + "\n";
 }
 
 // The mark as the directory holds it; a link of its name is no mark.
@@ -86,6 +78,17 @@ events::SaveDirRefused refusal(events::SaveDirProblem problem, const std::string
 }
 
 } // namespace
+
+std::string siteDigest(const std::string& indexDir) {
+    std::uint64_t digest = 14695981039346656037ULL; // FNV-1a
+    for (const unsigned char c : platform::resolvedDirectory(indexDir)) {
+        digest ^= c;
+        digest *= 1099511628211ULL;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    return hex;
+}
 
 std::optional<events::SaveDirRefused> saveDirRefusal(const SiteState& site, const platform::Files& files,
                                                      const OutputPlacement& placement) {

@@ -15,6 +15,10 @@ namespace kestrim {
 // of the resolved index directory of that site.
 inline constexpr const char* outputMarkName = ".kestrim-output";
 
+// The digest of the resolved index directory that names the site in the marks (16 hexadecimal
+// digits), so that an output put on the web does not show where the site lies on the author's disk.
+std::string siteDigest(const std::string& indexDir);
+
 // Why the save directory of the placement may not be used; nullopt when it may (or the mode writes
 // into no save directory). Accepted: a directory that does not exist yet, an empty one, and one
 // marked as an earlier output of this site; a link is judged by where it leads. Refused besides:

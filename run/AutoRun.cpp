@@ -12,6 +12,7 @@
 #include "rewrite/DisplayedSizes.h"
 #include "rewrite/ImageNaming.h"
 #include "rewrite/OutputCopies.h"
+#include "rewrite/OverwriteRecord.h"
 #include "rewrite/PageHold.h"
 #include "rewrite/Removal.h"
 #include "rewrite/TagRewrite.h"
@@ -313,6 +314,9 @@ RunReport runAutomatic(SiteState& site, const SlimOptions& options, const std::s
         if (report.started)
             AutomaticRun(run, options, speed, caller, report).process();
     });
+    // Also after a run that stopped part way: the pages are as it left them.
+    if (report.started)
+        guardedStep(report.record, "", "the run stopped", [&] { recordOverwrittenPages(run); });
     return report;
 }
 

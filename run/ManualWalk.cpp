@@ -6,6 +6,7 @@
 #include "rewrite/ConversionJob.h"
 #include "rewrite/ImageNaming.h"
 #include "rewrite/OutputCopies.h"
+#include "rewrite/OverwriteRecord.h"
 #include "rewrite/TagRewrite.h"
 #include "rewrite/TreePaths.h"
 #include "run/NextFormats.h"
@@ -232,6 +233,7 @@ void ManualWalk::placeOutput(bool finished) {
     placeUntouchedFiles(run_, pass_);
     if (!fileExists(run_.files, joinPath(run_.placement.saveDir, fileNamePart(site.indexFile))))
         copyIntoSaveTree(run_, site.indexFile);
+    recordOverwrittenPages(run_);
 }
 
 void ManualWalk::report() {

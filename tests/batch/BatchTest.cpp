@@ -58,7 +58,8 @@ TEST_F(BatchTest, ListWithoutAllScansTheIndexPageOnly) {
 TEST_F(BatchTest, WrongArgumentsGiveTheUsage) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {}, {"copy", "x"}, {"list"}, {"list", "--bogus", "x"}, {"list", "a", "b"}, {"list", "--speed"},
-             {"slim", "--overwrite", "--save-dir", "x", "i.htm"}}) {
+             {"slim", "--overwrite", "--save-dir", "x", "i.htm"}, {"restore"}, {"restore", "--all", "i.htm"},
+             {"restore", "a.htm", "b.htm"}}) {
         EXPECT_EQ(run(args), exitUsage) << ::testing::PrintToString(args);
         EXPECT_THAT(err.str(), HasSubstr("usage: kestrim-batch list"));
     }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -32,7 +33,11 @@ class RecordingDesktop : public QtDesktop {
     void messageBox(std::string_view text, std::string_view caption, MessageIcon) override {
         messages.emplace_back(std::string(caption), std::string(text));
     }
-    std::vector<std::pair<std::string, std::string>> messages;
+    bool askYesNo(std::string_view text, std::string_view caption, MessageIcon) override {
+        questions.emplace_back(std::string(caption), std::string(text));
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> messages, questions;
 };
 
 class SecondaryWindowsView : public ::testing::Test {
@@ -249,6 +254,52 @@ TEST_F(SecondaryWindowsView, ModernChoicesEscapeStoresNothing) {
     EXPECT_FALSE(model.modern.isOpen());
     EXPECT_EQ(platform::readSetting("Modern", "Guard"), "");
     EXPECT_EQ(model.modernChoices, ModernChoices{});
+}
+
+// Restore Originals is modal too, and waits for an open site.
+TEST_F(SecondaryWindowsView, RestoreOpensFromTheToolbarAndPutsTheTickedCopiesBack) {
+    dir.write("site/index.htm", "<A HREF=\"pages/p.htm\">slimmed</A>");
+    dir.write("site/index.bak", "<A HREF=\"pages/p.htm\">original</A>");
+    dir.write("site/index.bak.1", "<A HREF=\"pages/p.htm\">slimmed</A>");
+    dir.write("site/pages/p.htm", "changed by hand");
+    dir.write("site/pages/p.bak", "original");
+    auto* button = find<QToolButton>(&view, "Toolbar1_5");
+    EXPECT_EQ(button->text(), "Restore");
+    EXPECT_EQ(button->toolTip(), "Restore Originals...");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), "Restore Originals...");
+    EXPECT_FALSE(button->isEnabled());
+    model.openPathClick(dir.hostPath("site/index.htm"));
+    view.refresh();
+    ASSERT_TRUE(button->isEnabled());
+    desktop.messages.clear();
+
+    bool sawWindow = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* restore = window("frmRestore");
+        ASSERT_TRUE(restore && restore->isVisible());
+        sawWindow = true;
+        EXPECT_EQ(restore->windowTitle(), "Restore Originals");
+        EXPECT_TRUE(restore->isModal());
+        expectNamed(restore);
+        auto* pages = find<QListWidget>(restore, "lstPages");
+        ASSERT_EQ(pages->count(), 2);
+        EXPECT_EQ(pages->item(0)->text(), "index.htm: index.bak (oldest)");
+        EXPECT_EQ(pages->item(1)->text(), "pages/p.htm: p.bak (oldest), changed after the last run");
+        EXPECT_EQ(find<QComboBox>(restore, "cmbCopy")->count(), 2);
+        pages->setCurrentRow(1);
+        EXPECT_EQ(find<QComboBox>(restore, "cmbCopy")->count(), 1);
+        pages->item(1)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(model.restore.lstPages.selected, (std::vector<bool>{true, false}));
+        QTest::mouseClick(find<QPushButton>(restore, "btnRestore"), Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(sawWindow);
+    EXPECT_FALSE(window("frmRestore")->isVisible());
+    EXPECT_TRUE(desktop.questions.empty());
+    EXPECT_EQ(dir.read("site/index.htm"), "<A HREF=\"pages/p.htm\">original</A>");
+    EXPECT_EQ(dir.read("site/pages/p.htm"), "changed by hand");
+    ASSERT_FALSE(desktop.messages.empty());
+    EXPECT_EQ(desktop.messages[0].first, "Kestrim Restore Originals");
 }
 
 } // namespace

@@ -10,6 +10,15 @@ void ScriptedDesktop::messageBox(std::string_view text, std::string_view caption
     messages.push_back(RecordedMessage{std::string(text), std::string(caption), icon});
 }
 
+bool ScriptedDesktop::askYesNo(std::string_view text, std::string_view caption, MessageIcon icon) {
+    questions.push_back(RecordedMessage{std::string(text), std::string(caption), icon});
+    if (yesNoAnswers.empty())
+        return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
 void ScriptedDesktop::setWaitCursor(bool wait) {
     waitCursor = wait;
     if (wait)

@@ -20,12 +20,14 @@ struct RecordedMessage {
     MessageIcon icon = MessageIcon::None;
 };
 
-// A desktop for tests: records every message box and cursor change, answers the open-file dialog
-// from a script (nullopt is a cancel), and records what the program asked of the dialog and
-// which windows it showed.
+// A desktop for tests: records every message box, question and cursor change, answers the
+// open-file dialog (nullopt is a cancel) and the questions from a script, and records what the
+// program asked of the dialog and which windows it showed.
 class ScriptedDesktop : public Desktop {
 public:
     void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    // Recorded, and answered from yesNoAnswers (No once they are used up).
+    bool askYesNo(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void setWaitCursor(bool wait) override;
     std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
     // Recorded as the file, "#" and the topic.
@@ -44,6 +46,8 @@ public:
     std::vector<std::string> captions() const;
 
     std::vector<RecordedMessage> messages;
+    std::vector<RecordedMessage> questions;
+    std::deque<bool> yesNoAnswers;
     std::deque<std::optional<std::string>> openFileAnswers;
     std::vector<OpenFileRequest> openFileRequests;
     std::vector<std::string> helpShown;

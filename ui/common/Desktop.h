@@ -46,6 +46,15 @@ public:
         messageBox(joined, caption, icon);
     }
     void showMessage(const Message& message) { messageBox(message.text, message.caption, message.icon); }
+    // A modal box with the buttons Yes and No; true for Yes. Closing the box is No, and so is a
+    // desktop that cannot ask: the question is always whether to do something that cannot be undone.
+    virtual bool askYesNo(std::string_view text, std::string_view caption, MessageIcon icon) {
+        (void)text;
+        (void)caption;
+        (void)icon;
+        return false;
+    }
+    bool ask(const Message& question) { return askYesNo(question.text, question.caption, question.icon); }
     virtual void setWaitCursor(bool wait) = 0;
     // The common open-file dialog; nullopt when the user cancels. The path is in host form.
     virtual std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) = 0;

@@ -41,6 +41,11 @@ void MessageGroups::showHeld() {
         shown_.messageBoxes(texts, caption_, icon_);
 }
 
+bool MessageGroups::askYesNo(std::string_view text, std::string_view caption, MessageIcon icon) {
+    showHeld();
+    return shown_.askYesNo(text, caption, icon);
+}
+
 std::optional<std::string> MessageGroups::chooseOpenFile(const OpenFileRequest& request) {
     showHeld();
     return shown_.chooseOpenFile(request);

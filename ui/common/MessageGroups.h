@@ -23,6 +23,7 @@ class MessageGroups : public Desktop {
                     MessageIcon icon = MessageIcon::None) override;
     void messageBoxes(const std::vector<std::string>& texts, std::string_view caption,
                       MessageIcon icon) override;
+    bool askYesNo(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void setWaitCursor(bool wait) override { shown_.setWaitCursor(wait); }
     std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
     void showHelp(std::string_view helpFile, std::string_view topic) override {

@@ -1,6 +1,7 @@
 #include "ui/main/MainWindowModel.h"
 
 #include "platform/AppPaths.h"
+#include "platform/HostPath.h"
 #include "platform/Settings.h"
 #include "ui/help/Help.h"
 #include "ui/modern/ModernSettings.h"
@@ -31,7 +32,17 @@ MainWindowModel::MainWindowModel(Desktop& shown, platform::Files& files)
                    if (options.isOpen())
                        options.defaultDirChange(path);
                }}),
-      credits(shown), modern(messageGroups, modernChoices), files_(files) {}
+      credits(shown), modern(messageGroups, modernChoices),
+      restore({messageGroups, files, [this] { return toolbarEnabled(5) ? site.indexFile : std::string(); },
+               [this] {
+                   if (busy_)
+                       return false;
+                   // The walk holds the site's lock, and its pages are listed as its end leaves them.
+                   manual.endWalk();
+                   return true;
+               },
+               [this] { openPathClick(platform::toHostPath(site.indexFile)); }}),
+      files_(files) {}
 
 void MainWindowModel::load() {
     const std::string saveDir = platform::readSetting("General", "SaveDir");
@@ -64,9 +75,17 @@ void MainWindowModel::toolbarClick(int position) {
     case 4:
         saveAndExit();
         break;
+    case 5:
+        if (toolbarEnabled(5) && !busy_)
+            restore.open();
+        break;
     default:
         break;
     }
+}
+
+bool MainWindowModel::toolbarEnabled(int position) const {
+    return position != 5 || (site.siteLoaded && !site.indexFile.empty());
 }
 
 void MainWindowModel::saveAndExit() {
@@ -82,6 +101,7 @@ void MainWindowModel::exitProgram() {
     // The view closes the main window when it sees the model closed.
     credits.close();
     options.close();
+    restore.cancelClick();
     chooser.close();
     closed_ = true;
 }

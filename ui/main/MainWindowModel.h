@@ -15,6 +15,7 @@
 #include "ui/main/StandardTab.h"
 #include "ui/modern/ModernChoicesWindowModel.h"
 #include "ui/options/OptionsWindowModel.h"
+#include "ui/restore/RestoreWindowModel.h"
 
 #include <array>
 #include <atomic>
@@ -26,6 +27,8 @@ namespace kestrim {
 struct ToolButton {
     std::string caption;
     std::string tooltip;
+    // The accessible name; the caption when empty.
+    std::string spokenName;
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -56,10 +59,14 @@ class MainWindowModel : private RunCaller {
     RunRecord lastRun;
 
     std::string caption = "Kestrim";
-    std::array<ToolButton, 4> Toolbar1{{{"Open", "Open a HTML to Bust"},
-                                        {"Options", "Set Program Options"},
-                                        {"Help", "Open Help"},
-                                        {"Exit", "Exit the program"}}};
+    std::array<ToolButton, 5> Toolbar1{{{"Open", "Open a HTML to Bust", ""},
+                                        {"Options", "Set Program Options", ""},
+                                        {"Help", "Open Help", ""},
+                                        {"Exit", "Exit the program", ""},
+                                        {"Restore", "Restore Originals...", "Restore Originals..."}}};
+    // Whether the toolbar button at the position (1 to 5) can be clicked: Restore only while a
+    // site is open, as it works on the open site.
+    bool toolbarEnabled(int position) const;
     TabControl SSTab1;
     Label lbliIndex{.visible = false}; // tag: slot number of the resource in hand
     StandardTab standard;
@@ -76,6 +83,8 @@ class MainWindowModel : private RunCaller {
     // as their window's OK leaves them.
     ModernChoices modernChoices;
     ModernChoicesWindowModel modern;
+    // Restore Originals, opened from the toolbar.
+    RestoreWindowModel restore;
 
     // Opens the latest run's savings report in the browser; enabled while there is one.
     Button btnReport{.caption = "Open Savings Report", .enabled = false};

@@ -3,6 +3,7 @@
 #include "ui/chooser/DirectoryChooserModel.h"
 #include "ui/chooser/DirectoryConflicts.h"
 #include "ui/help/Help.h"
+#include "ui/messages/RestoreMessages.h"
 #include "ui/messages/RunMessages.h"
 #include "ui/options/OptionsWindowModel.h"
 
@@ -57,7 +58,8 @@ const char* const knownCaptions[] = {"Open File Error",
                                      "Save/Open directory conflict",
                                      "No Update",
                                      "No Update Performed",
-                                     "Kestrim Help"};
+                                     "Kestrim Help",
+                                     "Kestrim Restore Originals"};
 
 // The help's table of messages names every caption a box of the program can show, so that a user
 // who meets a box finds what it means and what to do.
@@ -112,6 +114,9 @@ std::set<std::string> programCaptions() {
     });
     addCaption(captions, runFailuresMessage({}).caption);
     addCaption(captions, figureRefusalMessage(markSizeRefusal("x")).caption);
+    addCaption(captions, noBackupsMessage().caption);
+    addCaption(captions, changedPagesQuestion({}).caption);
+    addCaption(captions, restoreSummaryMessage({}).caption);
 
     ScriptedDesktop desktop;
     addEnumCaptions<DirectoryConflict>(captions, 1, [&](DirectoryConflict conflict) {

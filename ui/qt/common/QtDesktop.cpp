@@ -153,16 +153,29 @@ QtDesktop::~QtDesktop() = default;
 
 void QtDesktop::messageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
     const std::unique_ptr<QDialog> box = makeMessageBox(owner_, qs(text), qs(caption), icon);
-    // A box must be answerable while the wait cursor is up.
+    execAnswerable(*box);
+}
+
+bool QtDesktop::askYesNo(std::string_view text, std::string_view caption, MessageIcon icon) {
+    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Question,
+                    qs(caption), qs(text), QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return execAnswerable(box) == QMessageBox::Yes;
+}
+
+// A box must be answerable while the wait cursor is up and a run drops the user's input.
+int QtDesktop::execAnswerable(QDialog& box) {
     if (waiting_)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     if (inputBlocker_)
         qApp->removeEventFilter(inputBlocker_);
-    box->exec();
+    const int answer = box.exec();
     if (inputBlocker_)
         qApp->installEventFilter(inputBlocker_);
     if (waiting_)
         QApplication::restoreOverrideCursor();
+    return answer;
 }
 
 void QtDesktop::setWaitCursor(bool wait) {

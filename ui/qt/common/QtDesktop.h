@@ -45,6 +45,7 @@ public:
     void addView(std::string formName, ViewFactory factory);
 
     void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    bool askYesNo(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void setWaitCursor(bool wait) override;
     std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
     void showHelp(std::string_view helpFile, std::string_view topic) override;
@@ -57,6 +58,7 @@ public:
     void onWindowThread(const std::function<void()>& action) override;
 
 private:
+    int execAnswerable(QDialog& box);
     // Repaints the window while a run goes on; the user's input meanwhile is dropped, so that
     // no click queued during a run starts another one after it.
     void pumpWithoutInput();

@@ -4,6 +4,7 @@
 #include "ui/qt/chooser/DirectoryChooserView.h"
 #include "ui/qt/modern/ModernChoicesWindowView.h"
 #include "ui/qt/options/OptionsWindowView.h"
+#include "ui/qt/restore/RestoreWindowView.h"
 #include "ui/qt/common/QtDesktop.h"
 
 namespace kestrim::gui {
@@ -24,6 +25,7 @@ void addWindowViews(QtDesktop& desktop) {
     desktop.addView("frmSelectdir", viewOf<DirectoryChooserView, DirectoryChooserModel>());
     desktop.addView("frmEgg", viewOf<CreditsView, CreditsWindowModel>());
     desktop.addView("frmModern", viewOf<ModernChoicesWindowView, ModernChoicesWindowModel>());
+    desktop.addView("frmRestore", viewOf<RestoreWindowView, RestoreWindowModel>());
 }
 
 } // namespace kestrim::gui

@@ -193,14 +193,16 @@ QWidget* MainWindowView::buildToolbar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogOpenButton, QStyle::SP_FileDialogDetailedView,
-                                            QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton};
-    for (int i = 0; i < 4; ++i) {
-        const ToolButton& spec = model_.Toolbar1[static_cast<std::size_t>(i)];
+                                            QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton,
+                                            QStyle::SP_BrowserReload};
+    for (int i = 0; i < 5; ++i) {
+        const ToolButton& entry = model_.Toolbar1[static_cast<std::size_t>(i)];
         auto* button = new QToolButton;
+        toolbar_[i] = button;
         button->setObjectName(QStringLiteral("Toolbar1_%1").arg(i + 1));
-        button->setText(qs(spec.caption));
-        button->setToolTip(qs(spec.tooltip));
-        button->setAccessibleName(qs(spec.caption));
+        button->setText(qs(entry.caption));
+        button->setToolTip(qs(entry.tooltip));
+        button->setAccessibleName(qs(entry.spokenName.empty() ? entry.caption : entry.spokenName));
         button->setIcon(style()->standardIcon(icons[i]));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
@@ -324,8 +326,8 @@ void MainWindowView::showWork() {
     prgWork_->setFormat(qs(standard.prgWork.text));
     btnCancel_->setText(qs(standard.btnCancel.caption));
     btnCancel_->setEnabled(working && standard.btnCancel.enabled);
-    for (auto* button : findChild<QWidget*>(QStringLiteral("Toolbar1"))->findChildren<QToolButton*>())
-        button->setEnabled(!working);
+    for (int i = 0; i < 5; ++i)
+        toolbar_[i]->setEnabled(!working && model_.toolbarEnabled(i + 1));
     for (QWidget* control : std::initializer_list<QWidget*>{lstImages_, txtmarksize_, btnClear_, cmbSpeed_})
         control->setEnabled(!working);
     for (int i = 0; i < tabs_->count(); ++i)

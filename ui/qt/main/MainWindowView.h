@@ -63,6 +63,7 @@ private:
     // The control that a change of page gave the focus, until the model hears of the change.
     std::optional<std::string> focusMovedByPageChange_;
 
+    QToolButton* toolbar_[5] = {};
     QTabWidget* tabs_ = nullptr;
     QListWidget* lstImages_ = nullptr;
     std::optional<ListBoxSync> lstImagesSync_; // made with lstImages_

@@ -1,0 +1,83 @@
+#include "rewrite/SiteReferences.h"
+
+#include "core/Text.h"
+#include "platform/HostSystem.h"
+#include "platform/PathCompare.h"
+#include "rewrite/TreePaths.h"
+#include "scan/FileReferences.h"
+#include "scan/Resolve.h"
+
+namespace kestrim {
+namespace {
+
+bool isStylesheet(std::string_view path) {
+    return endsWithNoCase(path, ".css");
+}
+
+// Files a browser reads for further references: pages (frames among them) and stylesheets.
+bool holdsReferences(std::string_view path) {
+    for (const std::string_view ext : {".htm", ".html", ".shtml", ".shtm", ".xhtml", ".xht", ".css"})
+        if (endsWithNoCase(path, ext))
+            return true;
+    return false;
+}
+
+} // namespace
+
+SiteReferences::SiteReferences(const platform::Files& files, const std::string& indexDir,
+                               const std::vector<std::string>& pages)
+    : files_(files), indexDir_(indexDir) {
+    for (const std::string& page : pages)
+        addPage(page, files_.open(page));
+    while (!toRead_.empty()) {
+        const std::string page = std::move(toRead_.front());
+        toRead_.pop_front();
+        const auto text = files_.readBytes(page, platform::pageByteLimit);
+        if (!text)
+            continue;
+        const std::string dir = scan::referenceDirectory(page);
+        for (const std::string& reference : scan::fileReferences(*text, isStylesheet(page))) {
+            const std::string path = scan::localFilePart(reference);
+            if (path.empty())
+                continue;
+            follow(path, dir);
+            const std::string decoded = scan::percentDecoded(path);
+            if (decoded != path && scan::localFilePart(decoded) == decoded)
+                follow(decoded, dir);
+        }
+    }
+}
+
+void SiteReferences::addPage(const std::string& page, const platform::RegularFile& file) {
+    if (!file.isOpen()) {
+        if (missingPages_.insert(platform::pathKey(page)).second)
+            pages_.push_back(page);
+    } else if (readIdentities_.insert(file.identity()).second) {
+        if (!isStylesheet(page))
+            pages_.push_back(page);
+        toRead_.push_back(page);
+    }
+}
+
+// A path from the root ("/img/a.gif") starts at the site's directory, as it does on the site's
+// server.
+void SiteReferences::follow(const std::string& path, const std::string& dir) {
+    const std::string target = path.front() == '/' || path.front() == '\\'
+                                   ? scan::resolveAgainst(std::string_view(path).substr(1), indexDir_)
+                                   : scan::resolveAgainst(path, dir);
+    // Pages name the same files over and over: each name is looked at once.
+    if (!namesSeen_.insert(platform::pathKey(target)).second || !relativeBelow(indexDir_, target))
+        return;
+    const platform::RegularFile file = files_.open(target);
+    if (file.isOpen() && referredIdentities_.insert(file.identity()).second)
+        referred_.push_back(target);
+    if (holdsReferences(target) && (file.isOpen() || !isStylesheet(target)))
+        addPage(target, file);
+}
+
+bool SiteReferences::refersTo(const std::string& path) const {
+    const platform::RegularFile file = files_.open(path);
+    return file.isOpen() && referredIdentities_.contains(file.identity());
+}
+
+} // namespace kestrim
