@@ -18,7 +18,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -31,6 +32,16 @@
 
 namespace kestrim::gui {
 namespace {
+
+int rowCount(const QTreeView* list) { return list->model()->rowCount(); }
+
+std::string rowText(const QTreeView* list, int row, int column = 0) {
+    return list->model()->index(row, column).data().toString().toStdString();
+}
+
+void clickRow(QTreeView* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+}
 
 class MainWindowViewTest : public ::testing::Test {
 protected:
@@ -105,11 +116,13 @@ TEST_F(MainWindowViewTest, OpeningASiteFillsTheList) {
     dir.write("site/b.gif", std::string(100, 'b'));
     desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
     QTest::mouseClick(find<QToolButton>("Toolbar1_1"), Qt::LeftButton);
-    auto* list = find<QListWidget>("lstImages");
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text().toStdString(), dir.hostPath("site/a.gif"));
-    EXPECT_TRUE(list->item(0)->isSelected());
-    EXPECT_FALSE(list->item(1)->isSelected());
+    auto* list = find<QTreeView>("lstImages");
+    ASSERT_EQ(rowCount(list), 2);
+    EXPECT_EQ(rowText(list, 0), dir.hostPath("site/a.gif"));
+    EXPECT_EQ(rowText(list, 0, 1), "39 Kb");
+    EXPECT_EQ(rowText(list, 1, 1), "100 bytes");
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(0, {}));
+    EXPECT_FALSE(list->selectionModel()->isRowSelected(1, {}));
     EXPECT_TRUE(find<QPushButton>("btnKestrim")->isEnabled());
 }
 
@@ -126,10 +139,10 @@ TEST(MainWindowViewOpenWhenShown, OpensThePageOnceTheWindowIsUp) {
     view.refresh();
     view.openWhenShown(dir.hostPath("site/index.htm"));
     QApplication::processEvents();
-    EXPECT_EQ(view.findChild<QListWidget*>("lstImages")->count(), 0); // not before the window shows
+    EXPECT_EQ(rowCount(view.findChild<QTreeView*>("lstImages")), 0); // not before the window shows
     view.show();
     QApplication::processEvents();
-    EXPECT_EQ(view.findChild<QListWidget*>("lstImages")->count(), 1);
+    EXPECT_EQ(rowCount(view.findChild<QTreeView*>("lstImages")), 1);
     EXPECT_TRUE(desktop.openFileRequests.empty());
     view.hide();
     view.show();
@@ -141,10 +154,10 @@ TEST(MainWindowViewOpenWhenShown, OpensThePageOnceTheWindowIsUp) {
 TEST_F(MainWindowViewTest, ASecondSiteOfTheSameLengthReplacesTheList) {
     openSite(writeSite("first", "one"));
     openSite(writeSite("second", "two"));
-    auto* list = find<QListWidget>("lstImages");
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text().toStdString(), dir.hostPath("second/two1.gif"));
-    EXPECT_EQ(list->item(1)->text().toStdString(), dir.hostPath("second/two2.gif"));
+    auto* list = find<QTreeView>("lstImages");
+    ASSERT_EQ(rowCount(list), 2);
+    EXPECT_EQ(rowText(list, 0), dir.hostPath("second/two1.gif"));
+    EXPECT_EQ(rowText(list, 1), dir.hostPath("second/two2.gif"));
 }
 
 // The list and the model's selection follow each other both ways: clicks reach the model, and the
@@ -160,19 +173,17 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
     }
     dir.write("site/index.htm", page);
     openSite(dir.hostPath("site/index.htm"));
-    auto* list = find<QListWidget>("lstImages");
-    ASSERT_EQ(list->count(), 5);
+    auto* list = find<QTreeView>("lstImages");
+    ASSERT_EQ(rowCount(list), 5);
     const auto shown = [&] {
         std::vector<bool> selected;
-        for (int i = 0; i < list->count(); ++i)
-            selected.push_back(list->item(i)->isSelected());
+        for (int i = 0; i < rowCount(list); ++i)
+            selected.push_back(list->selectionModel()->isRowSelected(i, {}));
         return selected;
     };
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, true, true}));
 
-    const auto click = [&](int row) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    };
+    const auto click = [&](int row) { clickRow(list, row); };
     click(1);
     click(2);
     EXPECT_EQ(model.standard.lstImages.selected, (std::vector<bool>{true, true, false, true, true}));
@@ -196,9 +207,9 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
 
     // Clear empties the list; opening the same site again shows its lines and marks once more.
     QTest::mouseClick(find<QPushButton>("btnClear"), Qt::LeftButton);
-    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(rowCount(list), 0);
     openSite(dir.hostPath("site/index.htm"));
-    ASSERT_EQ(list->count(), 5);
+    ASSERT_EQ(rowCount(list), 5);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true, false}));
 }
 
@@ -216,7 +227,7 @@ TEST_F(MainWindowViewTest, ATabHeaderClickedFromATextBoxShowsItsOwnPage) {
         EXPECT_EQ(tabs->currentWidget(), tabs->widget(tab));
         EXPECT_TRUE(tabs->widget(tab)->isVisible());
         EXPECT_EQ(model.SSTab1.selected(), tab);
-        EXPECT_EQ(find<QListWidget>("lstImages")->isVisible(), tab == 0);
+        EXPECT_EQ(find<QTreeView>("lstImages")->isVisible(), tab == 0);
     };
     struct Case {
         const char* box;
@@ -275,7 +286,7 @@ TEST_F(MainWindowViewTest, ATypedSpeedIsKeptAndTheEstimateFollowsIt) {
     openSite(writeSite("site", "img"));
     auto* speed = find<QComboBox>("cmbSpeed");
     typeInto(speed->lineEdit(), "128");
-    QTest::mouseClick(find<QListWidget>("lstImages")->viewport(), Qt::LeftButton);
+    QTest::mouseClick(find<QTreeView>("lstImages")->viewport(), Qt::LeftButton);
     EXPECT_EQ(speed->currentText(), "128");
     EXPECT_EQ(model.standard.cmbSpeed.text, "128");
     EXPECT_EQ(find<QLabel>("lbldowntime")->text(), "6.9 sec."); // 90000 bytes at 12.8 Kb a second
@@ -333,10 +344,11 @@ TEST_F(MainWindowViewTest, EnterOnAFocusedButtonPressesIt) {
     EXPECT_EQ(find<QLabel>("lblSize")->text(), "");
 }
 
-TEST_F(MainWindowViewTest, TheWindowOffersNoMaximiseAndItsTabPagesAreGrey) {
+TEST_F(MainWindowViewTest, TheWindowOffersMaximiseAndItsTabPagesAreGrey) {
     EXPECT_TRUE(view.windowFlags().testFlag(Qt::CustomizeWindowHint));
-    EXPECT_FALSE(view.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(view.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(view.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(view.minimumSize(), QSize(481, 433));
     auto* tabs = find<QTabWidget>("SSTab1");
     for (int i = 0; i < 2; ++i) {
         tabs->setCurrentIndex(i);
@@ -348,7 +360,7 @@ TEST_F(MainWindowViewTest, TheWindowOffersNoMaximiseAndItsTabPagesAreGrey) {
 TEST_F(MainWindowViewTest, EveryControlHasAnAccessibleName) {
     for (QWidget* widget : view.findChildren<QWidget*>()) {
         if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QLineEdit*>(widget) &&
-            !qobject_cast<QComboBox*>(widget) && !qobject_cast<QListWidget*>(widget))
+            !qobject_cast<QComboBox*>(widget) && !qobject_cast<QTreeView*>(widget))
             continue;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(accessible, nullptr);

@@ -89,10 +89,23 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     EXPECT_EQ(text("lblorigheight"), "Height : 450");
     EXPECT_EQ(text("lblorigsize"), "Bytes :  " + std::to_string(dir.read("site/images/photo.jpg").size()));
     EXPECT_EQ(text("lblnewwidth"), "Width : 600");
-    // Both pictures at their own size.
+    // Both pictures whole in their views, at one scale.
+    auto* original = find<QScrollArea>("Lead1Area");
+    auto* compressed = find<QScrollArea>("Lead2Area");
+    const QSize fitted = find<QWidget>("Lead1")->size();
+    EXPECT_LT(fitted.width(), 600);
+    EXPECT_NEAR(fitted.width() * 450.0 / 600.0, fitted.height(), 1.0);
+    EXPECT_TRUE(original->viewport()->rect().contains(find<QWidget>("Lead1")->geometry()));
+    EXPECT_EQ(find<QWidget>("Lead2")->size(), fitted);
+    EXPECT_EQ(original->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(text("lblzoom"), model.manual.lblzoom.caption);
+    EXPECT_TRUE(find<QRadioButton>("rbcompress0")->isChecked());
+    // At 100 %, both at their own size.
+    click("chkactualsize");
+    EXPECT_TRUE(find<QPushButton>("chkactualsize")->isChecked());
     EXPECT_EQ(find<QWidget>("Lead1")->size(), QSize(600, 450));
     EXPECT_EQ(find<QWidget>("Lead2")->size(), QSize(600, 450));
-    EXPECT_TRUE(find<QRadioButton>("rbcompress0")->isChecked());
+    EXPECT_EQ(text("lblzoom"), "Scale: 100 %");
 
     const std::string at80 = text("lblnewsize");
     click("rbcompress3");
@@ -102,8 +115,6 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     EXPECT_EQ(test::readJpegFacts(preview).estimatedQuality, 50);
 
     // Either view scrolled, both show the same spot.
-    auto* original = find<QScrollArea>("Lead1Area");
-    auto* compressed = find<QScrollArea>("Lead2Area");
     ASSERT_GT(original->horizontalScrollBar()->maximum(), 100);
     original->horizontalScrollBar()->setValue(100);
     EXPECT_EQ(compressed->horizontalScrollBar()->value(), 100);

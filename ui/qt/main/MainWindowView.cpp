@@ -1,23 +1,29 @@
 #include "ui/qt/main/MainWindowView.h"
 #include "ui/qt/common/QtText.h"
 
+#include "ui/qt/common/EventHook.h"
 #include "ui/qt/common/ImageView.h"
 #include "ui/qt/common/ModelChanges.h"
 #include "ui/qt/main/LogoStrip.h"
 #include "ui/qt/main/PipeStrip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -27,6 +33,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kestrim::gui {
@@ -114,8 +122,12 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(qs(model_.caption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(481, 433);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // The window opens at its classic size, which is also the least it takes: growing it gives the
+    // room to the list and the previews.
+    resize(481, 433);
+    setMinimumSize(481, 433);
+    setAcceptDrops(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
@@ -165,11 +177,12 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
                                 m.testFlag(Qt::AltModifier)};
         forward([&] { model_.logoMouseUp(button, mods); });
     });
-    connect(lstImages_, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(lstImages_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!refreshing_)
             model_.standard.lstImagesSelectionChange(lstImagesSync_->readSelection());
     });
     connectFocusTracking();
+    leaveFileDragsToTheWindow();
     // A handler of another window may change this one (the chooser fills the save box).
     connect(&ModelChanges::instance(), &ModelChanges::changed, this, [this] {
         if (!refreshing_ && !model_.closed())
@@ -199,10 +212,33 @@ QWidget* MainWindowView::buildToolbar() {
         button->setIcon(style()->standardIcon(icons[i]));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
+        if (i == 0) {
+            // The arrow beside Open offers the sites opened last.
+            recentMenu_ = named(new QMenu(button), "mnuRecent");
+            recentMenu_->setTitle(QStringLiteral("Recent Sites"));
+            recentMenu_->setAccessibleName(QStringLiteral("Recent Sites"));
+            button->setMenu(recentMenu_);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+            connect(recentMenu_, &QMenu::aboutToShow, this, [this] {
+                forward([&] { model_.refreshRecentSites(); });
+                fillRecentMenu();
+            });
+        }
         row->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, i] { forward([&] { model_.toolbarClick(i + 1); }); });
     }
     return bar;
+}
+
+void MainWindowView::fillRecentMenu() {
+    recentMenu_->clear();
+    for (std::size_t i = 0; i < model_.recentSites.size(); ++i) {
+        QString page = qs(model_.recentSites[i]);
+        QAction* action = recentMenu_->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(page.replace('&', "&&")));
+        connect(action, &QAction::triggered, this, [this, i] { forward([&] { model_.openRecentClick(i); }); });
+    }
+    if (model_.recentSites.empty())
+        recentMenu_->addAction(QStringLiteral("No sites opened yet"))->setEnabled(false);
 }
 
 void MainWindowView::connectFocusTracking() {
@@ -232,6 +268,11 @@ void MainWindowView::connectFocusTracking() {
 }
 
 void MainWindowView::forward(const std::function<void()>& handler) {
+    struct Underway {
+        int& count;
+        explicit Underway(int& c) : count(++c) {}
+        ~Underway() { --count; }
+    } underway(forwarding_);
     handler();
     if (model_.closed()) {
         close();
@@ -252,8 +293,10 @@ void MainWindowView::refresh() {
         tabShown_ = model_.SSTab1.selected();
         tabs_->setCurrentIndex(tabShown_);
     }
+    // Before anything is shown: the room of a page just brought up decides the previews' scale.
+    tellPreviewRoom();
 
-    lstImagesSync_->show(model_.standard.lstImages);
+    lstImagesSync_->show(model_.standard.lstImages, model_.standard.lineBytes);
 
     showText(txtmarksize_, model_.standard.txtmarksize);
     if (cmbSpeed_->count() != static_cast<int>(model_.standard.cmbSpeed.items.size())) {
@@ -268,6 +311,7 @@ void MainWindowView::refresh() {
     btnKestrim_->setEnabled(model_.standard.btnKestrim.enabled);
     btnManual_->setEnabled(model_.standard.btnManual.enabled);
     btnReport_->setEnabled(model_.btnReport.enabled);
+    btnViewSite_->setEnabled(model_.btnViewSite.enabled);
 
     chklowsrc_->setChecked(model_.advanced.chklowsrc.checked);
     chkreplaceimage_->setChecked(model_.advanced.chkreplaceimage.checked);
@@ -292,6 +336,8 @@ void MainWindowView::refresh() {
         rbpreview_[i]->setEnabled(option.enabled);
     }
     lblnextgen_->setText(qs(model_.manual.lblnextgen.caption));
+    chkactualsize_->setChecked(model_.manual.chkactualsize.checked);
+    lblzoom_->setText(qs(model_.manual.lblzoom.caption));
     const Label* orig[] = {&model_.manual.lblorigsize, &model_.manual.lblorigheight, &model_.manual.lblorigwidth};
     const Label* comp[] = {&model_.manual.lblnewsize, &model_.manual.lblnewheight, &model_.manual.lblnewwidth};
     for (int i = 0; i < 3; ++i) {
@@ -307,22 +353,89 @@ void MainWindowView::refresh() {
     refreshing_ = false;
 }
 
-// Both views at the size of their pictures, each scrolled to where its engine draws the picture.
+// Both views at the size their engines draw their pictures at, each scrolled to where its engine
+// draws the picture.
 void MainWindowView::showPreviews() {
     const imaging::ImagingEngine* engines[] = {&model_.manual.Lead1, &model_.manual.Lead2};
     ImageView* views[] = {lead1_, lead2_};
     QScrollArea* areas[] = {lead1Area_, lead2Area_};
     for (int i = 0; i < 2; ++i) {
         views[i]->showEngineImage();
-        areas[i]->horizontalScrollBar()->setValue(static_cast<int>(-engines[i]->ViewLeft));
-        areas[i]->verticalScrollBar()->setValue(static_cast<int>(-engines[i]->ViewTop));
+        areas[i]->horizontalScrollBar()->setValue(static_cast<int>(std::lround(-engines[i]->ViewLeft)));
+        areas[i]->verticalScrollBar()->setValue(static_cast<int>(std::lround(-engines[i]->ViewTop)));
     }
 }
 
+void MainWindowView::tellPreviewRoom() {
+    const QSize original = lead1Area_->maximumViewportSize();
+    const QSize compressed = lead2Area_->maximumViewportSize();
+    model_.manual.previewResized(std::min(original.width(), compressed.width()),
+                                 std::min(original.height(), compressed.height()));
+}
+
+std::optional<std::string> MainWindowView::droppablePage(const QMimeData* dragged) const {
+    // A drop while a handler waits (a picture being compressed) would open a site under it.
+    if (forwarding_ > 0 || !dragged || !dragged->hasUrls() || dragged->urls().size() != 1)
+        return std::nullopt;
+    const QUrl url = dragged->urls().constFirst();
+    if (!url.isLocalFile())
+        return std::nullopt;
+    std::string page = local(url.toLocalFile());
+    return model_.acceptsDroppedFile(page) ? std::optional(std::move(page)) : std::nullopt;
+}
+
+namespace {
+// The file is taken as a copy, never moved: the source keeps it whatever it offered first.
+bool acceptAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+} // namespace
+
+void MainWindowView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppablePage(event->mimeData()) || !acceptAsCopy(event))
+        event->ignore();
+}
+
+void MainWindowView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppablePage(event->mimeData()) || !acceptAsCopy(event))
+        event->ignore();
+}
+
+void MainWindowView::dropEvent(QDropEvent* event) {
+    std::optional<std::string> page = droppablePage(event->mimeData());
+    if (!page || !acceptAsCopy(event)) {
+        event->ignore();
+        return;
+    }
+    // Once the drop is done, so that the program the file came from is not kept waiting by the
+    // opening's boxes.
+    QTimer::singleShot(0, this, [this, path = std::move(*page)] { forward([&] { model_.openPathClick(path); }); });
+}
+
+void MainWindowView::leaveFileDragsToTheWindow() {
+    auto* hook = new EventHook(this, [](QObject*, QEvent* event) {
+        if (event->type() != QEvent::DragEnter || !static_cast<QDragEnterEvent*>(event)->mimeData()->hasUrls())
+            return false;
+        event->ignore(); // the window's own handling follows
+        return true;
+    });
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->installEventFilter(hook);
+}
+
 void MainWindowView::showEvent(QShowEvent* event) {
-    if (QScreen* screen = this->screen()) {
+    // Centred once, as it first opens: a window the user moved or maximised stays where it is.
+    QScreen* screen = this->screen();
+    if (!centred_ && screen) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        centred_ = true;
     }
     QWidget::showEvent(event);
     if (!pathToOpen_.empty()) {
