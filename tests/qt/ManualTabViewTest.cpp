@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -102,7 +104,7 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     EXPECT_TRUE(find<QRadioButton>("rbcompress0")->isChecked());
     // At 100 %, both at their own size.
     click("chkactualsize");
-    EXPECT_TRUE(find<QPushButton>("chkactualsize")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkactualsize")->isChecked());
     EXPECT_EQ(find<QWidget>("Lead1")->size(), QSize(600, 450));
     EXPECT_EQ(find<QWidget>("Lead2")->size(), QSize(600, 450));
     EXPECT_EQ(text("lblzoom"), "Scale: 100 %");
@@ -141,6 +143,54 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     EXPECT_EQ(text("lblorigwidth"), "Width : ");
     EXPECT_NE(dir.read("site/SmallVersion/index.htm").find("images/photoKS.jpg"), std::string::npos);
     EXPECT_EQ(dir.read("site/SmallVersion/images/after.gif"), dir.read("site/images/after.gif"));
+}
+
+// Ctrl and the wheel zoom both views about the pointer; the wheel alone scrolls both.
+TEST_F(ManualTabView, TheWheelWithCtrlZoomsBothViewsAndWithoutScrollsThem) {
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    click("Toolbar1_1");
+    click("btnManual");
+    auto* original = find<QScrollArea>("Lead1Area");
+    auto* compressed = find<QScrollArea>("Lead2Area");
+    const auto wheel = [&](QScrollArea* area, int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = area->viewport()->rect().center();
+        QWheelEvent event(at, area->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &event);
+    };
+    const QSize fitted = find<QWidget>("Lead1")->size();
+    wheel(compressed, 120 * 3, Qt::ControlModifier);
+    EXPECT_TRUE(find<QCheckBox>("chkactualsize")->isChecked());
+    const QSize zoomed = find<QWidget>("Lead1")->size();
+    EXPECT_NEAR(zoomed.width(), fitted.width() * 1.953125, 2); // 1.25 to the third
+    EXPECT_EQ(find<QWidget>("Lead2")->size(), zoomed);
+    // About the middle of the view: both scrolled alike.
+    EXPECT_GT(original->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(compressed->horizontalScrollBar()->value(), original->horizontalScrollBar()->value());
+    EXPECT_EQ(compressed->verticalScrollBar()->value(), original->verticalScrollBar()->value());
+    const int top = original->verticalScrollBar()->value();
+    wheel(original, -120, Qt::NoModifier);
+    EXPECT_GT(original->verticalScrollBar()->value(), top);
+    EXPECT_EQ(compressed->verticalScrollBar()->value(), original->verticalScrollBar()->value());
+    EXPECT_EQ(find<QWidget>("Lead1")->size(), zoomed);
+    EXPECT_EQ(text("lblzoom"), model.manual.lblzoom.caption);
+}
+
+// The previews take the room a larger window gives; fitted pictures grow with them.
+TEST_F(ManualTabView, GrowingTheWindowGrowsTheViewsAndTheFittedPictures) {
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    click("Toolbar1_1");
+    click("btnManual");
+    auto* original = find<QScrollArea>("Lead1Area");
+    const QSize area = original->size();
+    const QSize fitted = find<QWidget>("Lead1")->size();
+    view.resize(1000, 800);
+    QTRY_VERIFY(find<QWidget>("Lead1")->width() > fitted.width() * 2);
+    EXPECT_GT(original->width(), area.width() * 2);
+    EXPECT_EQ(find<QScrollArea>("Lead2Area")->size(), original->size());
+    EXPECT_EQ(find<QWidget>("Lead2")->size(), find<QWidget>("Lead1")->size());
+    EXPECT_TRUE(original->viewport()->rect().contains(find<QWidget>("Lead1")->geometry()));
+    EXPECT_EQ(original->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ManualTabView, EnterInTheOtherBoxCompressesAtItsValue) {

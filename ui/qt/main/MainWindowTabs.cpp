@@ -319,12 +319,11 @@ QWidget* MainWindowView::buildManualTab() {
     keepPlaceWhenHidden(previewChoice_);
     column->addWidget(previewChoice_);
     column->addStretch();
-    chkactualsize_ = named(new QPushButton(qs(model_.manual.chkactualsize.caption)), "chkactualsize");
-    chkactualsize_->setCheckable(true);
+    chkactualsize_ = captionWide(named(new QCheckBox(qs(model_.manual.chkactualsize.caption)), "chkactualsize"));
     chkactualsize_->setAccessibleName(QStringLiteral("Show at 100 %"));
     chkactualsize_->setToolTip(QStringLiteral("Both pictures at their own size, one picture pixel to a screen "
                                               "pixel; again to fit them whole. Ctrl and the mouse wheel zoom."));
-    column->addWidget(chkactualsize_);
+    column->addWidget(chkactualsize_, 0, Qt::AlignHCenter);
     lblzoom_ = named(new QLabel, "lblzoom");
     column->addWidget(lblzoom_, 0, Qt::AlignHCenter);
     layout->addLayout(column, 0, 2, 6, 1);
@@ -336,7 +335,7 @@ QWidget* MainWindowView::buildManualTab() {
     // Enter in the box compresses at the value typed, as a click on its option does.
     connect(txtother2_, &QLineEdit::returnPressed, this,
             [this] { forward([&] { model_.manual.rbcompressClick(otherOption); }); });
-    connect(chkactualsize_, &QPushButton::clicked, this,
+    connect(chkactualsize_, &QCheckBox::clicked, this,
             [this](bool checked) { forward([&] { model_.manual.actualSizeClick(checked); }); });
     connect(btnnext_, &QPushButton::clicked, this, [this] { forward([&] { model_.manual.btnnextClick(); }); });
     connect(btnSaveImage_, &QPushButton::clicked, this, [this] { forward([&] { model_.manual.btnSaveImageClick(); }); });

@@ -110,7 +110,7 @@ private:
     QWidget* previewChoice_ = nullptr; // the heading and the options of rbpreview
     QRadioButton* rbpreview_[3] = {};
     QLabel* lblnextgen_ = nullptr;
-    QPushButton* chkactualsize_ = nullptr; // a toggle
+    QCheckBox* chkactualsize_ = nullptr;
     QLabel* lblzoom_ = nullptr;
     QPushButton* btnnext_ = nullptr;
     QPushButton* btnSaveImage_ = nullptr;
