@@ -3,6 +3,7 @@
 #include "platform/HostPath.h"
 #include "platform/DiskFiles.h"
 #include "ui/qt/main/MainWindowView.h"
+#include "ui/qt/common/ImageView.h"
 #include "ui/qt/common/QtDesktop.h"
 
 #include "tests/support/ImageFixtures.h"
@@ -281,6 +282,48 @@ TEST_F(ManualTabView, ThePreviewsAndTheirScrollBarsAreNamed) {
     }
     EXPECT_EQ(find<QScrollArea>("Lead1Area")->accessibleName(), "Original Image");
     EXPECT_EQ(find<QScrollArea>("Lead2Area")->accessibleName(), "Compressed Image");
+}
+
+// A picture drawn smaller is averaged, not sampled: fine stripes of black and white show grey, and
+// each half keeps its colour; drawn larger, each picture pixel is a block of screen pixels.
+TEST(ImageViewScale, ASmallerPictureIsAveragedAndALargerOneShowsItsPixels) {
+    platform::DiskFiles files;
+    imaging::ImagingEngine engine(files);
+    auto picture = std::make_shared<imaging::DecodedImage>();
+    picture->width = 1600;
+    picture->height = 800;
+    picture->rgb.resize(1600u * 800u * 3u);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            std::uint8_t* pixel = picture->rgb.data() + (static_cast<std::size_t>(y) * 1600 + x) * 3;
+            const bool stripe = x % 2 == 0;
+            pixel[0] = x < 800 ? (stripe ? 255 : 0) : 0; // the left half: stripes of white and black
+            pixel[1] = x < 800 ? (stripe ? 255 : 0) : 0;
+            pixel[2] = x < 800 ? (stripe ? 255 : 0) : 200; // the right half: blue
+        }
+    engine.SetImageHandle(picture);
+    ImageView view(engine);
+    const auto shownAt = [&](double width, double height, QPoint at) {
+        engine.PlaceImage(0, 0, width, height);
+        view.showEngineImage();
+        return view.grab().toImage().pixelColor(at);
+    };
+    const QColor grey = shownAt(160, 80, {40, 40});
+    EXPECT_NEAR(grey.red(), 127, 3);
+    EXPECT_NEAR(grey.blue(), 127, 3);
+    EXPECT_EQ(shownAt(160, 80, {120, 40}), QColor(0, 0, 200));
+    EXPECT_EQ(view.size(), QSize(160, 80));
+    // Not a whole number of picture pixels to a screen pixel: the stripes still even out.
+    shownAt(533, 266.5, {0, 0});
+    const QImage odd = view.grab().toImage();
+    int sum = 0;
+    for (int x = 100; x < 130; ++x)
+        sum += odd.pixelColor(x, 100).green();
+    EXPECT_NEAR(sum / 30, 127, 4);
+    // At 400 %, the stripes show four screen pixels wide each.
+    EXPECT_EQ(shownAt(6400, 3200, {1, 1}), QColor(255, 255, 255));
+    EXPECT_EQ(shownAt(6400, 3200, {5, 1}), QColor(0, 0, 0));
+    EXPECT_EQ(view.size(), QSize(6400, 3200));
 }
 
 TEST(QtDesktopLongWork, TheWindowKeepsItsEventsWhileTheWorkRunsElsewhere) {

@@ -219,6 +219,16 @@ QWidget* MainWindowView::buildToolbar() {
             recentMenu_->setAccessibleName(QStringLiteral("Recent Sites"));
             button->setMenu(recentMenu_);
             button->setPopupMode(QToolButton::MenuButtonPopup);
+            // From the keyboard as a list box drops down: Alt+Down or F4 on the focused button.
+            button->installEventFilter(new EventHook(button, [button](QObject*, QEvent* event) {
+                if (event->type() != QEvent::KeyPress)
+                    return false;
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() != Qt::Key_F4 && !(key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))
+                    return false;
+                button->showMenu();
+                return true;
+            }));
             connect(recentMenu_, &QMenu::aboutToShow, this, [this] {
                 forward([&] { model_.refreshRecentSites(); });
                 fillRecentMenu();
