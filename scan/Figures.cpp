@@ -74,13 +74,18 @@ std::string formatSiteSize(std::int64_t bytes) {
     std::string digits = std::to_string(negative ? 0ULL - magnitude : magnitude);
     if (digits.size() < 4)
         digits.insert(0, 4 - digits.size(), '0');
+    const std::string grouped = groupedDigits(digits);
+    return negative ? "-" + grouped : grouped;
+}
+
+std::string groupedDigits(std::string_view digits) {
     std::string grouped;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
             grouped += ',';
         grouped += digits[i];
     }
-    return negative ? "-" + grouped : grouped;
+    return grouped;
 }
 
 } // namespace kestrim::scan

@@ -18,5 +18,7 @@ std::optional<int> toInteger16(double value);
 std::string formatSeconds(double seconds);
 // Digits grouped by thousands, at least four digits: 0 gives "0,000", 1234567 "1,234,567".
 std::string formatSiteSize(std::int64_t bytes);
+// A text of digits grouped by thousands with commas: "1234567" gives "1,234,567".
+std::string groupedDigits(std::string_view digits);
 
 } // namespace kestrim::scan

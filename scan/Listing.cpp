@@ -143,6 +143,7 @@ std::optional<Listing> listResources(SiteState& site, const platform::Files& fil
     listing.lines.reserve(site.resourceTable.entryCount()); // one line a row at most
     listing.selected.reserve(site.resourceTable.entryCount());
     listing.slots.reserve(site.resourceTable.entryCount());
+    listing.bytes.reserve(site.resourceTable.entryCount());
     site.totalBytes = 0;
     // Only the first listing after a scan: a later one (a new mark size) looks at the disk again.
     const auto pagesRead = std::exchange(site.pagesRead, {});
@@ -161,6 +162,7 @@ std::optional<Listing> listResources(SiteState& site, const platform::Files& fil
         listing.lines.push_back(file.hostPath);
         listing.selected.push_back(row.selected);
         listing.slots.push_back(slot);
+        listing.bytes.push_back(file.facts.length.value_or(0));
         if (row.selected)
             ++listing.overCount;
     }

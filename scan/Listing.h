@@ -14,11 +14,12 @@
 namespace kestrim::scan {
 
 // What a listing shows: one host-form line per existing resource row, in table order, with the
-// row's slot and whether it is over the mark.
+// row's slot, its file's length and whether it is over the mark.
 struct Listing {
     std::vector<SharedText> lines;
     std::vector<bool> selected;
     std::vector<std::size_t> slots;
+    std::vector<std::uint64_t> bytes;
     int overCount = 0; // lines over the mark
 };
 

@@ -36,6 +36,19 @@ TEST_F(SettingsTest, LongValueReadsBackAsItsFirst249Characters) {
     EXPECT_EQ(readSetting("General", "SaveDir"), value.substr(0, 249));
 }
 
+// What storableSetting promises is what the file gives back.
+TEST_F(SettingsTest, AStorableValueReadsBackAsWrittenAndNoOtherDoes) {
+    const std::string values[] = {"/web/site/index.htm", "a = b; c", "[Section]", std::string(249, 'x'),
+                                  std::string(250, 'x'), " lead", "trail\t", "two\nlines"};
+    for (const std::string& value : values) {
+        writeSetting("Recent", "Value", value);
+        EXPECT_EQ(storableSetting(value), readSetting("Recent", "Value") == value) << value;
+        writeSetting("Recent", "Value", "");
+    }
+    EXPECT_TRUE(storableSetting("/web/site/index.htm"));
+    EXPECT_FALSE(storableSetting(" lead"));
+}
+
 TEST_F(SettingsTest, NamesMatchWithoutCaseAndOtherLinesAreKept) {
     dir.write("Kestrim.ini", "; my notes\r\n[general]\r\nsavedir = old\r\nOther=1\r\n\r\n[Animations]\r\nMain=on\r\n");
     EXPECT_EQ(readSetting("General", "SaveDir"), "old");

@@ -18,7 +18,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QTreeView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -29,8 +34,20 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kestrim::gui {
 namespace {
+
+int rowCount(const QTreeView* list) { return list->model()->rowCount(); }
+
+std::string rowText(const QTreeView* list, int row, int column = 0) {
+    return list->model()->index(row, column).data().toString().toStdString();
+}
+
+void clickRow(QTreeView* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+}
 
 class MainWindowViewTest : public ::testing::Test {
 protected:
@@ -105,11 +122,13 @@ TEST_F(MainWindowViewTest, OpeningASiteFillsTheList) {
     dir.write("site/b.gif", std::string(100, 'b'));
     desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
     QTest::mouseClick(find<QToolButton>("Toolbar1_1"), Qt::LeftButton);
-    auto* list = find<QListWidget>("lstImages");
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text().toStdString(), dir.hostPath("site/a.gif"));
-    EXPECT_TRUE(list->item(0)->isSelected());
-    EXPECT_FALSE(list->item(1)->isSelected());
+    auto* list = find<QTreeView>("lstImages");
+    ASSERT_EQ(rowCount(list), 2);
+    EXPECT_EQ(rowText(list, 0), dir.hostPath("site/a.gif"));
+    EXPECT_EQ(rowText(list, 0, 1), "39 Kb");
+    EXPECT_EQ(rowText(list, 1, 1), "100 bytes");
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(0, {}));
+    EXPECT_FALSE(list->selectionModel()->isRowSelected(1, {}));
     EXPECT_TRUE(find<QPushButton>("btnKestrim")->isEnabled());
 }
 
@@ -126,10 +145,10 @@ TEST(MainWindowViewOpenWhenShown, OpensThePageOnceTheWindowIsUp) {
     view.refresh();
     view.openWhenShown(dir.hostPath("site/index.htm"));
     QApplication::processEvents();
-    EXPECT_EQ(view.findChild<QListWidget*>("lstImages")->count(), 0); // not before the window shows
+    EXPECT_EQ(rowCount(view.findChild<QTreeView*>("lstImages")), 0); // not before the window shows
     view.show();
     QApplication::processEvents();
-    EXPECT_EQ(view.findChild<QListWidget*>("lstImages")->count(), 1);
+    EXPECT_EQ(rowCount(view.findChild<QTreeView*>("lstImages")), 1);
     EXPECT_TRUE(desktop.openFileRequests.empty());
     view.hide();
     view.show();
@@ -141,10 +160,10 @@ TEST(MainWindowViewOpenWhenShown, OpensThePageOnceTheWindowIsUp) {
 TEST_F(MainWindowViewTest, ASecondSiteOfTheSameLengthReplacesTheList) {
     openSite(writeSite("first", "one"));
     openSite(writeSite("second", "two"));
-    auto* list = find<QListWidget>("lstImages");
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text().toStdString(), dir.hostPath("second/two1.gif"));
-    EXPECT_EQ(list->item(1)->text().toStdString(), dir.hostPath("second/two2.gif"));
+    auto* list = find<QTreeView>("lstImages");
+    ASSERT_EQ(rowCount(list), 2);
+    EXPECT_EQ(rowText(list, 0), dir.hostPath("second/two1.gif"));
+    EXPECT_EQ(rowText(list, 1), dir.hostPath("second/two2.gif"));
 }
 
 // The list and the model's selection follow each other both ways: clicks reach the model, and the
@@ -160,19 +179,17 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
     }
     dir.write("site/index.htm", page);
     openSite(dir.hostPath("site/index.htm"));
-    auto* list = find<QListWidget>("lstImages");
-    ASSERT_EQ(list->count(), 5);
+    auto* list = find<QTreeView>("lstImages");
+    ASSERT_EQ(rowCount(list), 5);
     const auto shown = [&] {
         std::vector<bool> selected;
-        for (int i = 0; i < list->count(); ++i)
-            selected.push_back(list->item(i)->isSelected());
+        for (int i = 0; i < rowCount(list); ++i)
+            selected.push_back(list->selectionModel()->isRowSelected(i, {}));
         return selected;
     };
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, true, true}));
 
-    const auto click = [&](int row) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    };
+    const auto click = [&](int row) { clickRow(list, row); };
     click(1);
     click(2);
     EXPECT_EQ(model.standard.lstImages.selected, (std::vector<bool>{true, true, false, true, true}));
@@ -196,10 +213,128 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
 
     // Clear empties the list; opening the same site again shows its lines and marks once more.
     QTest::mouseClick(find<QPushButton>("btnClear"), Qt::LeftButton);
-    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(rowCount(list), 0);
     openSite(dir.hostPath("site/index.htm"));
-    ASSERT_EQ(list->count(), 5);
+    ASSERT_EQ(rowCount(list), 5);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true, false}));
+}
+
+// The rows sort by a header's click, up and down and back to the listing's order; the selection
+// and every click stay with the model's own lines, whichever row shows them.
+TEST_F(MainWindowViewTest, TheSizeColumnSortsTheRowsAndTheSelectionStaysWithItsLines) {
+    const std::size_t sizes[] = {40000, 100, 80000, 50000}; // 39, 0, 78 and 49 Kb
+    std::string page;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const std::string name = "img" + std::to_string(i) + ".gif";
+        page += "<IMG SRC=" + name + ">";
+        dir.write("site/" + name, std::string(sizes[i], 'a'));
+    }
+    dir.write("site/index.htm", page);
+    openSite(dir.hostPath("site/index.htm"));
+    auto* list = find<QTreeView>("lstImages");
+    QHeaderView* header = list->header();
+    const auto clickHeader = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    const auto rows = [&] {
+        std::vector<std::string> names;
+        for (int row = 0; row < rowCount(list); ++row)
+            names.push_back(rowText(list, row).substr(rowText(list, row).rfind('/') + 1) +
+                            (list->selectionModel()->isRowSelected(row, {}) ? "*" : ""));
+        return names;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"img0.gif*", "img1.gif", "img2.gif*", "img3.gif*"}));
+    clickHeader(1); // the largest first
+    EXPECT_EQ(rows(), (std::vector<std::string>{"img2.gif*", "img3.gif*", "img0.gif*", "img1.gif"}));
+    clickRow(list, 1);
+    clickRow(list, 3);
+    EXPECT_EQ(model.standard.lstImages.selected, (std::vector<bool>{true, true, true, false}));
+    EXPECT_TRUE(model.site.resourceTable[model.standard.lstImages.itemData[1]].selected);
+    EXPECT_FALSE(model.site.resourceTable[model.standard.lstImages.itemData[3]].selected);
+    clickHeader(1);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"img1.gif*", "img0.gif*", "img3.gif", "img2.gif*"}));
+    // A new mark lists again: the model's marks show on the rows of the order chosen.
+    typeInto(find<QLineEdit>("txtmarksize"), "45");
+    QTest::keyClick(find<QLineEdit>("txtmarksize"), Qt::Key_Return);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"img1.gif", "img0.gif", "img3.gif*", "img2.gif*"}));
+    clickHeader(1); // back to the listing's order
+    EXPECT_EQ(rows(), (std::vector<std::string>{"img0.gif", "img1.gif", "img2.gif*", "img3.gif*"}));
+    clickHeader(0);
+    EXPECT_EQ(rowText(list, 3), dir.hostPath("site/img3.gif"));
+    EXPECT_EQ(model.standard.lstImages.selected, (std::vector<bool>{false, false, true, true}));
+}
+
+TEST_F(MainWindowViewTest, GrowingTheWindowGivesTheRoomToTheList) {
+    auto* list = find<QTreeView>("lstImages");
+    const QSize before = list->size();
+    view.resize(800, 700);
+    QApplication::processEvents();
+    EXPECT_GT(list->width(), before.width() + 250);
+    EXPECT_GT(list->height(), before.height() + 200);
+    view.showMaximized();
+    QApplication::processEvents();
+    EXPECT_GE(list->height(), before.height());
+}
+
+// The arrow beside Open lists the sites opened last; choosing one opens it as Open would.
+TEST_F(MainWindowViewTest, TheOpenButtonOffersTheRecentSites) {
+    const std::string first = writeSite("first", "one");
+    const std::string second = writeSite("second", "two");
+    openSite(first);
+    openSite(second);
+    auto* menu = find<QToolButton>("Toolbar1_1")->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->accessibleName(), "Recent Sites");
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "&1  " + QString::fromStdString(second));
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(rowText(find<QTreeView>("lstImages"), 0), dir.hostPath("first/one1.gif"));
+    EXPECT_EQ(desktop.openFileRequests.size(), 2u);
+}
+
+// Drags as a file manager makes them: the page's URL, with the path as text beside it.
+std::unique_ptr<QMimeData> draggedFiles(const QStringList& paths) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(path.contains("://") ? QUrl(path) : QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    data->setText(paths.join('\n'));
+    return data;
+}
+
+// An index page dropped on the window, also on a text box of it, opens as Open opens it; other
+// drops are refused, so that the pointer shows they would do nothing.
+TEST_F(MainWindowViewTest, ADroppedIndexPageOpensAndOtherDropsAreRefused) {
+    const QString page = QString::fromStdString(writeSite("site", "img"));
+    dir.write("site/notes.txt", "notes");
+    const QStringList refused[] = {{QString::fromStdString(dir.hostPath("site/notes.txt"))},
+                                   {page, page},
+                                   {QStringLiteral("https://example.org/index.htm")},
+                                   {QString::fromStdString(dir.hostPath("site"))}};
+    auto* box = find<QLineEdit>("txtmarksize");
+    for (const QStringList& paths : refused) {
+        const auto data = draggedFiles(paths);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(&view, &enter);
+        EXPECT_FALSE(enter.isAccepted()) << paths.join(' ').toStdString();
+    }
+    const auto data = draggedFiles({page});
+    QDragEnterEvent enter(box->mapTo(&view, QPoint(3, 3)), Qt::CopyAction | Qt::MoveAction, data.get(),
+                          Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction); // never a move: the page stays where it is
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QApplication::processEvents();
+    ASSERT_EQ(rowCount(find<QTreeView>("lstImages")), 2);
+    EXPECT_EQ(box->text(), "30");
+    EXPECT_TRUE(desktop.openFileRequests.empty());
+    EXPECT_EQ(model.recentSites, std::vector<std::string>{page.toStdString()});
 }
 
 // A click on a tab's header while the cursor is in a box of the page: the header, the page and
@@ -216,7 +351,7 @@ TEST_F(MainWindowViewTest, ATabHeaderClickedFromATextBoxShowsItsOwnPage) {
         EXPECT_EQ(tabs->currentWidget(), tabs->widget(tab));
         EXPECT_TRUE(tabs->widget(tab)->isVisible());
         EXPECT_EQ(model.SSTab1.selected(), tab);
-        EXPECT_EQ(find<QListWidget>("lstImages")->isVisible(), tab == 0);
+        EXPECT_EQ(find<QTreeView>("lstImages")->isVisible(), tab == 0);
     };
     struct Case {
         const char* box;
@@ -275,7 +410,7 @@ TEST_F(MainWindowViewTest, ATypedSpeedIsKeptAndTheEstimateFollowsIt) {
     openSite(writeSite("site", "img"));
     auto* speed = find<QComboBox>("cmbSpeed");
     typeInto(speed->lineEdit(), "128");
-    QTest::mouseClick(find<QListWidget>("lstImages")->viewport(), Qt::LeftButton);
+    QTest::mouseClick(find<QTreeView>("lstImages")->viewport(), Qt::LeftButton);
     EXPECT_EQ(speed->currentText(), "128");
     EXPECT_EQ(model.standard.cmbSpeed.text, "128");
     EXPECT_EQ(find<QLabel>("lbldowntime")->text(), "6.9 sec."); // 90000 bytes at 12.8 Kb a second
@@ -333,10 +468,11 @@ TEST_F(MainWindowViewTest, EnterOnAFocusedButtonPressesIt) {
     EXPECT_EQ(find<QLabel>("lblSize")->text(), "");
 }
 
-TEST_F(MainWindowViewTest, TheWindowOffersNoMaximiseAndItsTabPagesAreGrey) {
+TEST_F(MainWindowViewTest, TheWindowOffersMaximiseAndItsTabPagesAreGrey) {
     EXPECT_TRUE(view.windowFlags().testFlag(Qt::CustomizeWindowHint));
-    EXPECT_FALSE(view.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(view.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(view.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(view.minimumSize(), QSize(481, 433));
     auto* tabs = find<QTabWidget>("SSTab1");
     for (int i = 0; i < 2; ++i) {
         tabs->setCurrentIndex(i);
@@ -348,7 +484,7 @@ TEST_F(MainWindowViewTest, TheWindowOffersNoMaximiseAndItsTabPagesAreGrey) {
 TEST_F(MainWindowViewTest, EveryControlHasAnAccessibleName) {
     for (QWidget* widget : view.findChildren<QWidget*>()) {
         if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QLineEdit*>(widget) &&
-            !qobject_cast<QComboBox*>(widget) && !qobject_cast<QListWidget*>(widget))
+            !qobject_cast<QComboBox*>(widget) && !qobject_cast<QTreeView*>(widget))
             continue;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(accessible, nullptr);

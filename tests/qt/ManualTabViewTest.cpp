@@ -3,6 +3,7 @@
 #include "platform/HostPath.h"
 #include "platform/DiskFiles.h"
 #include "ui/qt/main/MainWindowView.h"
+#include "ui/qt/common/ImageView.h"
 #include "ui/qt/common/QtDesktop.h"
 
 #include "tests/support/ImageFixtures.h"
@@ -11,6 +12,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -89,10 +92,23 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     EXPECT_EQ(text("lblorigheight"), "Height : 450");
     EXPECT_EQ(text("lblorigsize"), "Bytes :  " + std::to_string(dir.read("site/images/photo.jpg").size()));
     EXPECT_EQ(text("lblnewwidth"), "Width : 600");
-    // Both pictures at their own size.
+    // Both pictures whole in their views, at one scale.
+    auto* original = find<QScrollArea>("Lead1Area");
+    auto* compressed = find<QScrollArea>("Lead2Area");
+    const QSize fitted = find<QWidget>("Lead1")->size();
+    EXPECT_LT(fitted.width(), 600);
+    EXPECT_NEAR(fitted.width() * 450.0 / 600.0, fitted.height(), 1.0);
+    EXPECT_TRUE(original->viewport()->rect().contains(find<QWidget>("Lead1")->geometry()));
+    EXPECT_EQ(find<QWidget>("Lead2")->size(), fitted);
+    EXPECT_EQ(original->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(text("lblzoom"), model.manual.lblzoom.caption);
+    EXPECT_TRUE(find<QRadioButton>("rbcompress0")->isChecked());
+    // At 100 %, both at their own size.
+    click("chkactualsize");
+    EXPECT_TRUE(find<QCheckBox>("chkactualsize")->isChecked());
     EXPECT_EQ(find<QWidget>("Lead1")->size(), QSize(600, 450));
     EXPECT_EQ(find<QWidget>("Lead2")->size(), QSize(600, 450));
-    EXPECT_TRUE(find<QRadioButton>("rbcompress0")->isChecked());
+    EXPECT_EQ(text("lblzoom"), "Scale: 100 %");
 
     const std::string at80 = text("lblnewsize");
     click("rbcompress3");
@@ -102,8 +118,6 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     EXPECT_EQ(test::readJpegFacts(preview).estimatedQuality, 50);
 
     // Either view scrolled, both show the same spot.
-    auto* original = find<QScrollArea>("Lead1Area");
-    auto* compressed = find<QScrollArea>("Lead2Area");
     ASSERT_GT(original->horizontalScrollBar()->maximum(), 100);
     original->horizontalScrollBar()->setValue(100);
     EXPECT_EQ(compressed->horizontalScrollBar()->value(), 100);
@@ -130,6 +144,54 @@ TEST_F(ManualTabView, ClicksThroughTheWalk) {
     EXPECT_EQ(text("lblorigwidth"), "Width : ");
     EXPECT_NE(dir.read("site/SmallVersion/index.htm").find("images/photoKS.jpg"), std::string::npos);
     EXPECT_EQ(dir.read("site/SmallVersion/images/after.gif"), dir.read("site/images/after.gif"));
+}
+
+// Ctrl and the wheel zoom both views about the pointer; the wheel alone scrolls both.
+TEST_F(ManualTabView, TheWheelWithCtrlZoomsBothViewsAndWithoutScrollsThem) {
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    click("Toolbar1_1");
+    click("btnManual");
+    auto* original = find<QScrollArea>("Lead1Area");
+    auto* compressed = find<QScrollArea>("Lead2Area");
+    const auto wheel = [&](QScrollArea* area, int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = area->viewport()->rect().center();
+        QWheelEvent event(at, area->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &event);
+    };
+    const QSize fitted = find<QWidget>("Lead1")->size();
+    wheel(compressed, 120 * 3, Qt::ControlModifier);
+    EXPECT_TRUE(find<QCheckBox>("chkactualsize")->isChecked());
+    const QSize zoomed = find<QWidget>("Lead1")->size();
+    EXPECT_NEAR(zoomed.width(), fitted.width() * 1.953125, 2); // 1.25 to the third
+    EXPECT_EQ(find<QWidget>("Lead2")->size(), zoomed);
+    // About the middle of the view: both scrolled alike.
+    EXPECT_GT(original->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(compressed->horizontalScrollBar()->value(), original->horizontalScrollBar()->value());
+    EXPECT_EQ(compressed->verticalScrollBar()->value(), original->verticalScrollBar()->value());
+    const int top = original->verticalScrollBar()->value();
+    wheel(original, -120, Qt::NoModifier);
+    EXPECT_GT(original->verticalScrollBar()->value(), top);
+    EXPECT_EQ(compressed->verticalScrollBar()->value(), original->verticalScrollBar()->value());
+    EXPECT_EQ(find<QWidget>("Lead1")->size(), zoomed);
+    EXPECT_EQ(text("lblzoom"), model.manual.lblzoom.caption);
+}
+
+// The previews take the room a larger window gives; fitted pictures grow with them.
+TEST_F(ManualTabView, GrowingTheWindowGrowsTheViewsAndTheFittedPictures) {
+    desktop.openFileAnswers.push_back(dir.hostPath("site/index.htm"));
+    click("Toolbar1_1");
+    click("btnManual");
+    auto* original = find<QScrollArea>("Lead1Area");
+    const QSize area = original->size();
+    const QSize fitted = find<QWidget>("Lead1")->size();
+    view.resize(1000, 800);
+    QTRY_VERIFY(find<QWidget>("Lead1")->width() > fitted.width() * 2);
+    EXPECT_GT(original->width(), area.width() * 2);
+    EXPECT_EQ(find<QScrollArea>("Lead2Area")->size(), original->size());
+    EXPECT_EQ(find<QWidget>("Lead2")->size(), find<QWidget>("Lead1")->size());
+    EXPECT_TRUE(original->viewport()->rect().contains(find<QWidget>("Lead1")->geometry()));
+    EXPECT_EQ(original->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ManualTabView, EnterInTheOtherBoxCompressesAtItsValue) {
@@ -220,6 +282,48 @@ TEST_F(ManualTabView, ThePreviewsAndTheirScrollBarsAreNamed) {
     }
     EXPECT_EQ(find<QScrollArea>("Lead1Area")->accessibleName(), "Original Image");
     EXPECT_EQ(find<QScrollArea>("Lead2Area")->accessibleName(), "Compressed Image");
+}
+
+// A picture drawn smaller is averaged, not sampled: fine stripes of black and white show grey, and
+// each half keeps its colour; drawn larger, each picture pixel is a block of screen pixels.
+TEST(ImageViewScale, ASmallerPictureIsAveragedAndALargerOneShowsItsPixels) {
+    platform::DiskFiles files;
+    imaging::ImagingEngine engine(files);
+    auto picture = std::make_shared<imaging::DecodedImage>();
+    picture->width = 1600;
+    picture->height = 800;
+    picture->rgb.resize(1600u * 800u * 3u);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            std::uint8_t* pixel = picture->rgb.data() + (static_cast<std::size_t>(y) * 1600 + x) * 3;
+            const bool stripe = x % 2 == 0;
+            pixel[0] = x < 800 ? (stripe ? 255 : 0) : 0; // the left half: stripes of white and black
+            pixel[1] = x < 800 ? (stripe ? 255 : 0) : 0;
+            pixel[2] = x < 800 ? (stripe ? 255 : 0) : 200; // the right half: blue
+        }
+    engine.SetImageHandle(picture);
+    ImageView view(engine);
+    const auto shownAt = [&](double width, double height, QPoint at) {
+        engine.PlaceImage(0, 0, width, height);
+        view.showEngineImage();
+        return view.grab().toImage().pixelColor(at);
+    };
+    const QColor grey = shownAt(160, 80, {40, 40});
+    EXPECT_NEAR(grey.red(), 127, 3);
+    EXPECT_NEAR(grey.blue(), 127, 3);
+    EXPECT_EQ(shownAt(160, 80, {120, 40}), QColor(0, 0, 200));
+    EXPECT_EQ(view.size(), QSize(160, 80));
+    // Not a whole number of picture pixels to a screen pixel: the stripes still even out.
+    shownAt(533, 266.5, {0, 0});
+    const QImage odd = view.grab().toImage();
+    int sum = 0;
+    for (int x = 100; x < 130; ++x)
+        sum += odd.pixelColor(x, 100).green();
+    EXPECT_NEAR(sum / 30, 127, 4);
+    // At 400 %, the stripes show four screen pixels wide each.
+    EXPECT_EQ(shownAt(6400, 3200, {1, 1}), QColor(255, 255, 255));
+    EXPECT_EQ(shownAt(6400, 3200, {5, 1}), QColor(0, 0, 0));
+    EXPECT_EQ(view.size(), QSize(6400, 3200));
 }
 
 TEST(QtDesktopLongWork, TheWindowKeepsItsEventsWhileTheWorkRunsElsewhere) {

@@ -67,6 +67,7 @@ TEST_F(ListResources, ListsExistingRowsAndReportsMissingOnesAtEveryListing) {
               (std::vector<SharedText>{host("big.gif"), host("small.gif"), host("big.gif"), host("big.gif")}));
     EXPECT_EQ(listing.selected, (std::vector<bool>{true, false, true, true}));
     EXPECT_EQ(listing.slots, (std::vector<std::size_t>{1, 3, 4, 5}));
+    EXPECT_EQ(listing.bytes, (std::vector<std::uint64_t>{40 * 1024, 2 * 1024, 40 * 1024, 40 * 1024}));
     EXPECT_EQ(listing.overCount, 3);
     EXPECT_EQ(site.totalBytes, 122 * 1024);
     EXPECT_EQ(missingImages(events), std::vector<std::string>{host("gone.gif")});

@@ -15,6 +15,7 @@ struct OpenFileRequest {
     std::string filterName;       // shown, such as "HTML Files (*.htm)"
     std::string filterPatterns;   // matched, such as "*.htm; *.html"
     std::string initialDirectory; // host form; empty lets the dialog choose
+    std::vector<std::string> history; // folders (host form) the dialog offers to go back to
 };
 
 // How a secondary window is shown: modeless leaves the window that opened it usable; modal

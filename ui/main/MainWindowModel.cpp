@@ -1,8 +1,11 @@
 #include "ui/main/MainWindowModel.h"
 
+#include "core/Paths.h"
 #include "platform/AppPaths.h"
 #include "platform/HostPath.h"
 #include "platform/Settings.h"
+#include "rewrite/Placement.h"
+#include "ui/main/RecentSites.h"
 #include "ui/help/Help.h"
 #include "ui/modern/ModernSettings.h"
 
@@ -19,7 +22,7 @@ MainWindowModel::MainWindowModel(Desktop& shown, platform::Files& files)
               [this](std::size_t slot) { showSlot(slot); },
               [this](const std::string& name) { advanced.lblsavename.tag = name; },
               [this] { return advanced.txtOther.text; }, [this] { showStandardTabKeepingSaveBox(); },
-              [this] { return modernChoices; }}),
+              [this] { return modernChoices; }, [this] { offerSlimmedSite(true); }}),
       options({messageGroups, [this] { modern.open(); }, [this] { chooser.open(ChooserMode::OpenDirectory); },
                [this](CrawlScope scope) { processing.whatToBust = scope; }}),
       chooser({messageGroups, [this] { return options.defaultDirectory(); },
@@ -59,6 +62,7 @@ void MainWindowModel::load() {
     standard.cmbSpeed.items = {"14.4", "28.8", "33.6", "57.6", "128", "256"};
     standard.speedClick("28.8");
     animation.Timer1.enabled = true;
+    refreshRecentSites();
 }
 
 void MainWindowModel::toolbarClick(int position) {
@@ -162,6 +166,20 @@ void MainWindowModel::logoMouseUp(MouseButton button, KeyModifiers modifiers) {
     if (!credits.isOpen())
         credits.open();
     desktop().showWindow(credits, WindowMode::Modeless);
+}
+
+void MainWindowModel::expectSlimmedSite() {
+    slimmedIndexPage_ = outputPagePath(outputPlacement(advanced.outputChoice(), site.indexDir), {}, site.indexFile);
+    btnViewSite.enabled = false;
+}
+
+void MainWindowModel::offerSlimmedSite(bool wroteOutput) {
+    btnViewSite.enabled = wroteOutput && !slimmedIndexPage_.empty() && fileExists(files_, slimmedIndexPage_);
+}
+
+void MainWindowModel::btnViewSiteClick() {
+    if (btnViewSite.enabled)
+        desktop().openInBrowser(platform::toHostPath(slimmedIndexPage_));
 }
 
 void MainWindowModel::showSlot(std::size_t slot) {

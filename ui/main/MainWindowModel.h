@@ -21,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kestrim {
 
@@ -89,6 +90,22 @@ class MainWindowModel : private RunCaller {
     // Opens the latest run's savings report in the browser; enabled while there is one.
     Button btnReport{.caption = "Open Savings Report", .enabled = false};
     void btnReportClick();
+    // Opens the index page that the latest run left slimmed in the browser: the save directory's
+    // copy, or the page itself when it was overwritten; enabled while that run's page is there.
+    Button btnViewSite{.caption = "View Slimmed Site", .enabled = false};
+    void btnViewSiteClick();
+
+    // The index pages opened last (host form), newest first, at most five, each still a file:
+    // Open offers them beside its dialog, and the dialog starts in the newest one's folder unless
+    // the Options name a default directory.
+    std::vector<std::string> recentSites;
+    // Reads the list again, as the view does before it shows it: a page gone meanwhile is left out.
+    void refreshRecentSites();
+    // Opens the site at that place of recentSites as Open does with a file chosen in its dialog.
+    void openRecentClick(std::size_t index);
+    // A file dragged over the window (host form): dropping it would open it as Open does, as an
+    // .htm or .html file while no run goes on.
+    bool acceptsDroppedFile(const std::string& hostPath) const;
 
     // Threads that decode and encode a run's images ahead of it; 0 does every image in turn.
     // The program's main() decides.
@@ -140,9 +157,14 @@ class MainWindowModel : private RunCaller {
     void showStandardTabKeepingSaveBox();
     void showRunFailures();
     SlimOptions slimOptions() const;
+    // Before a run: the index page it is to leave slimmed, whose button waits for the run's end.
+    void expectSlimmedSite();
+    // After it: the button is offered while the run wrote its output and the page is there.
+    void offerSlimmedSite(bool wroteOutput);
 
     platform::Files& files_;
     std::string savingsReportFile_; // system form; "" when the latest run wrote none
+    std::string slimmedIndexPage_;  // system form
     std::string focus_;
     bool closed_ = false;
     bool busy_ = false;

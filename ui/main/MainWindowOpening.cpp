@@ -9,17 +9,35 @@
 #include "platform/Settings.h"
 #include "scan/OpenSite.h"
 #include "scan/PageScan.h"
+#include "ui/main/RecentSites.h"
+
+#include <algorithm>
 
 namespace kestrim {
 namespace {
 
-OpenFileRequest indexFileRequest() {
+// The dialog starts in the directory the Options keep (the default one, or with "Open in last used
+// Directory" the last one a page was opened from); where they keep none, in the folder of the page
+// opened last. Its history holds the folders of the recent sites.
+OpenFileRequest indexFileRequest(const platform::Files& files, const std::vector<std::string>& recentSites) {
     OpenFileRequest request;
     request.title = "Open Index HTML File";
     request.filterName = "HTML Files (*.htm)";
     request.filterPatterns = "*.htm; *.html";
     request.initialDirectory = platform::readSetting("General", "HTMLDir");
+    if (request.initialDirectory.empty())
+        request.initialDirectory = lastOpenedFolder(files);
+    for (const std::string& page : recentSites) {
+        const std::string folder = platform::toHostPath(directoryPart(files, platform::toSystemPath(page)));
+        if (std::find(request.history.begin(), request.history.end(), folder) == request.history.end())
+            request.history.push_back(folder);
+    }
     return request;
+}
+
+bool isPageName(std::string_view systemPath) {
+    const std::string extension = extensionPart(fileNamePart(systemPath));
+    return equalsNoCase(extension, "htm") || equalsNoCase(extension, "html");
 }
 
 } // namespace
@@ -31,7 +49,7 @@ void MainWindowModel::openIndexFileClick() {
     manual.endWalk();
     scan::resetSiteState(site);
     processing.forgetForOpening();
-    const std::optional<std::string> chosen = desktop().chooseOpenFile(indexFileRequest());
+    const std::optional<std::string> chosen = desktop().chooseOpenFile(indexFileRequest(files_, recentSites));
     if (!chosen)
         return;
     openChosenIndex(*chosen);
@@ -46,6 +64,18 @@ void MainWindowModel::openPathClick(const std::string& hostPath) {
     processing.forgetForOpening();
     openChosenIndex(hostPath);
     afterOpening();
+}
+
+void MainWindowModel::refreshRecentSites() { recentSites = readRecentSites(files_); }
+
+void MainWindowModel::openRecentClick(std::size_t index) {
+    if (index < recentSites.size())
+        openPathClick(std::string(recentSites[index]));
+}
+
+bool MainWindowModel::acceptsDroppedFile(const std::string& hostPath) const {
+    const std::string path = platform::toSystemPath(hostPath);
+    return !busy_ && isPageName(path) && !files_.isDirectory(path);
 }
 
 void MainWindowModel::openChosenIndex(const std::string& hostPath) {
@@ -69,6 +99,8 @@ void MainWindowModel::openChosenIndex(const std::string& hostPath) {
         return;
     }
     showListing();
+    rememberRecentSite(files_, hostPath);
+    refreshRecentSites();
     restoreCursor(desktop());
 }
 

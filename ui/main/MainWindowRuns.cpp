@@ -109,6 +109,7 @@ bool MainWindowModel::btnKestrimClick() {
     lastRun = RunRecord{};
     savingsReportFile_.clear();
     btnReport.enabled = false;
+    expectSlimmedSite();
     RunReport report;
     const bool boxesShown = guardedStep(report.record, "", "the run stopped", [&] {
         MessageGroup boxes(messageGroups);
@@ -120,6 +121,7 @@ bool MainWindowModel::btnKestrimClick() {
     lastRun = std::move(report.record);
     savingsReportFile_ = report.savingsReport;
     btnReport.enabled = !savingsReportFile_.empty();
+    offerSlimmedSite(report.started);
     if (report.started || !report.ranToEnd || !boxesShown)
         guardedStep(lastRun, "", "", [this] { showRunFailures(); });
     return report.started;
@@ -143,6 +145,7 @@ void MainWindowModel::btnManualClick() {
                                       advanced.outputChoice(), advanced.chkremoveimages.checked, modernChoices,
                                       conversionWorkers};
         showHourglass(desktop()); // the backups and the checks of a large site take a while
+        expectSlimmedSite();
         auto walk = ManualWalk::start(site, walkOptions, files_, *this, lastRun);
         if (!walk) {
             restoreCursor(desktop());

@@ -64,6 +64,7 @@ void ManualTab::showChosenPreview() {
 void ManualTab::showJpegPreview() {
     lblnextgen.caption.clear();
     Lead2.SetImageHandle(jpegPreview_);
+    placeAtScale(Lead2, 0, 0);
     showPreviewFacts(false);
     alignCompressedView();
 }
@@ -100,7 +101,7 @@ void ManualTab::showNextPreview(NextFormat format) {
     const auto shownBytes = links_.files.length(request.shown).value_or(0);
     Lead2.SetImageHandle(next.picture);
     Lead2.ClearFileFacts();
-    Lead2.PlaceImage(0, 0, next.picture->width, next.picture->height);
+    placeAtScale(Lead2, 0, 0);
     lblnewwidth.caption = "Width : " + std::to_string(next.picture->width);
     lblnewheight.caption = "Height : " + std::to_string(next.picture->height);
     lblnewsize.caption = "Bytes : " + std::to_string(next.bytes);

@@ -103,7 +103,7 @@ void ManualTab::compressPreview(int option) {
     jpegPreview_ = compressed;
     nextPreviews_ = {}; // made again for the JPEG on show, whose likeness they keep
     Lead2.SetImageHandle(compressed);
-    Lead2.PlaceImage(0, 0, compressed->width, compressed->height);
+    placeAtScale(Lead2, 0, 0);
     restoreCursor(links_.desktop);
     showChosenPreview();
 }
@@ -116,18 +116,6 @@ void ManualTab::showPreviewFacts(bool original) {
         Lead2.QueryFile(lblcompressed.tag);
         setFacts(lblnewwidth, lblnewheight, lblnewsize, "Bytes :", Lead2);
     }
-}
-
-void ManualTab::alignCompressedView() {
-    Lead2.PlaceImage(Lead1.ViewLeft, Lead1.ViewTop, Lead2.ViewWidth, Lead2.ViewHeight);
-    Lead2.ClipImage(Lead1.ViewLeft, Lead1.ViewTop, Lead2.ViewWidth, Lead2.ViewHeight);
-    Lead2.Redisplay();
-}
-
-void ManualTab::previewScrolled(double left, double top) {
-    Lead1.PlaceImage(-left, -top, Lead1.ViewWidth, Lead1.ViewHeight);
-    Lead1.Redisplay();
-    alignCompressedView();
 }
 
 void ManualTab::clearCompressedSide() {
@@ -152,6 +140,7 @@ void ManualTab::clearPreview() {
     Lead1.SetImageHandle(nullptr);
     Lead1.ClearFileFacts();
     Lead1.PlaceImage(0, 0, 0, 0);
+    showScale();
 }
 
 std::string ManualTab::makePreviewCopy(const std::string& path) {
@@ -189,7 +178,7 @@ bool ManualTab::loadOriginal(const std::string& path) {
         return false;
     }
     Lead1.SetImageHandle(image);
-    Lead1.PlaceImage(0, 0, image->width, image->height);
+    placeAtScale(Lead1, 0, 0);
     return true;
 }
 

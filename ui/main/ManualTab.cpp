@@ -169,6 +169,7 @@ void ManualTab::releaseWalk() {
     txtother2.enabled = false;
     rbpreview[1].enabled = rbpreview[2].enabled = false;
     walk_.reset();
+    links_.walkEnded();
 }
 
 } // namespace kestrim

@@ -39,6 +39,7 @@ class ManualTab {
         // walk started with stays in force until then.
         std::function<void()> showStandardTab;
         std::function<ModernChoices()> modernChoices; // as the Modern Choices window keeps them
+        std::function<void()> walkEnded; // the walk has placed its output and let the site go
     };
     explicit ManualTab(Links links);
     ~ManualTab();
@@ -64,6 +65,25 @@ class ManualTab {
     std::array<OptionButton, 3> rbpreview{{{"JPEG", true, true}, {"WebP", false, false}, {"AVIF", false, false}}};
     bool rbpreviewVisible = false;
     Label lblnextgen; // the shown file's size beside the other, or why there is none
+    // Both previews are drawn at one scale: fitted, the whole picture in the view (never larger
+    // than its own size), which is how each picture starts; or at a zoom of the user's, which this
+    // toggle sets to 100 % and Ctrl and the wheel change. Checked while the pictures are zoomed.
+    CheckBox chkactualsize{.caption = "100 %"};
+    Label lblzoom; // the scale on show, "Scale: 37 %"; empty while no picture is
+
+    // The user switched between the fitted pictures and 100 %; the spot in the middle of the views
+    // stays there.
+    void actualSizeClick(bool checked);
+    // The room each view has for its picture, in screen pixels without scroll bars, as the window
+    // is laid out: fitted pictures follow it.
+    void previewResized(int width, int height);
+    // The wheel turned so many notches (away from the user: more than 0) with Ctrl held, the
+    // pointer at (x, y) of a view's visible part: both previews zoom by a step a notch, keeping the
+    // spot under the pointer, between the whole picture and 800 %; a zoom that passes 100 % stops
+    // there, and one back to the whole picture fits it again.
+    void previewZoomed(double notches, double x, double y);
+    // The scale the previews are drawn at: 1 is one picture pixel to one screen pixel.
+    double previewScale() const;
 
     // The checks of the tab's own choices before a walk starts: a replacement option and a
     // compression factor. A refusal disables the tab and shows tab 1.
@@ -101,6 +121,10 @@ class ManualTab {
     void showJpegPreview();
     void showNextPreview(NextFormat format);
     void alignCompressedView();
+    double fitScale() const;
+    void placeAtScale(imaging::ImagingEngine& lead, double left, double top);
+    void rescalePreviews(double before, double x, double y);
+    void showScale();
     void finishWalk();
     void clearPreview();
     void clearCompressedSide();
@@ -121,6 +145,9 @@ class ManualTab {
         std::shared_ptr<const imaging::DecodedImage> picture;
     };
     std::array<NextPreview, 2> nextPreviews_;
+    int roomWidth_ = 0; // 0: not known, the fitted scale is then 100 %
+    int roomHeight_ = 0;
+    double zoom_ = 1; // while chkactualsize is checked
 };
 
 } // namespace kestrim

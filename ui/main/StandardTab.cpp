@@ -7,6 +7,7 @@
 #include "ui/messages/RunMessages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrim {
 
@@ -82,6 +83,7 @@ int StandardTab::listResources() {
     lstImages.lines = std::move(listing->lines);
     lstImages.selected = std::move(listing->selected);
     lstImages.itemData = std::move(listing->slots);
+    lineBytes = std::move(listing->bytes);
     if (listing->overCount > 0) {
         btnKestrim.enabled = true;
         btnManual.enabled = true;
@@ -104,8 +106,17 @@ void StandardTab::rowDropped(std::size_t slot, const std::string& path) {
         lstImages.selected[at] = false;
 }
 
+std::string StandardTab::sizeText(std::uint64_t bytes) {
+    if (bytes < 1024)
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    // Halves to the even neighbour, as the mark's comparison rounds: a line shown at the mark is not over it.
+    const auto kilobytes = static_cast<std::uint64_t>(std::nearbyint(static_cast<double>(bytes) / 1024.0));
+    return scan::groupedDigits(std::to_string(kilobytes)) + " Kb";
+}
+
 void StandardTab::clearListing() {
     lstImages.clear();
+    lineBytes.clear();
     lbldowntime.caption.clear();
     lblSize.caption.clear();
 }

@@ -5,6 +5,8 @@
 #include "ui/common/Controls.h"
 #include "ui/common/Desktop.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,13 @@ class StandardTab {
     explicit StandardTab(Links links) : links_(links) {}
 
     ListBox lstImages;
+    // The list's columns: each line's path, and beside it the size of its file, by which the view
+    // may sort its rows. The lines themselves stay in the listing's order whatever the view shows.
+    std::array<std::string, 2> lstImagesColumns{"Resource", "Size"};
+    std::vector<std::uint64_t> lineBytes; // of each line of lstImages
+    // A file's size as the column shows it: whole kilobytes rounded as the mark compares them
+    // ("31 Kb"), or the bytes of a file under one kilobyte ("512 bytes").
+    static std::string sizeText(std::uint64_t bytes);
     TextBox txtmarksize{.text = "30"};
     ComboBox cmbSpeed;
     Label lbldowntime;

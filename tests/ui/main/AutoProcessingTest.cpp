@@ -366,6 +366,30 @@ TEST_F(AutoProcessing, AReportThatCouldNotBeWrittenLeavesTheButtonDisabled) {
     EXPECT_FALSE(model.btnReport.enabled);
 }
 
+// The index page the latest run left slimmed opens in the browser: the save tree's copy, the
+// drive path's, or the page itself once overwritten; a run that wrote nothing offers none.
+TEST_F(AutoProcessing, ViewSlimmedSiteOpensTheIndexPageTheLatestRunLeft) {
+    openSite();
+    EXPECT_FALSE(model.btnViewSite.enabled);
+    model.btnViewSiteClick();
+    EXPECT_TRUE(desktop.filesOpened.empty());
+    const auto runAndView = [&](const std::string& page) {
+        ASSERT_TRUE(model.btnKestrimClick());
+        ASSERT_TRUE(model.btnViewSite.enabled) << page;
+        model.btnViewSiteClick();
+        EXPECT_EQ(desktop.filesOpened.back(), host(page));
+    };
+    runAndView("site/SmallVersion/index.htm");
+    model.advanced.saveDirChange(".");
+    EXPECT_FALSE(model.btnKestrimClick());
+    EXPECT_FALSE(model.btnViewSite.enabled);
+    model.advanced.saveDirChange(host("out"));
+    runAndView("out/index.htm");
+    model.advanced.setOverwriteHtmlChecked(true);
+    runAndView("site/index.htm");
+    EXPECT_EQ(desktop.filesOpened.size(), 3u);
+}
+
 class LookalikeSite : public MainWindowFixture {
 protected:
     LookalikeSite() {

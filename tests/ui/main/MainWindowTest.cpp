@@ -211,6 +211,7 @@ TEST_F(ClearButton, EmptiesTheSiteKeepsTheOptionsAndDisablesTheStartButtons) {
     EXPECT_EQ(model.processing.qualityText, "80");
     EXPECT_EQ(model.processing.replaceOption, ReplaceOption::Replace);
     EXPECT_TRUE(model.standard.lstImages.lines.empty());
+    EXPECT_TRUE(model.standard.lineBytes.empty());
     EXPECT_EQ(model.site.resourceTable.slotCount(), 2u);
     EXPECT_EQ(model.site.pageList.slotCount(), 2u);
     EXPECT_EQ(model.standard.lblSize.caption, "");

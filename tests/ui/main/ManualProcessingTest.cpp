@@ -400,6 +400,28 @@ TEST_F(ManualWindow, NoImageToShowEndsTheWalkAtOnce) {
     EXPECT_FALSE(model.SSTab1.tab(tabManual).visible);
 }
 
+// The walk's output is complete once it ends, at its last image or before: then its index page
+// opens from the button.
+TEST_F(ManualWindow, ViewSlimmedSiteOpensTheWalksIndexPageOnceTheWalkEnds) {
+    photo("site/photo.jpg");
+    photo("site/other.jpg");
+    openPage("<IMG SRC=photo.jpg><IMG SRC=other.jpg>");
+    model.btnManualClick();
+    ASSERT_TRUE(model.manual.walking());
+    EXPECT_FALSE(model.btnViewSite.enabled);
+    while (model.manual.walking())
+        model.manual.btnnextClick();
+    ASSERT_TRUE(model.btnViewSite.enabled);
+    model.btnViewSiteClick();
+    EXPECT_EQ(desktop.filesOpened, std::vector<std::string>{dir.hostPath("site/SmallVersion/index.htm")});
+
+    openPage("<IMG SRC=photo.jpg><IMG SRC=other.jpg>");
+    model.btnManualClick();
+    EXPECT_FALSE(model.btnViewSite.enabled);
+    model.clearClick();
+    EXPECT_TRUE(model.btnViewSite.enabled);
+}
+
 TEST_F(ManualWindow, ClearingTheSiteEndsTheWalk) {
     photo("site/photo.jpg");
     openPage("<IMG SRC=photo.jpg>");

@@ -36,6 +36,7 @@ TEST_F(StandardTabTest, ListsEachRowWithItsSlotAndABoxForEachMissingFileAtEveryL
               (std::vector<SharedText>{dir.hostPath("big.gif"), dir.hostPath("small.gif")}));
     EXPECT_EQ(tab.lstImages.selected, (std::vector<bool>{true, false}));
     EXPECT_EQ(tab.lstImages.itemData, (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(tab.lineBytes, (std::vector<std::uint64_t>{40 * 1024, 2 * 1024}));
     EXPECT_TRUE(tab.btnKestrim.enabled);
     EXPECT_TRUE(tab.btnManual.enabled);
     ASSERT_EQ(desktop.messages.size(), 1u);
@@ -45,6 +46,17 @@ TEST_F(StandardTabTest, ListsEachRowWithItsSlotAndABoxForEachMissingFileAtEveryL
     EXPECT_EQ(tab.listResources(), 1);
     EXPECT_EQ(tab.lstImages.lines.size(), 2u);
     EXPECT_EQ(desktop.messages.size(), 2u);
+}
+
+// The size column rounds as the mark compares: a line shown at the mark is not over it.
+TEST(StandardTabSizes, ShowWholeKilobytesAsTheMarkRoundsAndSmallFilesInBytes) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0 bytes"},      {1, "1 byte"},        {1023, "1023 bytes"},        {1024, "1 Kb"},
+        {31232, "30 Kb"},    {31334, "31 Kb"},     {32256, "32 Kb"},            {1536, "2 Kb"},
+        {1048576, "1,024 Kb"}, {5000000000, "4,882,812 Kb"},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(StandardTab::sizeText(bytes), text) << bytes;
 }
 
 TEST_F(StandardTabTest, ListsNothingBeforeASiteIsLoaded) {

@@ -140,6 +140,10 @@ void prepareOpenDialog(QFileDialog& dialog, const OpenFileRequest& request) {
     dialog.setWindowTitle(qs(request.title));
     if (!request.initialDirectory.empty())
         dialog.setDirectory(qs(request.initialDirectory));
+    QStringList history;
+    for (const std::string& folder : request.history)
+        history.append(qs(folder));
+    dialog.setHistory(history);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // The name may hold a pattern list of its own ("HTML Files (*.htm)"): only the name is shown.

@@ -1,4 +1,5 @@
 // The widgets of the three tabs; each is named after the model's control it shows.
+#include "ui/qt/common/EventHook.h"
 #include "ui/qt/common/ImageView.h"
 #include "ui/qt/common/QtDesktop.h"
 #include "ui/qt/common/QtText.h"
@@ -12,16 +13,19 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace kestrim::gui {
 namespace {
@@ -45,14 +49,24 @@ void keepPlaceWhenHidden(QWidget* widget) {
 QWidget* MainWindowView::buildStandardTab() {
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
-    lstImages_ = named(new QListWidget, "lstImages");
-    lstImagesSync_.emplace(lstImages_);
+    lstImages_ = named(new QTreeView, "lstImages");
+    const auto& columns = model_.standard.lstImagesColumns;
+    lstImagesSync_.emplace(lstImages_, QStringList{qs(columns[0]), qs(columns[1])}, &StandardTab::sizeText);
     lstImages_->setSelectionMode(QAbstractItemView::MultiSelection);
-    // A large site's lines are measured a batch at a time between events, so the window answers
-    // while a list of many thousand lines is laid out (each line keeps its own width, for the
-    // horizontal scroll bar).
-    lstImages_->setLayoutMode(QListView::Batched);
-    lstImages_->setBatchSize(500);
+    lstImages_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstImages_->setRootIsDecorated(false);
+    lstImages_->setItemsExpandable(false);
+    lstImages_->setAllColumnsShowFocus(true);
+    // Rows of one height are laid out without measuring each: a large site's list of many thousand
+    // lines shows at once.
+    lstImages_->setUniformRowHeights(true);
+    // A path too long for its column shows its end, the file's name; its tooltip shows it whole.
+    lstImages_->setTextElideMode(Qt::ElideLeft);
+    QHeaderView* header = lstImages_->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    header->resizeSection(1, header->fontMetrics().horizontalAdvance(QStringLiteral("99,999 bytes")) + 16);
     lstImages_->setAccessibleName(QStringLiteral("Resources"));
     layout->addWidget(lstImages_, 1);
 
@@ -67,6 +81,10 @@ QWidget* MainWindowView::buildStandardTab() {
     btnClear_ = named(new QPushButton(qs(model_.standard.btnClear.caption)), "btnClear");
     btnKestrim_ = named(new QPushButton(qs(model_.standard.btnKestrim.caption)), "btnKestrim");
     btnManual_ = named(new QPushButton(qs(model_.standard.btnManual.caption)), "btnManual");
+    // Above "Open Savings Report", the other look at a run's result.
+    btnViewSite_ = named(new QPushButton(qs(model_.btnViewSite.caption)), "btnViewSite");
+    btnViewSite_->setToolTip(QStringLiteral("Open the slimmed index page in your web browser"));
+    row->addWidget(btnViewSite_);
     row->addWidget(btnClear_);
     layout->addLayout(row);
     // The start buttons, and in their place while long work goes on its progress and Cancel.
@@ -117,6 +135,7 @@ QWidget* MainWindowView::buildStandardTab() {
     connect(btnKestrim_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnKestrimClick(); }); });
     connect(btnReport_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnReportClick(); }); });
     connect(btnCancel_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnCancelClick(); }); });
+    connect(btnViewSite_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnViewSiteClick(); }); });
     connect(btnManual_, &QPushButton::clicked, this, [this] { forward([&] { model_.btnManualClick(); }); });
     connect(txtmarksize_, &QLineEdit::textEdited, this,
             [this](const QString& t) { forward([&] { model_.standard.markSizeChange(local(t)); }); });
@@ -228,6 +247,28 @@ QScrollArea* MainWindowView::previewArea(ImageView* view, const QString& name) {
     };
     connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+    // A new size of the window gives the views new room, which fitted pictures follow once the
+    // layout is done.
+    area->installEventFilter(new EventHook(area, [this](QObject*, QEvent* event) {
+        if (event->type() == QEvent::Resize)
+            QTimer::singleShot(0, this, [this] {
+                if (forwarding_ == 0 && !model_.closed())
+                    forward([&] { tellPreviewRoom(); });
+            });
+        return false;
+    }));
+    // Ctrl and the wheel zoom both views about the pointer; the wheel alone scrolls them.
+    area->viewport()->installEventFilter(new EventHook(area, [this](QObject*, QEvent* event) {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!wheel->modifiers().testFlag(Qt::ControlModifier))
+            return false;
+        const QPointF at = wheel->position();
+        if (wheel->angleDelta().y() != 0 && forwarding_ == 0)
+            forward([&] { model_.manual.previewZoomed(wheel->angleDelta().y() / 120.0, at.x(), at.y()); });
+        return true;
+    }));
     return area;
 }
 
@@ -241,6 +282,9 @@ QWidget* MainWindowView::buildManualTab() {
     layout->addWidget(lead1Area_, 0, 0);
     layout->addWidget(lead2Area_, 0, 1);
     layout->setRowStretch(0, 1);
+    // The two views share the room the window gives them.
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
     const char* origNames[] = {"lblorigsize", "lblorigheight", "lblorigwidth"};
     const char* newNames[] = {"lblnewsize", "lblnewheight", "lblnewwidth"};
     auto* lbloriginal = named(new QLabel(qs(model_.manual.lbloriginal.caption)), "lbloriginal");
@@ -297,6 +341,13 @@ QWidget* MainWindowView::buildManualTab() {
     keepPlaceWhenHidden(previewChoice_);
     column->addWidget(previewChoice_);
     column->addStretch();
+    chkactualsize_ = captionWide(named(new QCheckBox(qs(model_.manual.chkactualsize.caption)), "chkactualsize"));
+    chkactualsize_->setAccessibleName(QStringLiteral("Show at 100 %"));
+    chkactualsize_->setToolTip(QStringLiteral("Both pictures at their own size, one picture pixel to a screen "
+                                              "pixel; again to fit them whole. Ctrl and the mouse wheel zoom."));
+    column->addWidget(chkactualsize_, 0, Qt::AlignHCenter);
+    lblzoom_ = named(new QLabel, "lblzoom");
+    column->addWidget(lblzoom_, 0, Qt::AlignHCenter);
     layout->addLayout(column, 0, 2, 6, 1);
     lblnextgen_ = named(new QLabel, "lblnextgen");
     lblnextgen_->setWordWrap(true);
@@ -306,6 +357,8 @@ QWidget* MainWindowView::buildManualTab() {
     // Enter in the box compresses at the value typed, as a click on its option does.
     connect(txtother2_, &QLineEdit::returnPressed, this,
             [this] { forward([&] { model_.manual.rbcompressClick(otherOption); }); });
+    connect(chkactualsize_, &QCheckBox::clicked, this,
+            [this](bool checked) { forward([&] { model_.manual.actualSizeClick(checked); }); });
     connect(btnnext_, &QPushButton::clicked, this, [this] { forward([&] { model_.manual.btnnextClick(); }); });
     connect(btnSaveImage_, &QPushButton::clicked, this, [this] { forward([&] { model_.manual.btnSaveImageClick(); }); });
     return tab;

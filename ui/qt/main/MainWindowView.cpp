@@ -1,12 +1,14 @@
 #include "ui/qt/main/MainWindowView.h"
 #include "ui/qt/common/QtText.h"
 
+#include "ui/qt/common/EventHook.h"
 #include "ui/qt/common/ImageView.h"
 #include "ui/qt/common/ModelChanges.h"
 #include "ui/qt/main/LogoStrip.h"
 #include "ui/qt/main/PipeStrip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <QApplication>
@@ -19,7 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -29,6 +32,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kestrim::gui {
@@ -116,8 +120,12 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(qs(model_.caption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(481, 433);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // The window opens at its classic size, which is also the least it takes: growing it gives the
+    // room to the list and the previews.
+    resize(481, 433);
+    setMinimumSize(481, 433);
+    setAcceptDrops(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     // Greyed captions stay readable on the grey window while a run holds the controls.
@@ -170,11 +178,12 @@ MainWindowView::MainWindowView(MainWindowModel& model, QWidget* parent) : QWidge
                                 m.testFlag(Qt::AltModifier)};
         forward([&] { model_.logoMouseUp(button, mods); });
     });
-    connect(lstImages_, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(lstImages_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!refreshing_)
             model_.standard.lstImagesSelectionChange(lstImagesSync_->readSelection());
     });
     connectFocusTracking();
+    leaveFileDragsToTheWindow();
     // A handler of another window may change this one (the chooser fills the save box).
     connect(&ModelChanges::instance(), &ModelChanges::changed, this, [this] {
         if (!refreshing_ && !model_.closed())
@@ -206,6 +215,28 @@ QWidget* MainWindowView::buildToolbar() {
         button->setIcon(style()->standardIcon(icons[i]));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
+        if (i == 0) {
+            // The arrow beside Open offers the sites opened last.
+            recentMenu_ = named(new QMenu(button), "mnuRecent");
+            recentMenu_->setTitle(QStringLiteral("Recent Sites"));
+            recentMenu_->setAccessibleName(QStringLiteral("Recent Sites"));
+            button->setMenu(recentMenu_);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+            // From the keyboard as a list box drops down: Alt+Down or F4 on the focused button.
+            button->installEventFilter(new EventHook(button, [button](QObject*, QEvent* event) {
+                if (event->type() != QEvent::KeyPress)
+                    return false;
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() != Qt::Key_F4 && !(key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))
+                    return false;
+                button->showMenu();
+                return true;
+            }));
+            connect(recentMenu_, &QMenu::aboutToShow, this, [this] {
+                forward([&] { model_.refreshRecentSites(); });
+                fillRecentMenu();
+            });
+        }
         row->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, i] { forward([&] { model_.toolbarClick(i + 1); }); });
     }
@@ -239,6 +270,11 @@ void MainWindowView::connectFocusTracking() {
 }
 
 void MainWindowView::forward(const std::function<void()>& handler) {
+    struct Underway {
+        int& count;
+        explicit Underway(int& c) : count(++c) {}
+        ~Underway() { --count; }
+    } underway(forwarding_);
     handler();
     if (model_.closed()) {
         close();
@@ -259,8 +295,10 @@ void MainWindowView::refresh() {
         tabShown_ = model_.SSTab1.selected();
         tabs_->setCurrentIndex(tabShown_);
     }
+    // Before anything is shown: the room of a page just brought up decides the previews' scale.
+    tellPreviewRoom();
 
-    lstImagesSync_->show(model_.standard.lstImages);
+    lstImagesSync_->show(model_.standard.lstImages, model_.standard.lineBytes);
 
     showText(txtmarksize_, model_.standard.txtmarksize);
     if (cmbSpeed_->count() != static_cast<int>(model_.standard.cmbSpeed.items.size())) {
@@ -300,6 +338,8 @@ void MainWindowView::refresh() {
         rbpreview_[i]->setEnabled(option.enabled);
     }
     lblnextgen_->setText(qs(model_.manual.lblnextgen.caption));
+    chkactualsize_->setChecked(model_.manual.chkactualsize.checked);
+    lblzoom_->setText(qs(model_.manual.lblzoom.caption));
     const Label* orig[] = {&model_.manual.lblorigsize, &model_.manual.lblorigheight, &model_.manual.lblorigwidth};
     const Label* comp[] = {&model_.manual.lblnewsize, &model_.manual.lblnewheight, &model_.manual.lblnewwidth};
     for (int i = 0; i < 3; ++i) {
@@ -330,27 +370,39 @@ void MainWindowView::showWork() {
         toolbar_[i]->setEnabled(!working && model_.toolbarEnabled(i + 1));
     for (QWidget* control : std::initializer_list<QWidget*>{lstImages_, txtmarksize_, btnClear_, cmbSpeed_})
         control->setEnabled(!working);
+    btnViewSite_->setEnabled(!working && model_.btnViewSite.enabled);
     for (int i = 0; i < tabs_->count(); ++i)
         if (i != tabs_->currentIndex())
             tabs_->setTabEnabled(i, !working && model_.SSTab1.tab(i).enabled);
 }
 
-// Both views at the size of their pictures, each scrolled to where its engine draws the picture.
+// Both views at the size their engines draw their pictures at, each scrolled to where its engine
+// draws the picture.
 void MainWindowView::showPreviews() {
     const imaging::ImagingEngine* engines[] = {&model_.manual.Lead1, &model_.manual.Lead2};
     ImageView* views[] = {lead1_, lead2_};
     QScrollArea* areas[] = {lead1Area_, lead2Area_};
     for (int i = 0; i < 2; ++i) {
         views[i]->showEngineImage();
-        areas[i]->horizontalScrollBar()->setValue(static_cast<int>(-engines[i]->ViewLeft));
-        areas[i]->verticalScrollBar()->setValue(static_cast<int>(-engines[i]->ViewTop));
+        areas[i]->horizontalScrollBar()->setValue(static_cast<int>(std::lround(-engines[i]->ViewLeft)));
+        areas[i]->verticalScrollBar()->setValue(static_cast<int>(std::lround(-engines[i]->ViewTop)));
     }
 }
 
+void MainWindowView::tellPreviewRoom() {
+    const QSize original = lead1Area_->maximumViewportSize();
+    const QSize compressed = lead2Area_->maximumViewportSize();
+    model_.manual.previewResized(std::min(original.width(), compressed.width()),
+                                 std::min(original.height(), compressed.height()));
+}
+
 void MainWindowView::showEvent(QShowEvent* event) {
-    if (QScreen* screen = this->screen()) {
+    // Centred once, as it first opens: a window the user moved or maximised stays where it is.
+    QScreen* screen = this->screen();
+    if (!centred_ && screen) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        centred_ = true;
     }
     QWidget::showEvent(event);
     if (!pathToOpen_.empty()) {

@@ -12,6 +12,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -19,6 +21,7 @@ class QRadioButton;
 class QScrollArea;
 class QTabWidget;
 class QToolButton;
+class QTreeView;
 
 namespace kestrim::gui {
 
@@ -41,6 +44,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // An index page dropped on the window opens as Open opens it; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* buildToolbar();
@@ -50,12 +57,21 @@ private:
     QScrollArea* previewArea(ImageView* view, const QString& name);
     void showPreviews();
     void showWork();
+    // The model learns the room the two views have, as the window is laid out.
+    void tellPreviewRoom();
+    void fillRecentMenu();
+    // The page a drag carries, when dropping it now would open it.
+    std::optional<std::string> droppablePage(const QMimeData* dragged) const;
+    // Text boxes take dragged text as their own; a dragged file is left to the window.
+    void leaveFileDragsToTheWindow();
     void connectFocusTracking();
     // Runs a handler of the model, then shows the result; closes the window when the model ended.
     void forward(const std::function<void()>& handler);
 
     MainWindowModel& model_;
     bool refreshing_ = false;
+    int forwarding_ = 0; // handlers of the model under way (one waits for a long work, say)
+    bool centred_ = false;
     std::string pathToOpen_;
     // The tab whose page the model knows to be on show; another one is on show while the user's
     // click changes the page, until the change is done.
@@ -65,7 +81,8 @@ private:
 
     QToolButton* toolbar_[5] = {};
     QTabWidget* tabs_ = nullptr;
-    QListWidget* lstImages_ = nullptr;
+    QMenu* recentMenu_ = nullptr; // on the Open button
+    QTreeView* lstImages_ = nullptr;
     std::optional<ListBoxSync> lstImagesSync_; // made with lstImages_
     QLineEdit* txtmarksize_ = nullptr;
     QPushButton* btnClear_ = nullptr;
@@ -75,6 +92,7 @@ private:
     QStackedWidget* startsOrWork_ = nullptr;
     QProgressBar* prgWork_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
+    QPushButton* btnViewSite_ = nullptr;
     QComboBox* cmbSpeed_ = nullptr;
     QLabel* lbldowntime_ = nullptr;
     QLabel* lblSize_ = nullptr;
@@ -100,6 +118,8 @@ private:
     QWidget* previewChoice_ = nullptr; // the heading and the options of rbpreview
     QRadioButton* rbpreview_[3] = {};
     QLabel* lblnextgen_ = nullptr;
+    QCheckBox* chkactualsize_ = nullptr;
+    QLabel* lblzoom_ = nullptr;
     QPushButton* btnnext_ = nullptr;
     QPushButton* btnSaveImage_ = nullptr;
     LogoStrip* piclogo_ = nullptr;
