@@ -4,8 +4,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
-#include "platform/AppPaths.h"
-#include "platform/ProcessPolicy.h"
+#include "platform/PreviewFiles.h"
 #include "rewrite/Placement.h"
 #include "ui/messages/RunMessages.h"
 
@@ -30,14 +29,6 @@ std::string previewExtension(const std::string& path) {
         if (std::isalnum(static_cast<unsigned char>(c)) && extension.size() < 8)
             extension += c;
     return extension;
-}
-
-// The preview lies beside the settings file: the program's own directory, or the user's data
-// directory when the program's cannot be written. The process number keeps two running copies
-// of the program off each other's preview.
-std::string previewDirectory() {
-    const platform::AppPaths& paths = platform::appPaths();
-    return paths.settingsPath.empty() ? paths.appDir : parentDirectory(paths.settingsPath);
 }
 
 void setFacts(Label& width, Label& height, Label& size, const std::string& sizeCaption,
@@ -145,8 +136,7 @@ void ManualTab::clearPreview() {
 
 std::string ManualTab::makePreviewCopy(const std::string& path) {
     const std::string extension = previewExtension(path);
-    previewTempPath_ = joinPath(previewDirectory(), "KSTemp-" + std::to_string(platform::processId()) +
-                                                        (extension.empty() ? "" : "." + extension));
+    previewTempPath_ = platform::previewFilePath(extension);
     // A copy that cannot be made leaves no preview to show: the compressed preview is written to
     // the same place and says so when it cannot be.
     if (!links_.files.copy(path, previewTempPath_))

@@ -6,6 +6,7 @@
 #include "platform/DiskFiles.h"
 #include "platform/HostSystem.h"
 #include "platform/HostPath.h"
+#include "platform/PreviewFiles.h"
 #include "platform/ProfileFile.h"
 
 #include <filesystem>
@@ -70,6 +71,7 @@ StartupResult startUp(const std::string& programDirectory, const std::string& us
         platform::writeSetting("Animations", "Splash", "on");
         platform::writeSetting("Animations", "Main", "on");
     }
+    platform::removeLeftPreviews(); // a killed program's preview copy
     return result;
 }
 
