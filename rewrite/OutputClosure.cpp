@@ -26,16 +26,6 @@ fs::path realPath(std::string_view path) {
     return ec ? fs::path() : real;
 }
 
-bool isStylesheet(std::string_view path) { return endsWithNoCase(path, ".css"); }
-
-// Files a browser reads for further references: pages (frames among them) and stylesheets.
-bool holdsReferences(std::string_view path) {
-    for (std::string_view ext : {".htm", ".html", ".shtml", ".shtm", ".xhtml", ".xht", ".css"})
-        if (endsWithNoCase(path, ext))
-            return true;
-    return false;
-}
-
 class Closure {
 public:
     Closure(platform::Files& files, std::string saveDir, std::string indexDir, RunFailures& failures)
@@ -56,15 +46,8 @@ public:
             if (!text)
                 continue;
             const std::string dir = scan::referenceDirectory(file);
-            for (const std::string& reference : scan::fileReferences(*text, isStylesheet(file))) {
-                const std::string path = scan::localFilePart(reference);
-                if (path.empty())
-                    continue;
+            for (const std::string& path : scan::localFilePaths(*text, scan::isStylesheet(file)))
                 bring(path, dir);
-                const std::string decoded = scan::percentDecoded(path);
-                if (decoded != path && scan::localFilePart(decoded) == decoded)
-                    bring(decoded, dir);
-            }
         }
     }
 
@@ -110,7 +93,7 @@ private:
     // leads a folder of the site back into itself gives endless paths to one file, and the work
     // stays bounded by the files of the site.
     void read(const std::string& target, const std::string& source) {
-        if (!holdsReferences(target))
+        if (!scan::holdsReferences(target))
             return;
         const fs::path real = realPath(source);
         if (!real.empty() && readFiles_.insert(real.string()).second)

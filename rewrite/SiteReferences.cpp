@@ -10,18 +10,6 @@
 namespace kestrim {
 namespace {
 
-bool isStylesheet(std::string_view path) {
-    return endsWithNoCase(path, ".css");
-}
-
-// Files a browser reads for further references: pages (frames among them) and stylesheets.
-bool holdsReferences(std::string_view path) {
-    for (const std::string_view ext : {".htm", ".html", ".shtml", ".shtm", ".xhtml", ".xht", ".css"})
-        if (endsWithNoCase(path, ext))
-            return true;
-    return false;
-}
-
 } // namespace
 
 SiteReferences::SiteReferences(const platform::Files& files, const std::string& indexDir,
@@ -36,15 +24,8 @@ SiteReferences::SiteReferences(const platform::Files& files, const std::string& 
         if (!text)
             continue;
         const std::string dir = scan::referenceDirectory(page);
-        for (const std::string& reference : scan::fileReferences(*text, isStylesheet(page))) {
-            const std::string path = scan::localFilePart(reference);
-            if (path.empty())
-                continue;
+        for (const std::string& path : scan::localFilePaths(*text, scan::isStylesheet(page)))
             follow(path, dir);
-            const std::string decoded = scan::percentDecoded(path);
-            if (decoded != path && scan::localFilePart(decoded) == decoded)
-                follow(decoded, dir);
-        }
     }
 }
 
@@ -53,7 +34,7 @@ void SiteReferences::addPage(const std::string& page, const platform::RegularFil
         if (missingPages_.insert(platform::pathKey(page)).second)
             pages_.push_back(page);
     } else if (readIdentities_.insert(file.identity()).second) {
-        if (!isStylesheet(page))
+        if (!scan::isStylesheet(page))
             pages_.push_back(page);
         toRead_.push_back(page);
     }
@@ -71,7 +52,7 @@ void SiteReferences::follow(const std::string& path, const std::string& dir) {
     const platform::RegularFile file = files_.open(target);
     if (file.isOpen() && referredIdentities_.insert(file.identity()).second)
         referred_.push_back(target);
-    if (holdsReferences(target) && (file.isOpen() || !isStylesheet(target)))
+    if (scan::holdsReferences(target) && (file.isOpen() || !scan::isStylesheet(target)))
         addPage(target, file);
 }
 

@@ -266,4 +266,28 @@ std::string percentEncoded(std::string_view path) {
     return out;
 }
 
+bool holdsReferences(std::string_view path) {
+    for (const std::string_view ext : {".htm", ".html", ".shtml", ".shtm", ".xhtml", ".xht", ".css"})
+        if (endsWithNoCase(path, ext))
+            return true;
+    return false;
+}
+
+bool isStylesheet(std::string_view path) { return endsWithNoCase(path, ".css"); }
+
+std::vector<std::string> localFilePaths(std::string_view text, bool stylesheet) {
+    std::vector<std::string> paths;
+    for (const std::string& reference : fileReferences(text, stylesheet)) {
+        std::string path = localFilePart(reference);
+        if (path.empty())
+            continue;
+        std::string decoded = percentDecoded(path);
+        const bool decodedToo = decoded != path && localFilePart(decoded) == decoded;
+        paths.push_back(std::move(path));
+        if (decodedToo)
+            paths.push_back(std::move(decoded));
+    }
+    return paths;
+}
+
 } // namespace kestrim::scan

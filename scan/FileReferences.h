@@ -20,6 +20,14 @@ std::vector<std::string> fileReferences(std::string_view text, bool stylesheet);
 // script and data references, a bare fragment, and values holding control characters.
 std::string localFilePart(std::string_view reference);
 
+// Files a browser reads for further references: pages (frames among them) and stylesheets.
+bool holdsReferences(std::string_view path);
+bool isStylesheet(std::string_view path);
+
+// The local files of fileReferences: each reference's localFilePart and, where decoding its
+// escapes gives another local path, that one too, as a browser on a disk may fetch either.
+std::vector<std::string> localFilePaths(std::string_view text, bool stylesheet);
+
 // "%20" and the like decoded; the text itself when it holds no valid escape.
 std::string percentDecoded(std::string_view path);
 // The path as a URL writes it: every byte but letters, digits, "/" and "-._~!$&'()*+,;=:@" as
