@@ -79,6 +79,17 @@ protected:
         desktop.openFileAnswers.push_back(index);
         QTest::mouseClick(find<QToolButton>("Toolbar1_1"), Qt::LeftButton);
     }
+    // Opens a site whose index shows a picture of each size, img0.gif, img1.gif, ... in order.
+    template <std::size_t N> void openSiteOfSizes(const std::size_t (&sizes)[N]) {
+        std::string page;
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::string name = "img" + std::to_string(i) + ".gif";
+            page += "<IMG SRC=" + name + ">";
+            dir.write("site/" + name, std::string(sizes[i], 'a'));
+        }
+        dir.write("site/index.htm", page);
+        openSite(dir.hostPath("site/index.htm"));
+    }
     void showTab(int n) { find<QTabWidget>("SSTab1")->setCurrentIndex(n); }
     // Types into a box as a user does: a click into it, then the keys.
     void typeInto(QLineEdit* box, const QString& keys) {
@@ -171,14 +182,7 @@ TEST_F(MainWindowViewTest, ASecondSiteOfTheSameLengthReplacesTheList) {
 // the user's clicks alone.
 TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
     const std::size_t sizes[] = {40000, 100, 50000, 80000, 70000}; // 39, 0, 49, 78 and 68 Kb
-    std::string page;
-    for (std::size_t i = 0; i < std::size(sizes); ++i) {
-        const std::string name = "img" + std::to_string(i) + ".gif";
-        page += "<IMG SRC=" + name + ">";
-        dir.write("site/" + name, std::string(sizes[i], 'a'));
-    }
-    dir.write("site/index.htm", page);
-    openSite(dir.hostPath("site/index.htm"));
+    openSiteOfSizes(sizes);
     auto* list = find<QTreeView>("lstImages");
     ASSERT_EQ(rowCount(list), 5);
     const auto shown = [&] {
@@ -223,14 +227,7 @@ TEST_F(MainWindowViewTest, TheListAndTheModelShareOneSelection) {
 // and every click stay with the model's own lines, whichever row shows them.
 TEST_F(MainWindowViewTest, TheSizeColumnSortsTheRowsAndTheSelectionStaysWithItsLines) {
     const std::size_t sizes[] = {40000, 100, 80000, 50000}; // 39, 0, 78 and 49 Kb
-    std::string page;
-    for (std::size_t i = 0; i < std::size(sizes); ++i) {
-        const std::string name = "img" + std::to_string(i) + ".gif";
-        page += "<IMG SRC=" + name + ">";
-        dir.write("site/" + name, std::string(sizes[i], 'a'));
-    }
-    dir.write("site/index.htm", page);
-    openSite(dir.hostPath("site/index.htm"));
+    openSiteOfSizes(sizes);
     auto* list = find<QTreeView>("lstImages");
     QHeaderView* header = list->header();
     const auto clickHeader = [&](int column) {
