@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace kestrim::imaging {
 namespace {
@@ -42,21 +41,7 @@ std::uint64_t memoryOf(const ImageInfo& canvas, const GifImageDesc& frame) {
     return rgbBytes(canvas.width, canvas.height) + frameIndexBytes(frame);
 }
 
-// The frame's colour indices in picture order. Interlaced images store every 8th row from 0,
-// every 8th from 4, every 4th from 2, then the odd rows.
-bool readFrame(GifDecoder& gif, const GifImageDesc& frame, std::vector<GifPixelType>& indices) {
-    indices.resize(frameIndexBytes(frame));
-    const auto width = static_cast<std::size_t>(frame.Width);
-    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-    const int passes = frame.Interlace ? 4 : 1;
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = frame.Interlace ? starts[pass] : 0; y < frame.Height; y += frame.Interlace ? steps[pass] : 1)
-            if (!gif.readRow(indices.data() + static_cast<std::size_t>(y) * width, frame.Width))
-                return false;
-    return true;
-}
-
-void paintFrame(DecodedImage& image, const GifImageDesc& frame, const std::vector<GifPixelType>& indices,
+void paintFrame(DecodedImage& image, const GifImageDesc& frame, const PixelBuffer& indices,
                 const Palette& palette) {
     const int visible = std::min(frame.Width, image.width - frame.Left);
     const int rows = std::min(frame.Height, image.height - frame.Top);
@@ -101,8 +86,9 @@ int decodeGif(std::string_view bytes, DecodedImage& image, const DecodeLimits& l
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (!map || frame.Left < 0 || frame.Top < 0 || frameIndexBytes(frame) > gif.bytesLeft() * maxPixelsPerDataByte)
         return errorCorruptImage;
-    std::vector<GifPixelType> indices;
-    if (!readFrame(gif, frame, indices))
+    // Not filled first: the read writes every index or fails.
+    PixelBuffer indices(frameIndexBytes(frame));
+    if (!gif.readImage(indices.data()))
         return errorCorruptImage;
     DecodedImage out;
     out.width = canvas.width;

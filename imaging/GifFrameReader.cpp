@@ -88,21 +88,6 @@ std::uint64_t pixelsOf(int width, int height) {
     return static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0));
 }
 
-// The frame's colour indices in picture order. Interlaced images store every 8th row from 0,
-// every 8th from 4, every 4th from 2, then the odd rows.
-bool readIndices(GifDecoder& gif, const GifImageDesc& frame, std::vector<GifPixelType>& indices) {
-    indices.resize(pixelsOf(frame.Width, frame.Height));
-    const auto width = static_cast<std::size_t>(frame.Width);
-    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-    const int passes = frame.Interlace ? 4 : 1;
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = frame.Interlace ? starts[pass] : 0; y < frame.Height;
-             y += frame.Interlace ? steps[pass] : 1)
-            if (!gif.readRow(indices.data() + static_cast<std::size_t>(y) * width, frame.Width))
-                return false;
-    return true;
-}
-
 // Indices past the table's end draw black, as browsers do.
 std::array<std::uint32_t, 256> paletteOf(const ColorMapObject& map) {
     std::array<std::uint32_t, 256> palette;
@@ -175,8 +160,11 @@ bool GifFrameReader::next() {
         return false;
     FrameControl control;
     int loops = 0;
-    std::vector<GifPixelType> indices;
-    if (toNextImage(gif_, control, loops) != Next::Image || !readIndices(gif_, gif_->Image, indices))
+    if (toNextImage(gif_, control, loops) != Next::Image)
+        return fail();
+    // Not filled first: the read writes every index or fails.
+    PixelBuffer indices(pixelsOf(gif_->Image.Width, gif_->Image.Height));
+    if (!gif_.readImage(indices.data()))
         return fail();
     if (canvas_.empty())
         canvas_.assign(pixelsOf(width_, height_), 0);
@@ -201,7 +189,7 @@ void GifFrameReader::dispose() {
     }
 }
 
-void GifFrameReader::paint(const GifImageDesc& frame, const std::vector<GifPixelType>& indices,
+void GifFrameReader::paint(const GifImageDesc& frame, const PixelBuffer& indices,
                            int transparentIndex) {
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif_->SColorMap;
     const std::array<std::uint32_t, 256> palette = paletteOf(*map);

@@ -6,6 +6,7 @@
 
 #include "imaging/AnimationLimits.h"
 #include "imaging/GifLib.h"
+#include "imaging/ImagingEngine.h"
 
 namespace kestrim::imaging {
 
@@ -47,7 +48,7 @@ class GifFrameReader {
     int walk(const AnimationLimits& limits);
     bool fail();
     void dispose();
-    void paint(const GifImageDesc& frame, const std::vector<GifPixelType>& indices, int transparentIndex);
+    void paint(const GifImageDesc& frame, const PixelBuffer& indices, int transparentIndex);
 
     std::string_view bytes_;
     GifDecoder gif_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace kestrim::imaging {
 
@@ -57,8 +58,22 @@ bool GifDecoder::toFirstImage(int& transparentIndex) {
     }
 }
 
-bool GifDecoder::readRow(GifPixelType* row, int width) {
-    return DGifGetLine(gif_, row, width) == GIF_OK;
+// A plain image comes in one call, as giflib's own whole-file read takes it: the decoder then
+// runs through the data without stopping at each row. An interlaced image stores every 8th row
+// from 0, every 8th from 4, every 4th from 2, then the odd rows, and comes a row at a time.
+bool GifDecoder::readImage(GifPixelType* indices) {
+    const GifImageDesc& image = gif_->Image;
+    const auto width = static_cast<std::size_t>(image.Width);
+    const auto pixels = width * static_cast<std::size_t>(image.Height);
+    if (!image.Interlace && pixels <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return DGifGetLine(gif_, indices, static_cast<int>(pixels)) == GIF_OK;
+    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    const int passes = image.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = image.Interlace ? starts[pass] : 0; y < image.Height; y += image.Interlace ? steps[pass] : 1)
+            if (DGifGetLine(gif_, indices + static_cast<std::size_t>(y) * width, image.Width) != GIF_OK)
+                return false;
+    return true;
 }
 
 } // namespace kestrim::imaging

@@ -27,8 +27,9 @@ class GifDecoder {
     // `transparentIndex` is the transparent colour of the last graphic control extension seen
     // on the way, or -1. False when there is no readable image descriptor.
     bool toFirstImage(int& transparentIndex);
-    // The next row of the current image in file order (interlaced images give their passes).
-    bool readRow(GifPixelType* row, int width);
+    // The current image's colour indices in picture order, Width a row, into room for
+    // Width * Height of them. False when its data cannot be read.
+    bool readImage(GifPixelType* indices);
 
   private:
     struct Source {

@@ -212,18 +212,29 @@ std::optional<std::string> writePlaceOf(std::string_view path) {
     return place ? std::optional(place->string()) : std::nullopt;
 }
 
+// One look at the target tells all that a write needs of what is there now: a link (followed as
+// writePlace says), a directory (never written over), or the file whose permissions the new one
+// keeps. A converted picture is written where nothing is yet, so one call is all it costs.
 bool DiskFiles::writeAtomic(std::string_view path, std::string_view bytes) {
-    const auto place = writePlaceOf(path);
-    if (!place || directoryExists(*place))
+    if (path.empty())
         return false;
-    const fs::path target(*place);
+    fs::path target = hostPath(path);
+    struct stat there {};
+    bool found = ::lstat(target.c_str(), &there) == 0;
+    if (found && S_ISLNK(there.st_mode)) {
+        const auto place = writePlace(path, target);
+        if (!place)
+            return false;
+        target = *place;
+        found = ::stat(target.c_str(), &there) == 0;
+    }
+    if (found && S_ISDIR(there.st_mode))
+        return false;
     Temporary temp(target);
     if (!temp.isOpen() || !temp.write(bytes))
         return false;
-    std::error_code ec;
-    const auto perms = fs::status(target, ec).permissions();
-    if (!ec && perms != fs::perms::unknown)
-        temp.setPermissions(perms);
+    if (found)
+        temp.setPermissions(static_cast<fs::perms>(there.st_mode) & fs::perms::mask);
     return temp.moveTo(target);
 }
 

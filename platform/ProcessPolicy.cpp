@@ -9,6 +9,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace kestrim::platform {
 
@@ -21,7 +24,18 @@ void keepImageBuffers() {
 #endif
 }
 
-unsigned hardwareWorkers() { return std::max(1u, std::thread::hardware_concurrency()); }
+// The processors this process may run on, not all the machine has: a process held to two of them
+// (taskset, a container's share) that started a worker per processor would only make its workers
+// take turns, each holding a picture meanwhile.
+unsigned hardwareWorkers() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
 

@@ -10,7 +10,8 @@ void useDotDecimals();
 // the system for each one, so a run does not pay page faults per image.
 void keepImageBuffers();
 
-// Worker threads for decoding and encoding ahead of a run: the hardware's thread count, at least 1.
+// Worker threads for decoding and encoding ahead of a run: the processors this process may run on
+// (its affinity, where the system tells it), at least 1.
 unsigned hardwareWorkers();
 
 // The running process's number, which no other running process has.

@@ -161,6 +161,23 @@ TEST(FileSystem, AtomicWriteThroughALinkKeepsTheLink) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.hostPath("real")), fs::directory_iterator()), 1);
 }
 
+// The one look a write takes at its target follows a link before it tells a directory (never
+// written over) from a file (whose permissions the new one keeps).
+TEST(FileSystem, AtomicWriteThroughALinkSeesWhatTheLinkLeadsTo) {
+    test::TempDir dir;
+    dir.makeDir("real/folder");
+    dir.write("real/p.htm", "old");
+    const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+    fs::permissions(dir.hostPath("real/p.htm"), kept);
+    fs::create_symlink("real/folder", dir.hostPath("folder"));
+    fs::create_symlink("real/p.htm", dir.hostPath("p.htm"));
+    EXPECT_FALSE(disk.writeAtomic(dir.path("folder"), "x"));
+    EXPECT_TRUE(fs::is_directory(dir.hostPath("real/folder")));
+    ASSERT_TRUE(disk.writeAtomic(dir.path("p.htm"), "new"));
+    EXPECT_EQ(fs::status(dir.hostPath("real/p.htm")).permissions(), kept);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.hostPath("real")), fs::directory_iterator()), 2);
+}
+
 // A link at the name a write is given carries the write only deeper into the link's own folder (a
 // page kept under two names); a link that leads elsewhere is left as it is, and so is the file it
 // leads to. A copy puts its file in the link's place.
