@@ -1,21 +1,28 @@
 #include "core/KeyIndex.h"
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 namespace kestrim {
 namespace {
 
-std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+std::uint32_t hashOf(std::string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+}
 
 } // namespace
 
-std::size_t KeyIndex::slotOf(std::string_view key, std::uint64_t hash) const {
+std::string_view KeyIndex::keyOf(std::uint32_t number) const {
+    const std::size_t end = number + 1 < starts_.size() ? starts_[number + 1] : keys_.size();
+    return std::string_view(keys_).substr(starts_[number], end - starts_[number]);
+}
+
+std::size_t KeyIndex::slotOf(std::string_view key, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (slot.at == empty)
-            return i;
-        if (slot.hash == hash && std::string_view(keys_).substr(slot.at, slot.length) == key)
+        if (slot.number == empty || (slot.hash == hash && keyOf(slot.number) == key))
             return i;
     }
 }
@@ -23,10 +30,10 @@ std::size_t KeyIndex::slotOf(std::string_view key, std::uint64_t hash) const {
 bool KeyIndex::contains(std::string_view key) const { return find(key) != npos; }
 
 std::size_t KeyIndex::find(std::string_view key) const {
-    if (count_ == 0)
+    if (starts_.empty())
         return npos;
     const Slot& slot = slots_[slotOf(key, hashOf(key))];
-    return slot.at == empty ? npos : slot.number;
+    return slot.number == empty ? npos : slot.number;
 }
 
 bool KeyIndex::insert(std::string_view key) {
@@ -36,35 +43,39 @@ bool KeyIndex::insert(std::string_view key) {
 }
 
 std::size_t KeyIndex::numberOf(std::string_view key, bool& added) {
-    if (2 * (count_ + 1) > slots_.size())
+    if (2 * (size() + 1) > slots_.size()) {
+        if (size() >= maxKeys)
+            throw std::length_error("KeyIndex: too many keys");
         grow();
-    const std::uint64_t hash = hashOf(key);
+    }
+    const std::uint32_t hash = hashOf(key);
     Slot& slot = slots_[slotOf(key, hash)];
-    added = slot.at == empty;
+    added = slot.number == empty;
     if (added) {
-        slot = Slot{hash, keys_.size(), key.size(), count_};
+        slot = Slot{hash, static_cast<std::uint32_t>(size())};
+        starts_.push_back(keys_.size());
         keys_.append(key);
-        ++count_;
     }
     return slot.number;
 }
 
 void KeyIndex::clear() {
-    for (Slot& slot : slots_)
-        slot = Slot{};
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    starts_.clear();
     keys_.clear();
-    count_ = 0;
 }
 
+// A slot keeps only the low half of its key's hash, which is all that placing it in a table of at
+// most 2^32 slots takes.
 void KeyIndex::grow() {
     std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.at == empty)
+        if (slot.number == empty)
             continue;
-        std::size_t i = static_cast<std::size_t>(slot.hash) & mask;
-        while (slots_[i].at != empty)
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].number != empty)
             i = (i + 1) & mask;
         slots_[i] = slot;
     }

@@ -19,28 +19,32 @@ class KeyIndex {
     // Adds the key; false when it was already there.
     bool insert(std::string_view key);
     // The key's number (keys are numbered 0, 1, 2... in the order they were added), adding it
-    // when it is not there; `added` tells which.
+    // when it is not there; `added` tells which. Past maxKeys keys it throws std::length_error,
+    // as a full vector does.
     std::size_t numberOf(std::string_view key, bool& added);
     // Empties the set and keeps its room for the next opening.
     void clear();
-    std::size_t size() const { return count_; }
+    std::size_t size() const { return starts_.size(); }
+    // Numbers stay below this, so that a slot holds one in 32 bits beside a 32-bit hash.
+    static constexpr std::size_t maxKeys = std::size_t{1} << 31;
 
   private:
+    // Eight bytes a slot: a site's indexes hold tens of thousands of keys each, and a table that
+    // fits the cache is what keeps a lookup quick. The key's text is found through its number.
     struct Slot {
-        std::uint64_t hash = 0;
-        std::size_t at = empty; // where the key starts in keys_
-        std::size_t length = 0;
-        std::size_t number = 0;
+        std::uint32_t hash = 0; // the low half of the key's hash, which also places the slot
+        std::uint32_t number = empty;
     };
-    static constexpr std::size_t empty = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t empty = ~std::uint32_t{0};
 
+    std::string_view keyOf(std::uint32_t number) const;
     // The slot that holds the key, or the empty slot where it would go.
-    std::size_t slotOf(std::string_view key, std::uint64_t hash) const;
+    std::size_t slotOf(std::string_view key, std::uint32_t hash) const;
     void grow();
 
-    std::vector<Slot> slots_; // a power of two in size, at most half full
+    std::vector<Slot> slots_; // a power of two in size (at most 2^32), at most half full
+    std::vector<std::size_t> starts_; // where each key begins in keys_, by number
     std::string keys_;
-    std::size_t count_ = 0;
 };
 
 } // namespace kestrim

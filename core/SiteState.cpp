@@ -24,11 +24,22 @@ std::uint32_t SiteState::resourcePathNumber(std::string_view path) {
     return static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
 }
 
+SharedText SiteState::rowPath(std::uint32_t pathNumber, std::string path) {
+    if (pathNumber >= rowPaths_.size())
+        rowPaths_.resize(pathNumber + 1);
+    SharedText& first = rowPaths_[pathNumber];
+    if (first.empty()) {
+        first = SharedText(std::move(path));
+        return first;
+    }
+    return first == path ? first : SharedText(std::move(path));
+}
+
 void SiteState::appendResource(std::string path, std::string reference, ResourceKind kind) {
     const std::uint32_t pathNumber = resourcePathNumber(path);
     resourceKeys_.insert(pathNumber, rowPageNumber(currentPage));
     resourceTable.append(
-        ResourceEntry{std::move(path), std::move(reference), false, pathNumber, numberedPage_, kind});
+        ResourceEntry{rowPath(pathNumber, std::move(path)), std::move(reference), false, pathNumber, numberedPage_, kind});
 }
 
 bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
@@ -41,7 +52,7 @@ bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std
     if (!resourceKeys_.insert(pathNumber, rowPageNumber(currentPage)) && forCurrentPage)
         return false;
     resourceTable.append(
-        ResourceEntry{std::move(path), std::string(reference), false, pathNumber, numberedPage_, kind});
+        ResourceEntry{rowPath(pathNumber, std::move(path)), std::string(reference), false, pathNumber, numberedPage_, kind});
     return true;
 }
 
@@ -78,6 +89,7 @@ void SiteState::addOutsideImage(const std::string& path) {
 void SiteState::clearResources() {
     resourceTable.clear();
     resourcePaths_.clear();
+    rowPaths_.clear();
     rowPages_.clear();
     resourceKeys_.clear();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace kestrim {
 
@@ -23,7 +24,9 @@ enum class ResourceKind { Image, Applet };
 inline constexpr std::uint32_t noPathNumber = ~std::uint32_t{0};
 
 struct ResourceEntry {
-    std::string path;      // resolved local path, system form
+    // The resolved local path, system form. The rows of one file share one text, unless a row
+    // spells the path otherwise (another letter case where paths compare folded).
+    SharedText path;
     std::string reference; // the reference as written in the page
     bool selected = false; // over the mark size at the latest listing, not yet handled
     // The number SiteState gave the path's key when it added the row (noPathNumber for a row added
@@ -90,11 +93,15 @@ private:
     // The number of the page in rowPages_, adding it; the current page's is remembered, with
     // the text its rows share.
     std::uint32_t rowPageNumber(std::string_view page);
+    // The text a new row with the path number holds: the one the number's first row holds, when
+    // this row spells the path alike.
+    SharedText rowPath(std::uint32_t pathNumber, std::string path);
 
     // A row is known by the number of its path and the number of its page: the index of pairs
     // holds a word per row where whole keys would hold both paths, so it stays small and quick
     // on a site of hundreds of thousands of rows.
     KeyIndex resourcePaths_;
+    std::vector<SharedText> rowPaths_; // by path number
     KeyIndex rowPages_;
     PairSet resourceKeys_;
     SharedText numberedPage_; // the page whose number is numberedPageNumber_

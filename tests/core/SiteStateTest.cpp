@@ -112,6 +112,30 @@ TEST(KeyIndex, NumbersKeysInTheOrderTheyCame) {
     EXPECT_EQ(index.numberOf("k7", added), 0u);
 }
 
+// A key's text is found through its number alone: keys of every length, keys that are prefixes of
+// one another and the empty key keep their own numbers through growth and after a clear.
+TEST(KeyIndex, KeepsKeysOfEveryLengthApartThroughGrowth) {
+    KeyIndex index;
+    std::vector<std::string> keys{""};
+    for (std::size_t length = 1; length <= 2000; length += 7)
+        keys.push_back(std::string(length, 'a'));
+    keys.push_back(std::string(1 << 20, 'b')); // a very long key among short ones
+    for (int round = 0; round < 2; ++round) {
+        bool added = false;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            ASSERT_EQ(index.numberOf(keys[i], added), i);
+            ASSERT_TRUE(added);
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            ASSERT_EQ(index.find(keys[i]), i);
+            ASSERT_EQ(index.find(keys[i] + "c"), KeyIndex::npos);
+        }
+        EXPECT_EQ(index.size(), keys.size());
+        index.clear();
+        EXPECT_EQ(index.find(""), KeyIndex::npos);
+    }
+}
+
 // The rows' index against a plain set of (path, page) keys, through changes of the current page,
 // lookups for other pages and clearing: the same answers, the same rows.
 TEST(SiteState, RowIndexAgreesWithASetOfPathsAndPages) {
@@ -180,6 +204,33 @@ TEST(SiteState, FilesWhoseNamesDifferInCaseAreTwoWhereTheDiskSaysSo) {
     site.appendPage("C:\\site\\p.htm");
     EXPECT_EQ(site.hasPage("C:\\site\\P.htm"), platform::pathCompareFolds());
     EXPECT_TRUE(site.hasPage("c:\\site\\p.htm"));
+}
+
+// The rows of one file share one text; a row that spells the path otherwise keeps its spelling,
+// and a clear starts the sharing afresh.
+TEST(SiteState, RowsOfOneFileShareTheirPathAndKeepTheirOwnSpelling) {
+    SiteState site;
+    const std::vector<std::string> spellings{"C:\\site\\pic.gif", "c:/site/pic.gif"}; // one key
+    for (int page = 0; page < 6; ++page) {
+        site.currentPage = "C:\\site\\p" + std::to_string(page) + ".htm";
+        const std::string& path = spellings[page % 2];
+        if (page < 3)
+            site.appendResource(path, "pic.gif", ResourceKind::Image);
+        else
+            EXPECT_TRUE(site.appendResourceIfNew(path, site.currentPage, "pic.gif", ResourceKind::Image));
+    }
+    const SlotList<ResourceEntry>& rows = site.resourceTable;
+    ASSERT_EQ(rows.entryCount(), 6u);
+    for (std::size_t slot = 1; slot <= 6; ++slot) {
+        EXPECT_EQ(rows[slot].path, spellings[(slot - 1) % 2]) << slot;
+        EXPECT_EQ(rows[slot].pathNumber, rows[1].pathNumber) << slot;
+    }
+    EXPECT_EQ(&rows[3].path.str(), &rows[1].path.str()) << "the first spelling is shared";
+    EXPECT_EQ(&rows[5].path.str(), &rows[1].path.str());
+    site.clearResources();
+    site.currentPage = "C:\\site\\p0.htm";
+    site.appendResource(spellings[1], "pic.gif", ResourceKind::Image);
+    EXPECT_EQ(site.resourceTable[1].path, spellings[1]) << "a clear forgets the first spelling";
 }
 
 TEST(SiteState, ClearingEmptiesTheIndexesToo) {
