@@ -1,6 +1,7 @@
 #include "core/KeyIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -13,16 +14,17 @@ std::uint32_t hashOf(std::string_view key) {
 
 } // namespace
 
-std::string_view KeyIndex::keyOf(std::uint32_t number) const {
-    const std::size_t end = number + 1 < starts_.size() ? starts_[number + 1] : keys_.size();
-    return std::string_view(keys_).substr(starts_[number], end - starts_[number]);
+std::string_view KeyIndex::keyAt(std::size_t at) const {
+    std::size_t length = 0;
+    std::memcpy(&length, keys_.data() + at, sizeof length);
+    return std::string_view(keys_).substr(at + sizeof length, length);
 }
 
 std::size_t KeyIndex::slotOf(std::string_view key, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (slot.number == empty || (slot.hash == hash && keyOf(slot.number) == key))
+        if (slot.number == empty || (slot.hash == hash && keyAt(slot.at) == key))
             return i;
     }
 }
@@ -30,7 +32,7 @@ std::size_t KeyIndex::slotOf(std::string_view key, std::uint32_t hash) const {
 bool KeyIndex::contains(std::string_view key) const { return find(key) != npos; }
 
 std::size_t KeyIndex::find(std::string_view key) const {
-    if (starts_.empty())
+    if (count_ == 0)
         return npos;
     const Slot& slot = slots_[slotOf(key, hashOf(key))];
     return slot.number == empty ? npos : slot.number;
@@ -52,17 +54,19 @@ std::size_t KeyIndex::numberOf(std::string_view key, bool& added) {
     Slot& slot = slots_[slotOf(key, hash)];
     added = slot.number == empty;
     if (added) {
-        slot = Slot{hash, static_cast<std::uint32_t>(size())};
-        starts_.push_back(keys_.size());
+        slot = Slot{hash, static_cast<std::uint32_t>(count_), keys_.size()};
+        const std::size_t length = key.size();
+        keys_.append(reinterpret_cast<const char*>(&length), sizeof length);
         keys_.append(key);
+        ++count_;
     }
     return slot.number;
 }
 
 void KeyIndex::clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
-    starts_.clear();
     keys_.clear();
+    count_ = 0;
 }
 
 // A slot keeps only the low half of its key's hash, which is all that placing it in a table of at

@@ -24,27 +24,30 @@ class KeyIndex {
     std::size_t numberOf(std::string_view key, bool& added);
     // Empties the set and keeps its room for the next opening.
     void clear();
-    std::size_t size() const { return starts_.size(); }
+    std::size_t size() const { return count_; }
     // Numbers stay below this, so that a slot holds one in 32 bits beside a 32-bit hash.
     static constexpr std::size_t maxKeys = std::size_t{1} << 31;
 
   private:
-    // Eight bytes a slot: a site's indexes hold tens of thousands of keys each, and a table that
-    // fits the cache is what keeps a lookup quick. The key's text is found through its number.
+    // A site's indexes hold tens of thousands of keys each, and a table that fits the cache is
+    // what keeps a lookup quick: a slot holds half the key's hash, its number and where its text
+    // is, so that finding a key reads the slot and the text and nothing in between.
     struct Slot {
         std::uint32_t hash = 0; // the low half of the key's hash, which also places the slot
         std::uint32_t number = empty;
+        std::size_t at = 0; // where the key's record begins in keys_
     };
     static constexpr std::uint32_t empty = ~std::uint32_t{0};
 
-    std::string_view keyOf(std::uint32_t number) const;
+    // Each key is kept in keys_ as a record: its length, then its text.
+    std::string_view keyAt(std::size_t at) const;
     // The slot that holds the key, or the empty slot where it would go.
     std::size_t slotOf(std::string_view key, std::uint32_t hash) const;
     void grow();
 
     std::vector<Slot> slots_; // a power of two in size (at most 2^32), at most half full
-    std::vector<std::size_t> starts_; // where each key begins in keys_, by number
     std::string keys_;
+    std::size_t count_ = 0;
 };
 
 } // namespace kestrim

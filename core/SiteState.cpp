@@ -24,25 +24,25 @@ std::uint32_t SiteState::resourcePathNumber(std::string_view path) {
     return static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
 }
 
-SharedText SiteState::rowPath(std::uint32_t pathNumber, std::string path) {
+SharedText SiteState::rowPath(std::uint32_t pathNumber, std::string_view path) {
     if (pathNumber >= rowPaths_.size())
         rowPaths_.resize(pathNumber + 1);
     SharedText& first = rowPaths_[pathNumber];
     if (first.empty()) {
-        first = SharedText(std::move(path));
+        first = SharedText(std::string(path));
         return first;
     }
-    return first == path ? first : SharedText(std::move(path));
+    return first == path ? first : SharedText(std::string(path));
 }
 
 void SiteState::appendResource(std::string path, std::string reference, ResourceKind kind) {
     const std::uint32_t pathNumber = resourcePathNumber(path);
     resourceKeys_.insert(pathNumber, rowPageNumber(currentPage));
     resourceTable.append(
-        ResourceEntry{rowPath(pathNumber, std::move(path)), std::move(reference), false, pathNumber, numberedPage_, kind});
+        ResourceEntry{rowPath(pathNumber, path), std::move(reference), false, pathNumber, numberedPage_, kind});
 }
 
-bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
+bool SiteState::appendResourceIfNew(std::string_view path, std::string_view page, std::string_view reference,
                                     ResourceKind kind) {
     const bool forCurrentPage = page == currentPage;
     if (!forCurrentPage && hasResource(path, page))
@@ -52,7 +52,7 @@ bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std
     if (!resourceKeys_.insert(pathNumber, rowPageNumber(currentPage)) && forCurrentPage)
         return false;
     resourceTable.append(
-        ResourceEntry{rowPath(pathNumber, std::move(path)), std::string(reference), false, pathNumber, numberedPage_, kind});
+        ResourceEntry{rowPath(pathNumber, path), std::string(reference), false, pathNumber, numberedPage_, kind});
     return true;
 }
 

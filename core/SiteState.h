@@ -72,7 +72,7 @@ public:
     bool hasResource(std::string_view path, std::string_view page) const;
     // appendResource unless hasResource(path, page); true when the row was added. When page is
     // currentPage the check and the insertion are one lookup.
-    bool appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
+    bool appendResourceIfNew(std::string_view path, std::string_view page, std::string_view reference,
                              ResourceKind kind);
     void appendPage(std::string path);
     // appendPage unless hasPage(path), in one lookup; true when the page was added.
@@ -95,7 +95,7 @@ private:
     std::uint32_t rowPageNumber(std::string_view page);
     // The text a new row with the path number holds: the one the number's first row holds, when
     // this row spells the path alike.
-    SharedText rowPath(std::uint32_t pathNumber, std::string path);
+    SharedText rowPath(std::uint32_t pathNumber, std::string_view path);
 
     // A row is known by the number of its path and the number of its page: the index of pairs
     // holds a word per row where whole keys would hold both paths, so it stays small and quick
