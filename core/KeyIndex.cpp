@@ -14,10 +14,36 @@ std::uint32_t hashOf(std::string_view key) {
 
 } // namespace
 
-std::string_view KeyIndex::keyAt(std::size_t at) const {
+std::string_view KeyIndex::keyAt(std::uint64_t at) const {
+    const char* const record = blocks_[at >> 32].bytes.get() + (at & 0xffffffffu);
     std::size_t length = 0;
-    std::memcpy(&length, keys_.data() + at, sizeof length);
-    return std::string_view(keys_).substr(at + sizeof length, length);
+    std::memcpy(&length, record, sizeof length);
+    return std::string_view(record + sizeof length, length);
+}
+
+// A record longer than a block gets a block of its own size.
+std::uint64_t KeyIndex::store(std::string_view key) {
+    std::size_t length = key.size();
+    if (length > 0xffffffffu - 2 * sizeof length)
+        throw std::length_error("KeyIndex: key too long");
+    const std::size_t bytes = sizeof length + length;
+    if (blocks_.empty() || used_ + bytes > blocks_[filling_].size) {
+        if (!blocks_.empty())
+            ++filling_;
+        used_ = 0;
+        const std::size_t size = std::max(bytes, blockBytes);
+        if (filling_ == blocks_.size())
+            blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
+        else if (blocks_[filling_].size < bytes)
+            blocks_[filling_] = Block{std::make_unique_for_overwrite<char[]>(size), size};
+    }
+    char* const record = blocks_[filling_].bytes.get() + used_;
+    std::memcpy(record, &length, sizeof length);
+    if (length != 0) // an empty view may point nowhere
+        std::memcpy(record + sizeof length, key.data(), length);
+    const std::uint64_t at = (static_cast<std::uint64_t>(filling_) << 32) | used_;
+    used_ += bytes;
+    return at;
 }
 
 std::size_t KeyIndex::slotOf(std::string_view key, std::uint32_t hash) const {
@@ -54,10 +80,7 @@ std::size_t KeyIndex::numberOf(std::string_view key, bool& added) {
     Slot& slot = slots_[slotOf(key, hash)];
     added = slot.number == empty;
     if (added) {
-        slot = Slot{hash, static_cast<std::uint32_t>(count_), keys_.size()};
-        const std::size_t length = key.size();
-        keys_.append(reinterpret_cast<const char*>(&length), sizeof length);
-        keys_.append(key);
+        slot = Slot{hash, static_cast<std::uint32_t>(count_), store(key)};
         ++count_;
     }
     return slot.number;
@@ -65,7 +88,8 @@ std::size_t KeyIndex::numberOf(std::string_view key, bool& added) {
 
 void KeyIndex::clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
-    keys_.clear();
+    filling_ = 0;
+    used_ = 0;
     count_ = 0;
 }
 

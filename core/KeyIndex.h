@@ -1,14 +1,15 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kestrim {
 
-// A set of texts kept in one block, found through a flat table of their hashes: adding or finding
-// a key allocates nothing but the occasional growth, and a lookup reads one slot or a few
+// A set of texts kept in a few large blocks, found through a flat table of their hashes: adding or
+// finding a key allocates nothing but the occasional growth, and a lookup reads one slot or a few
 // neighbours instead of walking a chain of separately allocated nodes.
 class KeyIndex {
   public:
@@ -35,18 +36,29 @@ class KeyIndex {
     struct Slot {
         std::uint32_t hash = 0; // the low half of the key's hash, which also places the slot
         std::uint32_t number = empty;
-        std::size_t at = 0; // where the key's record begins in keys_
+        std::uint64_t at = 0; // where the key's record begins: its block (high half) and place in it
     };
     static constexpr std::uint32_t empty = ~std::uint32_t{0};
 
-    // Each key is kept in keys_ as a record: its length, then its text.
-    std::string_view keyAt(std::size_t at) const;
+    // Each key is kept as a record, its length and then its text, wholly inside one block. Blocks
+    // never move: the keys of a large site are never copied to a longer block, nor held twice
+    // while that happens.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+    static constexpr std::size_t blockBytes = std::size_t{1} << 16;
+    std::string_view keyAt(std::uint64_t at) const;
+    // Copies the key's record into the blocks and says where it begins.
+    std::uint64_t store(std::string_view key);
     // The slot that holds the key, or the empty slot where it would go.
     std::size_t slotOf(std::string_view key, std::uint32_t hash) const;
     void grow();
 
     std::vector<Slot> slots_; // a power of two in size (at most 2^32), at most half full
-    std::string keys_;
+    std::vector<Block> blocks_;
+    std::size_t filling_ = 0; // the block that records go to
+    std::size_t used_ = 0;    // its bytes taken
     std::size_t count_ = 0;
 };
 

@@ -134,6 +134,14 @@ TEST(KeyIndex, KeepsKeysOfEveryLengthApartThroughGrowth) {
         index.clear();
         EXPECT_EQ(index.find(""), KeyIndex::npos);
     }
+    // After a clear the room kept is reused, and a key too long for it takes room of its own.
+    const std::string longer(1 << 21, 'c');
+    EXPECT_TRUE(index.insert("short"));
+    EXPECT_TRUE(index.insert(longer));
+    EXPECT_TRUE(index.insert("after"));
+    EXPECT_EQ(index.find(longer), 1u);
+    EXPECT_EQ(index.find("after"), 2u);
+    EXPECT_EQ(index.find(keys.back()), KeyIndex::npos);
 }
 
 // The rows' index against a plain set of (path, page) keys, through changes of the current page,
