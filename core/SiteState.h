@@ -25,7 +25,8 @@ inline constexpr std::uint32_t noPathNumber = ~std::uint32_t{0};
 
 struct ResourceEntry {
     // The resolved local path, system form. The rows of one file share one text, unless a row
-    // spells the path otherwise (another letter case where paths compare folded).
+    // spells the path otherwise (a slash for a backslash, another letter case where paths
+    // compare folded).
     SharedText path;
     std::string reference; // the reference as written in the page
     bool selected = false; // over the mark size at the latest listing, not yet handled
@@ -90,7 +91,11 @@ private:
     std::string_view pathKey(std::string_view path) const;
     // The number of the path in resourcePaths_, adding it.
     std::uint32_t resourcePathNumber(std::string_view path);
-    // The number of the page in rowPages_, adding it; the current page's is remembered, with
+    // Marks the page as listed; false when it was already.
+    bool listPage(std::string_view path);
+    // Empties pageKeys_ once neither the rows nor the page list use its numbers.
+    void forgetPageKeysIfUnused();
+    // The number of the page in pageKeys_, adding it; the current page's is remembered, with
     // the text its rows share.
     std::uint32_t rowPageNumber(std::string_view page);
     // The text a new row with the path number holds: the one the number's first row holds, when
@@ -102,11 +107,14 @@ private:
     // on a site of hundreds of thousands of rows.
     KeyIndex resourcePaths_;
     std::vector<SharedText> rowPaths_; // by path number
-    KeyIndex rowPages_;
     PairSet resourceKeys_;
     SharedText numberedPage_; // the page whose number is numberedPageNumber_
     std::uint32_t numberedPageNumber_ = 0;
+    // The pages of the page list and the pages that rows name, in one index: they are nearly
+    // all the same pages, and a large site has tens of thousands. A page is in the list when
+    // listedPages_ says so by its number.
     KeyIndex pageKeys_;
+    std::vector<bool> listedPages_;
     mutable std::string keyBuffer_;
 };
 

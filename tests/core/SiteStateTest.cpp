@@ -241,6 +241,32 @@ TEST(SiteState, RowsOfOneFileShareTheirPathAndKeepTheirOwnSpelling) {
     EXPECT_EQ(site.resourceTable[1].path, spellings[1]) << "a clear forgets the first spelling";
 }
 
+// Listed pages and the pages rows name share one index: a page named by rows is not listed, a
+// listed page holds no rows, and clearing one list (or both, then listing another page first)
+// leaves the other's answers right.
+TEST(SiteState, PagesOfRowsAndListedPagesKeepApart) {
+    SiteState site;
+    site.currentPage = "C:\\site\\index.htm";
+    site.appendResource("C:\\site\\a.gif", "a.gif", ResourceKind::Image);
+    EXPECT_FALSE(site.hasPage("C:\\site\\index.htm"));
+    EXPECT_TRUE(site.appendPageIfNew("C:\\site\\p.htm"));
+    EXPECT_TRUE(site.appendPageIfNew("C:\\site\\index.htm"));
+    EXPECT_FALSE(site.appendPageIfNew("c:/site/index.htm"));
+    EXPECT_FALSE(site.hasResource("C:\\site\\a.gif", "C:\\site\\p.htm"));
+    site.clearPages();
+    EXPECT_FALSE(site.hasPage("C:\\site\\index.htm"));
+    EXPECT_TRUE(site.hasResource("C:\\site\\a.gif", "C:\\site\\index.htm"));
+    EXPECT_TRUE(site.appendPageIfNew("C:\\site\\index.htm"));
+    site.clearResources();
+    EXPECT_TRUE(site.hasPage("C:\\site\\index.htm"));
+    EXPECT_FALSE(site.hasResource("C:\\site\\a.gif", "C:\\site\\index.htm"));
+    site.clearPages();
+    site.appendPage("C:\\site\\first.htm"); // numbered first now, where index.htm was before
+    site.appendResource("C:\\site\\b.gif", "b.gif", ResourceKind::Image);
+    EXPECT_TRUE(site.hasResource("C:\\site\\b.gif", "C:\\site\\index.htm"));
+    EXPECT_FALSE(site.hasResource("C:\\site\\b.gif", "C:\\site\\first.htm"));
+}
+
 TEST(SiteState, ClearingEmptiesTheIndexesToo) {
     SiteState site;
     site.appendPage("C:\\site\\p.htm");
