@@ -2,6 +2,8 @@
 
 #include "platform/PathCompare.h"
 
+#include <algorithm>
+
 namespace kestrim {
 
 std::string_view SiteState::pathKey(std::string_view path) const {
@@ -11,9 +13,9 @@ std::string_view SiteState::pathKey(std::string_view path) const {
 }
 
 std::uint32_t SiteState::rowPageNumber(std::string_view page) {
-    if (rowPages_.size() == 0 || numberedPage_ != page) {
+    if (numberedPage_.empty() || numberedPage_ != page) {
         bool added = false;
-        numberedPageNumber_ = static_cast<std::uint32_t>(rowPages_.numberOf(pathKey(page), added));
+        numberedPageNumber_ = static_cast<std::uint32_t>(pageKeys_.numberOf(pathKey(page), added));
         numberedPage_ = std::string(page);
     }
     return numberedPageNumber_;
@@ -24,14 +26,25 @@ std::uint32_t SiteState::resourcePathNumber(std::string_view path) {
     return static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
 }
 
+SharedText SiteState::rowPath(std::uint32_t pathNumber, std::string_view path) {
+    if (pathNumber >= rowPaths_.size())
+        rowPaths_.resize(pathNumber + 1);
+    SharedText& first = rowPaths_[pathNumber];
+    if (first.empty()) {
+        first = SharedText(std::string(path));
+        return first;
+    }
+    return first == path ? first : SharedText(std::string(path));
+}
+
 void SiteState::appendResource(std::string path, std::string reference, ResourceKind kind) {
     const std::uint32_t pathNumber = resourcePathNumber(path);
     resourceKeys_.insert(pathNumber, rowPageNumber(currentPage));
     resourceTable.append(
-        ResourceEntry{std::move(path), std::move(reference), false, pathNumber, numberedPage_, kind});
+        ResourceEntry{rowPath(pathNumber, path), std::move(reference), false, pathNumber, numberedPage_, kind});
 }
 
-bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
+bool SiteState::appendResourceIfNew(std::string_view path, std::string_view page, std::string_view reference,
                                     ResourceKind kind) {
     const bool forCurrentPage = page == currentPage;
     if (!forCurrentPage && hasResource(path, page))
@@ -41,7 +54,7 @@ bool SiteState::appendResourceIfNew(std::string path, std::string_view page, std
     if (!resourceKeys_.insert(pathNumber, rowPageNumber(currentPage)) && forCurrentPage)
         return false;
     resourceTable.append(
-        ResourceEntry{std::move(path), std::string(reference), false, pathNumber, numberedPage_, kind});
+        ResourceEntry{rowPath(pathNumber, path), std::string(reference), false, pathNumber, numberedPage_, kind});
     return true;
 }
 
@@ -49,24 +62,38 @@ bool SiteState::hasResource(std::string_view path, std::string_view page) const 
     const std::size_t pathNumber = resourcePaths_.find(pathKey(path));
     if (pathNumber == KeyIndex::npos)
         return false;
-    const std::size_t pageNumber = rowPages_.find(pathKey(page));
+    const std::size_t pageNumber = pageKeys_.find(pathKey(page));
     return pageNumber != KeyIndex::npos &&
            resourceKeys_.contains(static_cast<std::uint32_t>(pathNumber), static_cast<std::uint32_t>(pageNumber));
 }
 
+bool SiteState::listPage(std::string_view path) {
+    bool added = false;
+    const std::size_t number = pageKeys_.numberOf(pathKey(path), added);
+    if (number >= listedPages_.size())
+        listedPages_.resize(number + 1);
+    if (listedPages_[number])
+        return false;
+    listedPages_[number] = true;
+    return true;
+}
+
 void SiteState::appendPage(std::string path) {
-    pageKeys_.insert(pathKey(path));
+    listPage(path);
     pageList.append(std::move(path));
 }
 
 bool SiteState::appendPageIfNew(std::string path) {
-    if (!pageKeys_.insert(pathKey(path)))
+    if (!listPage(path))
         return false;
     pageList.append(std::move(path));
     return true;
 }
 
-bool SiteState::hasPage(std::string_view path) const { return pageKeys_.contains(pathKey(path)); }
+bool SiteState::hasPage(std::string_view path) const {
+    const std::size_t number = pageKeys_.find(pathKey(path));
+    return number < listedPages_.size() && listedPages_[number];
+}
 
 void SiteState::addOutsideImage(const std::string& path) {
     for (const std::string& known : outsideImages)
@@ -75,16 +102,26 @@ void SiteState::addOutsideImage(const std::string& path) {
     outsideImages.append(path);
 }
 
+void SiteState::forgetPageKeysIfUnused() {
+    if (resourceTable.entryCount() == 0 && pageList.entryCount() == 0) {
+        pageKeys_.clear();
+        listedPages_.clear();
+        numberedPage_ = SharedText(); // its number is gone with the keys
+    }
+}
+
 void SiteState::clearResources() {
     resourceTable.clear();
     resourcePaths_.clear();
-    rowPages_.clear();
+    rowPaths_.clear();
     resourceKeys_.clear();
+    forgetPageKeysIfUnused();
 }
 
 void SiteState::clearPages() {
     pageList.clear();
-    pageKeys_.clear();
+    std::fill(listedPages_.begin(), listedPages_.end(), false);
+    forgetPageKeysIfUnused();
     pagesRead.clear();
     scannedFiles.clear();
 }

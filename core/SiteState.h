@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace kestrim {
 
@@ -23,7 +24,10 @@ enum class ResourceKind { Image, Applet };
 inline constexpr std::uint32_t noPathNumber = ~std::uint32_t{0};
 
 struct ResourceEntry {
-    std::string path;      // resolved local path, system form
+    // The resolved local path, system form. The rows of one file share one text, unless a row
+    // spells the path otherwise (a slash for a backslash, another letter case where paths
+    // compare folded).
+    SharedText path;
     std::string reference; // the reference as written in the page
     bool selected = false; // over the mark size at the latest listing, not yet handled
     // The number SiteState gave the path's key when it added the row (noPathNumber for a row added
@@ -69,7 +73,7 @@ public:
     bool hasResource(std::string_view path, std::string_view page) const;
     // appendResource unless hasResource(path, page); true when the row was added. When page is
     // currentPage the check and the insertion are one lookup.
-    bool appendResourceIfNew(std::string path, std::string_view page, std::string_view reference,
+    bool appendResourceIfNew(std::string_view path, std::string_view page, std::string_view reference,
                              ResourceKind kind);
     void appendPage(std::string path);
     // appendPage unless hasPage(path), in one lookup; true when the page was added.
@@ -87,19 +91,30 @@ private:
     std::string_view pathKey(std::string_view path) const;
     // The number of the path in resourcePaths_, adding it.
     std::uint32_t resourcePathNumber(std::string_view path);
-    // The number of the page in rowPages_, adding it; the current page's is remembered, with
+    // Marks the page as listed; false when it was already.
+    bool listPage(std::string_view path);
+    // Empties pageKeys_ once neither the rows nor the page list use its numbers.
+    void forgetPageKeysIfUnused();
+    // The number of the page in pageKeys_, adding it; the current page's is remembered, with
     // the text its rows share.
     std::uint32_t rowPageNumber(std::string_view page);
+    // The text a new row with the path number holds: the one the number's first row holds, when
+    // this row spells the path alike.
+    SharedText rowPath(std::uint32_t pathNumber, std::string_view path);
 
     // A row is known by the number of its path and the number of its page: the index of pairs
     // holds a word per row where whole keys would hold both paths, so it stays small and quick
     // on a site of hundreds of thousands of rows.
     KeyIndex resourcePaths_;
-    KeyIndex rowPages_;
+    std::vector<SharedText> rowPaths_; // by path number
     PairSet resourceKeys_;
     SharedText numberedPage_; // the page whose number is numberedPageNumber_
     std::uint32_t numberedPageNumber_ = 0;
+    // The pages of the page list and the pages that rows name, in one index: they are nearly
+    // all the same pages, and a large site has tens of thousands. A page is in the list when
+    // listedPages_ says so by its number.
     KeyIndex pageKeys_;
+    std::vector<bool> listedPages_;
     mutable std::string keyBuffer_;
 };
 

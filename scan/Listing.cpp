@@ -70,7 +70,7 @@ class FileFactsCache {
         SharedText hostPath; // made for the first row that lists the file
     };
     struct Numbered {
-        std::string_view path; // the path of the first row with the number, empty before it
+        SharedText path; // the path of the first row with the number, empty before it
         std::size_t file = 0;
     };
 

@@ -134,15 +134,18 @@ std::string referenceDirectory(std::string_view reference) {
     return dir;
 }
 
-// The path is built in one string from views of the reference and the base.
-std::string resolveAgainst(std::string_view reference, std::string_view base) {
+namespace {
+
+// The path is built in `resolved` from views of the reference and the base.
+void resolveInto(std::string& resolved, std::string_view reference, std::string_view base) {
+    resolved.clear();
     // quotes and blanks do not care about the separators
     const std::string_view stripped = stripQuotesView(reference);
     if (stripped.size() >= 2 && stripped[1] == ':') {
-        std::string r(stripped);
-        std::replace(r.begin(), r.end(), '/', '\\');
-        dropDotSegments(r);
-        return r;
+        resolved.assign(stripped);
+        std::replace(resolved.begin(), resolved.end(), '/', '\\');
+        dropDotSegments(resolved);
+        return;
     }
     // The reference with backslashes, in room kept from one reference to the next.
     thread_local std::string room;
@@ -150,11 +153,10 @@ std::string resolveAgainst(std::string_view reference, std::string_view base) {
     r.assign(stripped);
     std::replace(r.begin(), r.end(), '/', '\\');
     // A prefix of r, so never a bare drive (which referenceDirectory would end with a backslash):
-    // a reference with a drive has just been returned.
+    // a reference with a drive has just been handled.
     std::string_view rest = directoryText(r);
     std::string_view climbed = base;
     climb(rest, climbed);
-    std::string resolved;
     resolved.reserve(climbed.size() + r.size() + 2);
     resolved.append(climbed);
     resolved += '\\';
@@ -163,18 +165,33 @@ std::string resolveAgainst(std::string_view reference, std::string_view base) {
     if (climbed.find('/') != std::string_view::npos)
         std::replace(resolved.begin(), resolved.begin() + static_cast<std::ptrdiff_t>(climbed.size()), '/', '\\');
     dropDotSegments(resolved);
+}
+
+void resolveFileReferenceInto(std::string& path, const platform::Files& files, std::string_view reference,
+                              std::string_view base) {
+    resolveInto(path, reference, base);
+    if (reference.find('%') == std::string_view::npos)
+        return;
+    const std::string decoded = percentDecoded(reference);
+    if (decoded == reference || holdsControlCharacter(decoded) || fileExists(files, path))
+        return;
+    std::string decodedPath = resolveAgainst(decoded, base);
+    if (fileExists(files, decodedPath))
+        path = std::move(decodedPath);
+}
+
+} // namespace
+
+std::string resolveAgainst(std::string_view reference, std::string_view base) {
+    std::string resolved;
+    resolveInto(resolved, reference, base);
     return resolved;
 }
 
 std::string resolveFileReference(const platform::Files& files, std::string_view reference, std::string_view base) {
-    std::string path = resolveAgainst(reference, base);
-    if (reference.find('%') == std::string_view::npos)
-        return path;
-    const std::string decoded = percentDecoded(reference);
-    if (decoded == reference || holdsControlCharacter(decoded) || fileExists(files, path))
-        return path;
-    std::string decodedPath = resolveAgainst(decoded, base);
-    return fileExists(files, decodedPath) ? decodedPath : path;
+    std::string path;
+    resolveFileReferenceInto(path, files, reference, base);
+    return path;
 }
 
 bool namedWithEscapes(const ResourceEntry& row) {
@@ -191,8 +208,11 @@ void addResource(const PageTarget& target, std::string_view reference, ResourceK
     // The row takes currentPage, so a repeat is a no-op only while that is the target's page.
     if (target.page == target.site.currentPage && !target.recorded.resources.insert(reference))
         return;
-    target.site.appendResourceIfNew(resolveFileReference(target.files, reference, target.base), target.page,
-                                    reference, kind);
+    // Resolved in room kept from one reference to the next: the row shares the text of the
+    // file's first row, so the resolved path seldom needs a string of its own.
+    thread_local std::string path;
+    resolveFileReferenceInto(path, target.files, reference, target.base);
+    target.site.appendResourceIfNew(path, target.page, reference, kind);
 }
 
 void addPage(const PageTarget& target, std::string_view reference) {

@@ -29,6 +29,26 @@ TEST(SharedText, CopiesShareOneStringAndCompareAsText) {
     EXPECT_EQ(asString, spelt);
 }
 
+// Assignments and moves hand the text on whole: the one moved from is empty, a text assigned to
+// itself keeps its letters, and a text replaced lets go of its old one without touching copies.
+TEST(SharedText, AssignmentsAndMovesKeepEveryHolderWhole) {
+    SharedText a("C:\\site\\a.gif");
+    const SharedText keep = a;
+    SharedText b = std::move(a);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(&b.str(), &keep.str());
+    const SharedText& self = b;
+    b = self;
+    b = std::move(b);
+    EXPECT_EQ(b, "C:\\site\\a.gif");
+    b = SharedText("C:\\site\\b.gif");
+    a = b;
+    b = SharedText();
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(a, "C:\\site\\b.gif");
+    EXPECT_EQ(keep, "C:\\site\\a.gif");
+}
+
 // Rows travel to the conversion's workers: copies made and dropped on several threads at once
 // leave the text whole (ThreadSanitizer watches this test).
 TEST(SharedText, CopiesMayBeMadeAndDroppedOnAnyThread) {

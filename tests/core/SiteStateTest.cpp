@@ -112,6 +112,38 @@ TEST(KeyIndex, NumbersKeysInTheOrderTheyCame) {
     EXPECT_EQ(index.numberOf("k7", added), 0u);
 }
 
+// A key's text is found through its number alone: keys of every length, keys that are prefixes of
+// one another and the empty key keep their own numbers through growth and after a clear.
+TEST(KeyIndex, KeepsKeysOfEveryLengthApartThroughGrowth) {
+    KeyIndex index;
+    std::vector<std::string> keys{""};
+    for (std::size_t length = 1; length <= 2000; length += 7)
+        keys.push_back(std::string(length, 'a'));
+    keys.push_back(std::string(1 << 20, 'b')); // a very long key among short ones
+    for (int round = 0; round < 2; ++round) {
+        bool added = false;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            ASSERT_EQ(index.numberOf(keys[i], added), i);
+            ASSERT_TRUE(added);
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            ASSERT_EQ(index.find(keys[i]), i);
+            ASSERT_EQ(index.find(keys[i] + "c"), KeyIndex::npos);
+        }
+        EXPECT_EQ(index.size(), keys.size());
+        index.clear();
+        EXPECT_EQ(index.find(""), KeyIndex::npos);
+    }
+    // After a clear the room kept is reused, and a key too long for it takes room of its own.
+    const std::string longer(1 << 21, 'c');
+    EXPECT_TRUE(index.insert("short"));
+    EXPECT_TRUE(index.insert(longer));
+    EXPECT_TRUE(index.insert("after"));
+    EXPECT_EQ(index.find(longer), 1u);
+    EXPECT_EQ(index.find("after"), 2u);
+    EXPECT_EQ(index.find(keys.back()), KeyIndex::npos);
+}
+
 // The rows' index against a plain set of (path, page) keys, through changes of the current page,
 // lookups for other pages and clearing: the same answers, the same rows.
 TEST(SiteState, RowIndexAgreesWithASetOfPathsAndPages) {
@@ -180,6 +212,59 @@ TEST(SiteState, FilesWhoseNamesDifferInCaseAreTwoWhereTheDiskSaysSo) {
     site.appendPage("C:\\site\\p.htm");
     EXPECT_EQ(site.hasPage("C:\\site\\P.htm"), platform::pathCompareFolds());
     EXPECT_TRUE(site.hasPage("c:\\site\\p.htm"));
+}
+
+// The rows of one file share one text; a row that spells the path otherwise keeps its spelling,
+// and a clear starts the sharing afresh.
+TEST(SiteState, RowsOfOneFileShareTheirPathAndKeepTheirOwnSpelling) {
+    SiteState site;
+    const std::vector<std::string> spellings{"C:\\site\\pic.gif", "c:/site/pic.gif"}; // one key
+    for (int page = 0; page < 6; ++page) {
+        site.currentPage = "C:\\site\\p" + std::to_string(page) + ".htm";
+        const std::string& path = spellings[page % 2];
+        if (page < 3)
+            site.appendResource(path, "pic.gif", ResourceKind::Image);
+        else
+            EXPECT_TRUE(site.appendResourceIfNew(path, site.currentPage, "pic.gif", ResourceKind::Image));
+    }
+    const SlotList<ResourceEntry>& rows = site.resourceTable;
+    ASSERT_EQ(rows.entryCount(), 6u);
+    for (std::size_t slot = 1; slot <= 6; ++slot) {
+        EXPECT_EQ(rows[slot].path, spellings[(slot - 1) % 2]) << slot;
+        EXPECT_EQ(rows[slot].pathNumber, rows[1].pathNumber) << slot;
+    }
+    EXPECT_EQ(&rows[3].path.str(), &rows[1].path.str()) << "the first spelling is shared";
+    EXPECT_EQ(&rows[5].path.str(), &rows[1].path.str());
+    site.clearResources();
+    site.currentPage = "C:\\site\\p0.htm";
+    site.appendResource(spellings[1], "pic.gif", ResourceKind::Image);
+    EXPECT_EQ(site.resourceTable[1].path, spellings[1]) << "a clear forgets the first spelling";
+}
+
+// Listed pages and the pages rows name share one index: a page named by rows is not listed, a
+// listed page holds no rows, and clearing one list (or both, then listing another page first)
+// leaves the other's answers right.
+TEST(SiteState, PagesOfRowsAndListedPagesKeepApart) {
+    SiteState site;
+    site.currentPage = "C:\\site\\index.htm";
+    site.appendResource("C:\\site\\a.gif", "a.gif", ResourceKind::Image);
+    EXPECT_FALSE(site.hasPage("C:\\site\\index.htm"));
+    EXPECT_TRUE(site.appendPageIfNew("C:\\site\\p.htm"));
+    EXPECT_TRUE(site.appendPageIfNew("C:\\site\\index.htm"));
+    EXPECT_FALSE(site.appendPageIfNew("c:/site/index.htm"));
+    EXPECT_FALSE(site.hasResource("C:\\site\\a.gif", "C:\\site\\p.htm"));
+    site.clearPages();
+    EXPECT_FALSE(site.hasPage("C:\\site\\index.htm"));
+    EXPECT_TRUE(site.hasResource("C:\\site\\a.gif", "C:\\site\\index.htm"));
+    EXPECT_TRUE(site.appendPageIfNew("C:\\site\\index.htm"));
+    site.clearResources();
+    EXPECT_TRUE(site.hasPage("C:\\site\\index.htm"));
+    EXPECT_FALSE(site.hasResource("C:\\site\\a.gif", "C:\\site\\index.htm"));
+    site.clearPages();
+    site.appendPage("C:\\site\\first.htm"); // numbered first now, where index.htm was before
+    site.appendResource("C:\\site\\b.gif", "b.gif", ResourceKind::Image);
+    EXPECT_TRUE(site.hasResource("C:\\site\\b.gif", "C:\\site\\index.htm"));
+    EXPECT_FALSE(site.hasResource("C:\\site\\b.gif", "C:\\site\\first.htm"));
 }
 
 TEST(SiteState, ClearingEmptiesTheIndexesToo) {
