@@ -36,15 +36,22 @@ struct Attempt {
     LossyCandidate candidate;
 };
 
-Attempt attempt(const DecodedImage& photo, const QualityScale& scale, int step) {
+// `reference` is the photo's viewedLuma, made once for all the steps.
+Attempt attempt(const DecodedImage& photo, const ViewedLuma& reference, const QualityScale& scale, int step) {
     Attempt a;
     a.candidate.quality = scale.qualityOfStep(step);
-    DecodedImage decoded;
-    if (scale.encode(photo, a.candidate.quality, a.candidate.bytes) != 0 ||
-        scale.decode(a.candidate.bytes, decoded, DecodeLimits{}) != 0)
-        return a;
+    ViewedLuma decodedLuma;
+    {
+        DecodedImage decoded;
+        if (scale.encode(photo, a.candidate.quality, a.candidate.bytes) != 0 ||
+            scale.decode(a.candidate.bytes, decoded, DecodeLimits{}) != 0)
+            return a;
+        if (decoded.width != photo.width || decoded.height != photo.height)
+            decoded = {}; // compares as unlike as lumaSsim of two pictures of different sizes
+        decodedLuma = viewedLuma(decoded);
+    }
     a.encoded = true;
-    a.candidate.ssim = lumaSsim(photo, decoded);
+    a.candidate.ssim = lumaSsim(reference, decodedLuma);
     return a;
 }
 
@@ -71,11 +78,12 @@ int losslessWebpOfGif(std::string_view gif, std::string& webp, const AnimationLi
 std::optional<LossyCandidate> findLossyCandidate(const DecodedImage& photo, LossyFormat format,
                                                  const CandidateGoal& goal) {
     const QualityScale& scale = scaleOf(format);
+    const ViewedLuma reference = viewedLuma(photo);
     std::optional<LossyCandidate> best;
     int low = 0, high = scale.steps - 1;
     while (low <= high) {
         const int step = low + (high - low) / 2;
-        Attempt a = attempt(photo, scale, step);
+        Attempt a = attempt(photo, reference, scale, step);
         if (!a.encoded)
             return std::nullopt;
         if (a.candidate.ssim >= goal.minSsim) {
