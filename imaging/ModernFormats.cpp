@@ -6,6 +6,11 @@
 #include "imaging/WebpCodec.h"
 
 #include <climits>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <new>
+#include <set>
 
 namespace kestrim::imaging {
 namespace {
@@ -77,28 +82,160 @@ int losslessWebpOfGif(std::string_view gif, std::string& webp, const AnimationLi
 
 std::optional<LossyCandidate> findLossyCandidate(const DecodedImage& photo, LossyFormat format,
                                                  const CandidateGoal& goal) {
-    const QualityScale& scale = scaleOf(format);
-    const ViewedLuma reference = viewedLuma(photo);
-    std::optional<LossyCandidate> best;
-    int low = 0, high = scale.steps - 1;
-    while (low <= high) {
-        const int step = low + (high - low) / 2;
-        Attempt a = attempt(photo, reference, scale, step);
-        if (!a.encoded)
-            return std::nullopt;
-        if (a.candidate.ssim >= goal.minSsim) {
-            best = std::move(a.candidate);
-            high = step - 1;
-            continue;
-        }
-        // Higher qualities only grow: once a miss is not smaller, no hit above it can be.
-        if (goal.smallerThan != 0 && a.candidate.bytes.size() >= goal.smallerThan)
-            return std::nullopt;
-        low = step + 1;
+    return LossySearch(photo, format, goal).run();
+}
+
+// What the search and its helpers share, under `mutex`.
+struct LossySearch::Shared {
+    mutable std::mutex mutex;
+    std::condition_variable made; // a helper's step is in `ready`
+    ViewedLuma reference;         // the photo's, once `started`
+    bool started = false, over = false;
+    int low = 0, high = -1;        // the range the search has left, its middle in hand
+    std::set<int> inHand;          // steps being made, by the search or a helper
+    std::map<int, Attempt> ready;  // steps helpers made that the search has not taken yet
+    std::map<int, double> ssimOf;  // of every step made so far, to guess where the search goes
+
+    // Whether the step hits the goal, as far as the steps made so far tell: the SSIM between the
+    // nearest made steps on either side (the worst picture's 0 below all, 1 above all), in a line.
+    bool guessHit(int step, int steps, double goal) const {
+        auto above = ssimOf.lower_bound(step);
+        if (above != ssimOf.end() && above->first == step)
+            return above->second >= goal;
+        using Point = std::pair<int, double>;
+        const auto [x1, y1] = above == ssimOf.end() ? Point{steps, 1.0} : Point{*above};
+        const auto [x0, y0] = above == ssimOf.begin() ? Point{-1, 0.0} : Point{*std::prev(above)};
+        return y0 + (y1 - y0) * (step - x0) / (x1 - x0) >= goal;
     }
-    if (best && goal.smallerThan != 0 && best->bytes.size() >= goal.smallerThan)
-        return std::nullopt;
-    return best;
+
+    // The step a helper should make: of the two the search goes to after its middle step, the one
+    // guessed first; none when both are made or in hand.
+    int stepToHelp(int steps, double goal) const {
+        if (!started || over || low > high)
+            return -1;
+        const int middle = low + (high - low) / 2;
+        const int onHit = middle - 1 >= low ? low + (middle - 1 - low) / 2 : -1;
+        const int onMiss = middle + 1 <= high ? middle + 1 + (high - middle - 1) / 2 : -1;
+        const bool hit = guessHit(middle, steps, goal);
+        for (const int step : {hit ? onHit : onMiss, hit ? onMiss : onHit})
+            if (step >= 0 && !inHand.count(step) && !ready.count(step) && !ssimOf.count(step))
+                return step;
+        return -1;
+    }
+};
+
+LossySearch::LossySearch(const DecodedImage& photo, LossyFormat format, const CandidateGoal& goal,
+                         std::function<void()> stepped)
+    : photo_(photo), format_(format), goal_(goal), stepped_(std::move(stepped)), shared_(std::make_unique<Shared>()) {}
+
+LossySearch::~LossySearch() = default;
+
+std::optional<LossyCandidate> LossySearch::run() {
+    const QualityScale& scale = scaleOf(format_);
+    Shared& shared = *shared_;
+    {
+        ViewedLuma reference = viewedLuma(photo_);
+        const std::lock_guard lock(shared.mutex);
+        shared.reference = std::move(reference);
+        shared.started = true;
+    }
+    if (stepped_)
+        stepped_();
+    // Makes the step, or takes it from a helper (waiting for one that has it in hand).
+    const auto obtain = [&](int low, int high, int step) {
+        std::unique_lock lock(shared.mutex);
+        shared.low = low;
+        shared.high = high;
+        lock.unlock();
+        if (stepped_)
+            stepped_(); // the steps worth helping with have moved
+        lock.lock();
+        shared.made.wait(lock, [&] { return !shared.inHand.count(step); });
+        if (const auto it = shared.ready.find(step); it != shared.ready.end()) {
+            Attempt a = std::move(it->second);
+            shared.ready.erase(it);
+            return a;
+        }
+        shared.inHand.insert(step);
+        lock.unlock();
+        Attempt a = attempt(photo_, shared.reference, scale, step);
+        lock.lock();
+        shared.inHand.erase(step);
+        if (a.encoded)
+            shared.ssimOf[step] = a.candidate.ssim;
+        return a;
+    };
+    const auto search = [&]() -> std::optional<LossyCandidate> {
+        std::optional<LossyCandidate> best;
+        int low = 0, high = scale.steps - 1;
+        while (low <= high) {
+            const int step = low + (high - low) / 2;
+            Attempt a = obtain(low, high, step);
+            if (!a.encoded)
+                return std::nullopt;
+            if (a.candidate.ssim >= goal_.minSsim) {
+                best = std::move(a.candidate);
+                high = step - 1;
+                continue;
+            }
+            // Higher qualities only grow: once a miss is not smaller, no hit above it can be.
+            if (goal_.smallerThan != 0 && a.candidate.bytes.size() >= goal_.smallerThan)
+                return std::nullopt;
+            low = step + 1;
+        }
+        if (best && goal_.smallerThan != 0 && best->bytes.size() >= goal_.smallerThan)
+            return std::nullopt;
+        return best;
+    };
+    const auto end = [&] {
+        const std::lock_guard lock(shared.mutex);
+        shared.over = true;
+        shared.ready.clear();
+    };
+    try {
+        std::optional<LossyCandidate> found = search();
+        end();
+        return found;
+    } catch (...) {
+        end();
+        throw;
+    }
+}
+
+bool LossySearch::helpWanted() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->stepToHelp(scaleOf(format_).steps, goal_.minSsim) >= 0;
+}
+
+void LossySearch::help() {
+    const QualityScale& scale = scaleOf(format_);
+    Shared& shared = *shared_;
+    std::unique_lock lock(shared.mutex);
+    const int step = shared.stepToHelp(scale.steps, goal_.minSsim);
+    if (step < 0)
+        return;
+    shared.inHand.insert(step);
+    lock.unlock();
+    Attempt a;
+    try {
+        a = attempt(photo_, shared.reference, scale, step);
+    } catch (const std::bad_alloc&) {
+        // No room for a step beside the search's own: it makes this one itself.
+        lock.lock();
+        shared.inHand.erase(step);
+        shared.made.notify_all();
+        return;
+    }
+    lock.lock();
+    shared.inHand.erase(step);
+    if (a.encoded)
+        shared.ssimOf[step] = a.candidate.ssim;
+    if (!shared.over)
+        shared.ready[step] = std::move(a);
+    shared.made.notify_all();
+    lock.unlock();
+    if (stepped_)
+        stepped_();
 }
 
 int decodeAnyPicture(std::string_view bytes, DecodedImage& image, const DecodeLimits& limits) {

@@ -48,6 +48,7 @@ struct Offer {
     // While its candidates are made: what its searches share, and how far they are.
     PreparedCandidates prepared;
     std::vector<std::optional<Candidate>> found; // one for each of prepared.lossy
+    std::vector<std::shared_ptr<imaging::LossySearch>> searches; // those handed out
     std::size_t searchesHandedOut = 0, searchesRunning = 0;
     std::uint64_t cost = 0;
     bool outOfMemory = false;
@@ -132,9 +133,10 @@ class CandidateMaking {
 
   private:
     struct Job {
-        enum Kind { Over, Cost, Prepare, Search } kind = Over;
+        enum Kind { Over, Cost, Prepare, Search, Help } kind = Over;
         std::size_t offer = 0, search = 0;
-        std::shared_ptr<const LossySource> source = {}; // of a search
+        std::shared_ptr<const LossySource> source = {}; // what the search reads
+        std::shared_ptr<imaging::LossySearch> searching = {};
         NextFormat format = NextFormat::Webp;
     };
 
@@ -156,13 +158,18 @@ class CandidateMaking {
                     cost = candidateMemory(files_, offer.original);
                 else if (job.kind == Job::Prepare)
                     prepared = prepareCandidates(files_, offer.request);
-                else
-                    found = searchCandidate(*job.source, job.format);
+                else if (job.kind == Job::Search) {
+                    if (auto candidate = job.searching->run())
+                        found = Candidate{job.format, std::move(candidate->bytes)};
+                } else
+                    job.searching->help();
             } catch (const std::bad_alloc&) {
                 outOfMemory = true; // too large for the memory there is: offered as it is
             }
             lock.lock();
-            if (job.kind == Job::Cost) {
+            if (job.kind == Job::Help) {
+                // a step made ahead: the search it helps tells when it is done
+            } else if (job.kind == Job::Cost) {
                 nextCost_ = cost;
                 costing_ = false;
             } else {
@@ -184,27 +191,31 @@ class CandidateMaking {
     // The next job for a free worker: a search of a picture in work, or the next picture once the
     // budget takes it; Over when all is done. False: nothing yet.
     bool nextJob(Job& job) {
-        bool allHandedOut = true;
+        bool allLarge = true;
         for (const std::size_t i : inWork_) {
             Offer& offer = offers_[i];
-            allHandedOut = allHandedOut && large(offer) && offer.cost <= besideBudgetLimit &&
-                           offer.prepared.source && offer.searchesHandedOut == offer.found.size();
+            allLarge = allLarge && large(offer) && offer.cost <= besideBudgetLimit;
             if (offer.prepared.source && offer.searchesHandedOut < offer.found.size()) {
                 const std::size_t k = offer.searchesHandedOut++;
-                job = {Job::Search, i, k, offer.prepared.source, offer.prepared.lossy[k]};
+                const NextFormat format = offer.prepared.lossy[k];
+                const LossySource& source = *offer.prepared.source;
+                offer.searches.push_back(std::make_shared<imaging::LossySearch>(
+                    source.picture, lossyFormatOf(format), source.goal, [this] { wake(); }));
+                job = {Job::Search, i, k, offer.prepared.source, offer.searches.back(), format};
                 ++offer.searchesRunning;
                 return true;
             }
         }
+
         while (next_ < offers_.size() && (offers_[next_].toMake.empty() || stopped_)) {
             offers_[next_].done = true;
             countFinished(next_++);
         }
         if (next_ == offers_.size())
-            return inWork_.empty() ? (job = {Job::Over}, true) : false;
+            return inWork_.empty() ? (job = {Job::Over}, true) : helpAhead(job);
         if (!nextCost_) {
             if (costing_)
-                return false;
+                return helpAhead(job);
             if (caller_.stopRequested()) {
                 stopped_ = true;
                 return nextJob(job);
@@ -213,13 +224,12 @@ class CandidateMaking {
             job = {Job::Cost, next_};
             return true;
         }
-        // A large picture goes beside another at most, started once the first has all its
-        // searches in work: one that would wait for the budget would leave workers idle through
-        // the first one's longest search (the AVIF's, as a rule).
-        const bool besideLarge = allHandedOut && inWork_.size() < 2 && 2 * *nextCost_ > candidateBudget &&
+        // A large picture goes beside another at most: one that waited for the budget would leave
+        // workers idle through the other's preparing and its longest search (the AVIF's, as a rule).
+        const bool besideLarge = allLarge && inWork_.size() < 2 && 2 * *nextCost_ > candidateBudget &&
                                  *nextCost_ <= besideBudgetLimit;
         if (!inWork_.empty() && budgetInWork_ + *nextCost_ > candidateBudget && !besideLarge)
-            return false;
+            return helpAhead(job);
         Offer& offer = offers_[next_];
         offer.cost = *nextCost_;
         budgetInWork_ += offer.cost;
@@ -240,6 +250,7 @@ class CandidateMaking {
             offer.made.clear();
         offer.prepared = {};
         offer.found.clear();
+        offer.searches.clear();
         offer.done = true;
         budgetInWork_ -= offer.cost;
         std::erase(inWork_, index);
@@ -254,6 +265,28 @@ class CandidateMaking {
             offers_[placed_].made = {};
             ++placed_;
         }
+    }
+
+    // With nothing else to do, a worker makes a step ahead for a search in work: so that the last
+    // picture, or one that the budget lets no other beside, keeps every worker busy.
+    bool helpAhead(Job& job) {
+        for (const std::size_t i : inWork_)
+            for (const auto& search : offers_[i].searches)
+                if (search->helpWanted()) {
+                    job = {Job::Help, i, 0, offers_[i].prepared.source, search};
+                    return true;
+                }
+        return false;
+    }
+
+    // A search has moved: a worker waiting may have a step to help with.
+    void wake() {
+        { const std::lock_guard lock(mutex_); }
+        changed_.notify_all();
+    }
+
+    static imaging::LossyFormat lossyFormatOf(NextFormat format) {
+        return format == NextFormat::Avif ? imaging::LossyFormat::Avif : imaging::LossyFormat::Webp;
     }
 
     // Two of it would be over the budget.

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace kestrim::test {
 namespace {
@@ -106,6 +108,48 @@ TEST_P(LossyCandidate, TwoThreadsAtOnceFindWhatOneFindsAlone) {
     other.join();
     EXPECT_EQ(gotFirst, expectFirst);
     EXPECT_EQ(gotSecond, expectSecond);
+}
+
+// Helpers making steps ahead on other threads, however many, change nothing of what the search
+// finds, for a goal it meets, one it cannot, and one whose candidate is not small enough.
+TEST_P(LossyCandidate, HelpersMakingStepsAheadChangeNothingFound) {
+    const DecodedImage image = photo();
+    const std::uint64_t jpegBytes = [&] {
+        const auto candidate = imaging::findLossyCandidate(image, GetParam());
+        return candidate ? candidate->bytes.size() : 0;
+    }();
+    ASSERT_GT(jpegBytes, 0u);
+    const imaging::CandidateGoal goals[] = {{}, {.minSsim = 1.5}, {.smallerThan = jpegBytes / 2}, {.minSsim = 0.99}};
+    for (const imaging::CandidateGoal& goal : goals) {
+        SCOPED_TRACE(goal.minSsim);
+        const auto alone = imaging::findLossyCandidate(image, GetParam(), goal);
+        for (const int helpers : {1, 3}) {
+            std::atomic<int> woken = 0;
+            imaging::LossySearch search(image, GetParam(), goal, [&] { ++woken; });
+            std::atomic<bool> over = false;
+            std::vector<std::thread> threads;
+            for (int i = 0; i < helpers; ++i)
+                threads.emplace_back([&] {
+                    while (!over)
+                        if (search.helpWanted())
+                            search.help();
+                        else
+                            std::this_thread::yield();
+                });
+            const auto helped = search.run();
+            over = true;
+            for (std::thread& thread : threads)
+                thread.join();
+            EXPECT_FALSE(search.helpWanted());
+            EXPECT_GT(woken.load(), 0);
+            ASSERT_EQ(helped.has_value(), alone.has_value());
+            if (alone) {
+                EXPECT_EQ(helped->bytes, alone->bytes);
+                EXPECT_EQ(helped->quality, alone->quality);
+                EXPECT_EQ(helped->ssim, alone->ssim);
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LossyCandidate, ::testing::Values(LossyFormat::Webp, LossyFormat::Avif),
