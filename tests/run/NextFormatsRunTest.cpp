@@ -124,6 +124,38 @@ TEST_F(NextFormatsRun, WorkersSideBySideMakeWhatOneMakesInTurn) {
     }
 }
 
+// A stop asked once a picture is done ends the making before the next picture: the pictures in
+// work are finished and offered whole, the rest are not made, and every page stays whole.
+TEST_F(NextFormatsRun, AStopEndsTheMakingBetweenPicturesAndOffersWhatWasMade) {
+    for (const unsigned workers : {0u, 2u}) {
+        SCOPED_TRACE(workers);
+        std::filesystem::remove_all(host("site/SmallVersion"));
+        caller.stopWhen = [](const RecordedEvents& recorded) {
+            for (const RunProgress& shown : recorded.progressShown)
+                if (shown.stage == "Next-generation formats" && shown.done > 0)
+                    return true;
+            return false;
+        };
+        SlimOptions options;
+        options.workers = workers;
+        ASSERT_TRUE(runWith(options).started);
+        caller.stopWhen = nullptr;
+        const std::string index = dir.read("site/SmallVersion/index.htm");
+        const auto count = [&](const std::string& text) {
+            std::size_t n = 0;
+            for (std::size_t at = index.find(text); at != std::string::npos; at = index.find(text, at + 1))
+                ++n;
+            return n;
+        };
+        const std::size_t offered = count("<picture>");
+        EXPECT_GE(offered, 1u);
+        if (workers == 0) { // side by side, the pictures in work when the stop came may be more
+            EXPECT_EQ(offered, 1u) << index;
+        }
+        EXPECT_EQ(count("</picture>"), offered);
+    }
+}
+
 TEST_F(NextFormatsRun, OneFormatAloneIsAllThatIsOffered) {
     ASSERT_TRUE(runWith({}, /*webp=*/false, /*avif=*/true).started);
     const std::string index = dir.read("site/SmallVersion/index.htm");
