@@ -124,6 +124,32 @@ struct LossySearch::Shared {
     }
 };
 
+namespace {
+
+// Makes a step ahead of the search, `lock` held on entry and on return: the step is kept for the
+// search unless it ended meanwhile. One there is no room for is left to the search to make.
+void makeAhead(LossySearch::Shared& shared, std::unique_lock<std::mutex>& lock, const DecodedImage& photo,
+               const QualityScale& scale, int step) {
+    shared.inHand.insert(step);
+    lock.unlock();
+    Attempt a;
+    bool made = true;
+    try {
+        a = attempt(photo, shared.reference, scale, step);
+    } catch (const std::bad_alloc&) {
+        made = false;
+    }
+    lock.lock();
+    shared.inHand.erase(step);
+    if (made && a.encoded)
+        shared.ssimOf[step] = a.candidate.ssim;
+    if (made && !shared.over)
+        shared.ready[step] = std::move(a);
+    shared.made.notify_all();
+}
+
+} // namespace
+
 LossySearch::LossySearch(const DecodedImage& photo, LossyFormat format, const CandidateGoal& goal,
                          std::function<void()> stepped)
     : photo_(photo), format_(format), goal_(goal), stepped_(std::move(stepped)), shared_(std::make_unique<Shared>()) {}
@@ -150,7 +176,14 @@ std::optional<LossyCandidate> LossySearch::run() {
         if (stepped_)
             stepped_(); // the steps worth helping with have moved
         lock.lock();
-        shared.made.wait(lock, [&] { return !shared.inHand.count(step); });
+        // A step a helper has in hand: rather than wait for it, make one it may lead to.
+        while (shared.inHand.count(step)) {
+            const int ahead = shared.stepToHelp(scale.steps, goal_.minSsim);
+            if (ahead < 0)
+                shared.made.wait(lock);
+            else
+                makeAhead(shared, lock, photo_, scale, ahead);
+        }
         if (const auto it = shared.ready.find(step); it != shared.ready.end()) {
             Attempt a = std::move(it->second);
             shared.ready.erase(it);
@@ -209,30 +242,11 @@ bool LossySearch::helpWanted() const {
 
 void LossySearch::help() {
     const QualityScale& scale = scaleOf(format_);
-    Shared& shared = *shared_;
-    std::unique_lock lock(shared.mutex);
-    const int step = shared.stepToHelp(scale.steps, goal_.minSsim);
+    std::unique_lock lock(shared_->mutex);
+    const int step = shared_->stepToHelp(scale.steps, goal_.minSsim);
     if (step < 0)
         return;
-    shared.inHand.insert(step);
-    lock.unlock();
-    Attempt a;
-    try {
-        a = attempt(photo_, shared.reference, scale, step);
-    } catch (const std::bad_alloc&) {
-        // No room for a step beside the search's own: it makes this one itself.
-        lock.lock();
-        shared.inHand.erase(step);
-        shared.made.notify_all();
-        return;
-    }
-    lock.lock();
-    shared.inHand.erase(step);
-    if (a.encoded)
-        shared.ssimOf[step] = a.candidate.ssim;
-    if (!shared.over)
-        shared.ready[step] = std::move(a);
-    shared.made.notify_all();
+    makeAhead(*shared_, lock, photo_, scale, step);
     lock.unlock();
     if (stepped_)
         stepped_();

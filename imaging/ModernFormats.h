@@ -63,8 +63,9 @@ class LossySearch {
     // Makes such a step, or nothing when there is none any more.
     void help();
 
+    struct Shared; // what the search and its helpers share
+
   private:
-    struct Shared;
     const DecodedImage& photo_;
     LossyFormat format_;
     CandidateGoal goal_;
