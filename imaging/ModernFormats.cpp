@@ -95,6 +95,7 @@ struct LossySearch::Shared {
     std::set<int> inHand;          // steps being made, by the search or a helper
     std::map<int, Attempt> ready;  // steps helpers made that the search has not taken yet
     std::map<int, double> ssimOf;  // of every step made so far, to guess where the search goes
+    std::set<int> leftToSearch;    // steps a helper could not make: not tried ahead again
 
     // Whether the step hits the goal, as far as the steps made so far tell: the SSIM between the
     // nearest made steps on either side (the worst picture's 0 below all, 1 above all), in a line.
@@ -118,7 +119,8 @@ struct LossySearch::Shared {
         const int onMiss = middle + 1 <= high ? middle + 1 + (high - middle - 1) / 2 : -1;
         const bool hit = guessHit(middle, steps, goal);
         for (const int step : {hit ? onHit : onMiss, hit ? onMiss : onHit})
-            if (step >= 0 && !inHand.count(step) && !ready.count(step) && !ssimOf.count(step))
+            if (step >= 0 && !inHand.count(step) && !ready.count(step) && !ssimOf.count(step) &&
+                !leftToSearch.count(step))
                 return step;
         return -1;
     }
@@ -127,7 +129,8 @@ struct LossySearch::Shared {
 namespace {
 
 // Makes a step ahead of the search, `lock` held on entry and on return: the step is kept for the
-// search unless it ended meanwhile. One there is no room for is left to the search to make.
+// search unless it ended meanwhile. One that found no room, or that the encoder refused (as it
+// does when memory runs short), is left to the search to make itself, as it would have alone.
 void makeAhead(LossySearch::Shared& shared, std::unique_lock<std::mutex>& lock, const DecodedImage& photo,
                const QualityScale& scale, int step) {
     shared.inHand.insert(step);
@@ -141,10 +144,12 @@ void makeAhead(LossySearch::Shared& shared, std::unique_lock<std::mutex>& lock, 
     }
     lock.lock();
     shared.inHand.erase(step);
-    if (made && a.encoded)
+    if (made && a.encoded) {
         shared.ssimOf[step] = a.candidate.ssim;
-    if (made && !shared.over)
-        shared.ready[step] = std::move(a);
+        if (!shared.over)
+            shared.ready[step] = std::move(a);
+    } else
+        shared.leftToSearch.insert(step);
     shared.made.notify_all();
 }
 
