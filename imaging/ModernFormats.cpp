@@ -96,6 +96,7 @@ struct LossySearch::Shared {
     std::map<int, Attempt> ready;  // steps helpers made that the search has not taken yet
     std::map<int, double> ssimOf;  // of every step made so far, to guess where the search goes
     std::set<int> leftToSearch;    // steps a helper could not make: not tried ahead again
+    bool helped = false;           // a helper is making a step: one is all a search takes
 
     // Whether the step hits the goal, as far as the steps made so far tell: the SSIM between the
     // nearest made steps on either side (the worst picture's 0 below all, 1 above all), in a line.
@@ -242,16 +243,18 @@ std::optional<LossyCandidate> LossySearch::run() {
 
 bool LossySearch::helpWanted() const {
     const std::lock_guard lock(shared_->mutex);
-    return shared_->stepToHelp(scaleOf(format_).steps, goal_.minSsim) >= 0;
+    return !shared_->helped && shared_->stepToHelp(scaleOf(format_).steps, goal_.minSsim) >= 0;
 }
 
 void LossySearch::help() {
     const QualityScale& scale = scaleOf(format_);
     std::unique_lock lock(shared_->mutex);
     const int step = shared_->stepToHelp(scale.steps, goal_.minSsim);
-    if (step < 0)
+    if (shared_->helped || step < 0)
         return;
+    shared_->helped = true;
     makeAhead(*shared_, lock, photo_, scale, step);
+    shared_->helped = false;
     lock.unlock();
     if (stepped_)
         stepped_();

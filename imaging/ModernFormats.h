@@ -45,7 +45,7 @@ std::optional<LossyCandidate> findLossyCandidate(const DecodedImage& photo, Loss
 
 // findLossyCandidate as work that other threads may help with: while run() searches on one thread,
 // help() makes, on another, a step that the search may come to next, which the search then finds
-// made. What run() gives is findLossyCandidate's whatever help it had, as every step of a format
+// made; one helper at a time, as a step made ahead is as often not needed as needed. What run() gives is findLossyCandidate's whatever help it had, as every step of a format
 // encodes the same bytes wherever it is made. The photo must outlive the search and every help.
 class LossySearch {
   public:
@@ -58,7 +58,7 @@ class LossySearch {
     LossySearch& operator=(const LossySearch&) = delete;
 
     std::optional<LossyCandidate> run();
-    // A step is there for a helper to make now.
+    // A step is there for a helper to make now, and no other helper is making one.
     bool helpWanted() const;
     // Makes such a step, or nothing when there is none any more.
     void help();

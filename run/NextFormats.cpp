@@ -215,7 +215,7 @@ class CandidateMaking {
             return inWork_.empty() ? (job = {Job::Over}, true) : helpAhead(job);
         if (!nextCost_) {
             if (costing_)
-                return helpAhead(job);
+                return false;
             if (caller_.stopRequested()) {
                 stopped_ = true;
                 return nextJob(job);
@@ -267,11 +267,13 @@ class CandidateMaking {
         }
     }
 
-    // With nothing else to do, a worker makes a step ahead for a search in work: so that the last
-    // picture, or one that the budget lets no other beside, keeps every worker busy.
+    // With nothing else to do, a worker makes a step ahead for a search of a large picture, so that
+    // the pictures the budget lets few beside keep every worker busy to the last. Smaller pictures
+    // keep the workers busy with pictures of their own; and where there are more workers than
+    // cores a step ahead takes a core from a step needed, so it is only made where it pays most.
     bool helpAhead(Job& job) {
         for (const std::size_t i : inWork_)
-            for (const auto& search : offers_[i].searches)
+            for (const auto& search : large(offers_[i]) ? offers_[i].searches : noSearches_)
                 if (search->helpWanted()) {
                     job = {Job::Help, i, 0, offers_[i].prepared.source, search};
                     return true;
@@ -303,6 +305,7 @@ class CandidateMaking {
     std::size_t next_ = 0, placed_ = 0, finishedCount_ = 0;
     std::optional<std::uint64_t> nextCost_; // of offers_[next_], once known
     bool costing_ = false, stopped_ = false;
+    const std::vector<std::shared_ptr<imaging::LossySearch>> noSearches_;
 };
 
 // Writes what was made; the offer keeps the files now in place, smallest first.
