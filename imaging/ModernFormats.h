@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,36 @@ struct LossyCandidate {
 // goal.smallerThan, or when the picture cannot be encoded in the format at all.
 std::optional<LossyCandidate> findLossyCandidate(const DecodedImage& photo, LossyFormat format,
                                                  const CandidateGoal& goal = {});
+
+// findLossyCandidate as work that other threads may help with: while run() searches on one thread,
+// help() makes, on another, a step that the search may come to next, which the search then finds
+// made; one helper at a time, as a step made ahead is as often not needed as needed. What run() gives is findLossyCandidate's whatever help it had, as every step of a format
+// encodes the same bytes wherever it is made. The photo must outlive the search and every help.
+class LossySearch {
+  public:
+    // `stepped`, when given, is called (on a helper's thread, no lock held) each time a help made
+    // its step or the search started, as a helper may then be wanted again.
+    LossySearch(const DecodedImage& photo, LossyFormat format, const CandidateGoal& goal,
+                std::function<void()> stepped = {});
+    ~LossySearch();
+    LossySearch(const LossySearch&) = delete;
+    LossySearch& operator=(const LossySearch&) = delete;
+
+    std::optional<LossyCandidate> run();
+    // A step is there for a helper to make now, and no other helper is making one.
+    bool helpWanted() const;
+    // Makes such a step, or nothing when there is none any more.
+    void help();
+
+    struct Shared; // what the search and its helpers share
+
+  private:
+    const DecodedImage& photo_;
+    LossyFormat format_;
+    CandidateGoal goal_;
+    std::function<void()> stepped_;
+    std::unique_ptr<Shared> shared_;
+};
 
 // Decodes a picture of any format a page may show: GIF (first frame), JPEG, WebP (an animation's
 // first frame) or AVIF; the status as decodeImageBytes gives it.

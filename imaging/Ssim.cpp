@@ -11,34 +11,31 @@ namespace {
 constexpr double c1 = (0.01 * 255) * (0.01 * 255);
 constexpr double c2 = (0.03 * 255) * (0.03 * 255);
 
-struct Plane {
-    int width = 0, height = 0;
-    std::vector<float> values;
-};
+float lumaAt(const std::uint8_t* rgb) { return 0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2]; }
 
-Plane lumaOf(const DecodedImage& image) {
-    const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    std::vector<float> luma(pixels);
-    const std::uint8_t* rgb = image.rgb.data();
-    for (std::size_t i = 0; i < pixels; ++i, rgb += 3)
-        luma[i] = 0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2];
-    return {image.width, image.height, std::move(luma)};
+// The means of `scale` x `scale` blocks of the luma (a part-block at the right and bottom edges is
+// dropped), each block's pixels added in rows, left to right, as a plane of the full luma would
+// add them, so that the values do not depend on how the plane was made.
+ViewedLuma reducedLuma(const DecodedImage& image, int scale) {
+    ViewedLuma out{image.width, image.height, image.width / scale, image.height / scale, {}};
+    out.values.assign(static_cast<std::size_t>(out.planeWidth) * static_cast<std::size_t>(out.planeHeight), 0.0f);
+    const float share = 1.0f / static_cast<float>(scale * scale);
+    for (int y = 0; y < out.planeHeight * scale; ++y) {
+        const std::uint8_t* rgb = image.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3;
+        float* row = out.values.data() + static_cast<std::size_t>(y / scale) * static_cast<std::size_t>(out.planeWidth);
+        for (int x = 0; x < out.planeWidth * scale; ++x, rgb += 3)
+            row[x / scale] += lumaAt(rgb) * share;
+    }
+    return out;
 }
 
-// The means of `scale` x `scale` blocks (a part-block at the right and bottom edges is dropped).
-Plane reduced(Plane plane, int scale) {
-    if (scale <= 1)
-        return plane;
-    Plane out{plane.width / scale, plane.height / scale, {}};
-    out.values.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0.0f);
-    const float share = 1.0f / static_cast<float>(scale * scale);
-    for (int y = 0; y < out.height * scale; ++y)
-        for (int x = 0; x < out.width * scale; ++x)
-            out.values[static_cast<std::size_t>(y / scale) * static_cast<std::size_t>(out.width) +
-                       static_cast<std::size_t>(x / scale)] +=
-                plane.values[static_cast<std::size_t>(y) * static_cast<std::size_t>(plane.width) +
-                             static_cast<std::size_t>(x)] *
-                share;
+ViewedLuma fullLuma(const DecodedImage& image) {
+    ViewedLuma out{image.width, image.height, image.width, image.height, {}};
+    const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    out.values.resize(pixels);
+    const std::uint8_t* rgb = image.rgb.data();
+    for (std::size_t i = 0; i < pixels; ++i, rgb += 3)
+        out.values[i] = lumaAt(rgb);
     return out;
 }
 
@@ -72,15 +69,26 @@ double ssimOf(const Sums& s, double n) {
 
 } // namespace
 
+ViewedLuma viewedLuma(const DecodedImage& image) {
+    const std::size_t bytes = static_cast<std::size_t>(std::max(image.width, 0)) *
+                              static_cast<std::size_t>(std::max(image.height, 0)) * 3;
+    if (image.width <= 0 || image.height <= 0 || image.rgb.size() < bytes)
+        return {};
+    const int scale = viewingScale(image.width, image.height);
+    return scale <= 1 ? fullLuma(image) : reducedLuma(image, scale);
+}
+
 double lumaSsim(const DecodedImage& a, const DecodedImage& b) {
-    if (a.width != b.width || a.height != b.height || a.width <= 0 || a.height <= 0)
+    if (a.width != b.width || a.height != b.height)
         return 0;
-    const std::size_t bytes = static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height) * 3;
-    if (a.rgb.size() < bytes || b.rgb.size() < bytes)
+    return lumaSsim(viewedLuma(a), viewedLuma(b));
+}
+
+double lumaSsim(const ViewedLuma& la, const ViewedLuma& lb) {
+    if (la.width != lb.width || la.height != lb.height || la.width <= 0 || la.height <= 0 ||
+        la.values.size() != lb.values.size())
         return 0;
-    const int scale = viewingScale(a.width, a.height);
-    const Plane la = reduced(lumaOf(a), scale), lb = reduced(lumaOf(b), scale);
-    const int w = la.width, h = la.height;
+    const int w = la.planeWidth, h = la.planeHeight;
     if (w < 8 || h < 8)
         return ssimOf(sumsOf(la.values, lb.values, w, 0, 0, w, h), static_cast<double>(w) * h);
     // Sums of 4x4 blocks, each 8x8 window the sum of 2x2 neighbouring blocks.

@@ -27,6 +27,7 @@ constexpr std::uint64_t decoderBytesPerPixel = 4;
 struct Features {
     int width = 0, height = 0;
     bool animated = false;
+    bool opaqueLossy = false; // a lossy still with no alpha anywhere (no ALPH chunk, no flag)
 };
 
 int statusOf(WebPEncodingError error) {
@@ -96,7 +97,7 @@ int readFeatures(std::string_view bytes, Features& features) {
     if (WebPGetFeatures(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &f) !=
         VP8_STATUS_OK)
         return errorCorruptImage;
-    features = {f.width, f.height, f.has_animation != 0};
+    features = {f.width, f.height, f.has_animation != 0, f.format == 1 && f.has_alpha == 0 && f.has_animation == 0};
     return decodableSize(features.width, features.height) ? 0 : errorTooLarge;
 }
 
@@ -141,8 +142,21 @@ RgbaImage copyOf(const std::uint8_t* rgba, const Features& f) {
 }
 
 // Through RGBA whatever the header says of alpha, as the animation decoder does: a lossless
-// stream may carry alpha that its header's hint denies.
+// stream may carry alpha that its header's hint denies. A lossy stream's alpha can only come in an
+// ALPH chunk, which the features would show: without one, straight to RGB, the same pixels
+// without the RGBA picture beside them.
 int decodeStill(std::string_view bytes, const Features& f, DecodedImage& out) {
+    if (f.opaqueLossy) {
+        DecodedImage rgb;
+        rgb.width = f.width;
+        rgb.height = f.height;
+        rgb.rgb.resize(pixelsOf(f) * 3);
+        if (!WebPDecodeRGBInto(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rgb.rgb.data(),
+                               rgb.rgb.size(), f.width * 3))
+            return errorCorruptImage;
+        out = std::move(rgb);
+        return 0;
+    }
     RgbaImage rgba{f.width, f.height, {}};
     rgba.rgba.resize(pixelsOf(f) * 4);
     if (!WebPDecodeRGBAInto(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rgba.rgba.data(),

@@ -25,29 +25,33 @@ std::optional<imaging::DecodedImage> decoded(const platform::Files& files, const
     return image;
 }
 
-// The lossy candidates of a picture whose IMG shows the run's JPEG: made from the original at the
-// JPEG's size, as alike to it as the JPEG is.
-void addLossy(const platform::Files& files, const CandidateRequest& request, std::uint64_t shownBytes,
-              std::vector<Candidate>& out) {
-    const auto original = decoded(files, request.original);
-    const auto shown = decoded(files, request.shown);
-    if (!original || !shown ||
-        static_cast<std::uint64_t>(original->width) * static_cast<std::uint64_t>(original->height) > maxLossyPixels)
-        return;
-    imaging::DecodedImage source;
-    if (original->width == shown->width && original->height == shown->height)
-        source = *original;
-    else if (imaging::resamplePicture(*original, shown->width, shown->height, source) != 0)
-        return;
-    const imaging::CandidateGoal goal{imaging::lumaSsim(*shown, source), shownBytes};
-    for (const NextFormat format : request.formats) {
-        const bool lossy = format == NextFormat::Avif || !isGif(files, request.original);
-        if (!lossy)
-            continue;
-        const auto as = format == NextFormat::Avif ? imaging::LossyFormat::Avif : imaging::LossyFormat::Webp;
-        if (auto candidate = imaging::findLossyCandidate(source, as, goal))
-            out.push_back({format, std::move(candidate->bytes)});
+// What the lossy candidates of a picture whose IMG shows the run's JPEG are made from: the
+// original at the JPEG's size, to be as alike to it as the JPEG is. The JPEG is measured and let go
+// before the original is decoded, so that the two pictures are never held at once.
+std::shared_ptr<const LossySource> lossySource(const platform::Files& files, const CandidateRequest& request,
+                                               std::uint64_t shownBytes) {
+    imaging::ViewedLuma shownLuma;
+    int shownWidth = 0, shownHeight = 0;
+    {
+        const auto shown = decoded(files, request.shown);
+        if (!shown)
+            return nullptr;
+        shownLuma = imaging::viewedLuma(*shown);
+        shownWidth = shown->width;
+        shownHeight = shown->height;
     }
+    auto original = decoded(files, request.original);
+    if (!original ||
+        static_cast<std::uint64_t>(original->width) * static_cast<std::uint64_t>(original->height) > maxLossyPixels)
+        return nullptr;
+    auto source = std::make_shared<LossySource>();
+    if (original->width == shownWidth && original->height == shownHeight)
+        source->picture = std::move(*original);
+    else if (imaging::resamplePicture(*original, shownWidth, shownHeight, source->picture) != 0)
+        return nullptr;
+    original.reset();
+    source->goal = {imaging::lumaSsim(shownLuma, imaging::viewedLuma(source->picture)), shownBytes};
+    return source;
 }
 
 } // namespace
@@ -72,8 +76,8 @@ std::vector<NextFormat> formatsFor(const platform::Files& files, const std::stri
     return formats;
 }
 
-std::vector<Candidate> makeCandidates(const platform::Files& files, const CandidateRequest& request) {
-    std::vector<Candidate> out;
+PreparedCandidates prepareCandidates(const platform::Files& files, const CandidateRequest& request) {
+    PreparedCandidates out;
     const auto shownBytes = files.length(request.shown);
     if (!shownBytes || request.formats.empty())
         return out;
@@ -84,11 +88,34 @@ std::vector<Candidate> makeCandidates(const platform::Files& files, const Candid
         const auto bytes = imaging::readImageFile(files, request.original);
         std::string webp;
         if (bytes && imaging::losslessWebpOfGif(*bytes, webp) == 0 && webp.size() < *shownBytes)
-            out.push_back({format, std::move(webp)});
+            out.made.push_back({format, std::move(webp)});
     }
-    if (request.shownIsConverted)
-        addLossy(files, request, *shownBytes, out);
+    if (!request.shownIsConverted)
+        return out;
+    for (const NextFormat format : request.formats)
+        if (format == NextFormat::Avif || !gif)
+            out.lossy.push_back(format);
+    if (!out.lossy.empty())
+        out.source = lossySource(files, request, *shownBytes);
+    if (!out.source)
+        out.lossy.clear();
     return out;
+}
+
+std::optional<Candidate> searchCandidate(const LossySource& source, NextFormat format) {
+    const auto as = format == NextFormat::Avif ? imaging::LossyFormat::Avif : imaging::LossyFormat::Webp;
+    auto candidate = imaging::findLossyCandidate(source.picture, as, source.goal);
+    if (!candidate)
+        return std::nullopt;
+    return Candidate{format, std::move(candidate->bytes)};
+}
+
+std::vector<Candidate> makeCandidates(const platform::Files& files, const CandidateRequest& request) {
+    PreparedCandidates prepared = prepareCandidates(files, request);
+    for (const NextFormat format : prepared.lossy)
+        if (auto candidate = searchCandidate(*prepared.source, format))
+            prepared.made.push_back(std::move(*candidate));
+    return std::move(prepared.made);
 }
 
 std::uint64_t candidateMemory(const platform::Files& files, const std::string& original) {

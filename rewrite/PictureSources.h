@@ -1,8 +1,10 @@
 #pragma once
 #include "core/ModernChoices.h"
+#include "imaging/ModernFormats.h"
 #include "platform/Files.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,21 @@ struct Candidate {
 // original (at the shown file's size) is at least that of the shown file. Pure work on bytes read
 // through `files`: may run on several threads at once.
 std::vector<Candidate> makeCandidates(const platform::Files& files, const CandidateRequest& request);
+
+// makeCandidates in two steps, so that the searches of one picture's lossy candidates can run side by
+// side: prepareCandidates makes a GIF's lossless WebP and what the searches share, searchCandidate
+// makes one of them. makeCandidates gives what these give, in the request's order.
+struct LossySource {
+    imaging::DecodedImage picture; // the original at the shown file's size
+    imaging::CandidateGoal goal;
+};
+struct PreparedCandidates {
+    std::vector<Candidate> made;        // a GIF's lossless WebP
+    std::vector<NextFormat> lossy;      // the searches to run, in the request's order
+    std::shared_ptr<const LossySource> source; // set when `lossy` is not empty
+};
+PreparedCandidates prepareCandidates(const platform::Files& files, const CandidateRequest& request);
+std::optional<Candidate> searchCandidate(const LossySource& source, NextFormat format);
 
 // What making the candidates of the picture holds in memory at once, for sharing out a budget.
 std::uint64_t candidateMemory(const platform::Files& files, const std::string& original);

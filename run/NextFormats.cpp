@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <new>
@@ -23,8 +24,11 @@ namespace kestrim {
 namespace {
 
 // Memory the candidates of the pictures in work may hold at once; one picture larger than this
-// is still made, alone.
+// is still made, alone or beside one other such picture (see CandidateMaking).
 constexpr std::uint64_t candidateBudget = 256ull << 20;
+// The largest picture that may go beside another over the budget: about what the largest photo
+// that gets lossy candidates is estimated at. Larger ones (a huge GIF) are made alone.
+constexpr std::uint64_t besideBudgetLimit = 1ull << 30;
 
 // One picture's next-generation files, from the plan to the pages.
 struct Offer {
@@ -41,6 +45,14 @@ struct Offer {
     std::vector<File> files; // the files offered, once known
     std::vector<NextFormat> toMake;
     std::vector<Candidate> made;
+    // While its candidates are made: what its searches share, and how far they are.
+    PreparedCandidates prepared;
+    std::vector<std::optional<Candidate>> found; // one for each of prepared.lossy
+    std::vector<std::shared_ptr<imaging::LossySearch>> searches; // those handed out
+    std::size_t searchesHandedOut = 0, searchesRunning = 0;
+    std::uint64_t cost = 0;
+    bool outOfMemory = false;
+    bool done = false; // made, or not to be made
 };
 
 // The run handled the picture: its IMG shows the run's file or, for a reason that keeps a
@@ -97,47 +109,204 @@ std::optional<Offer> planOffer(const RunContext& run, const PictureResult& resul
     return offer;
 }
 
-// Makes the candidates of the offers that need any, on `workers` threads (none: in turn), the
-// memory of the pictures in work held within candidateBudget, until the caller asks to stop (it
-// is asked on one thread at a time).
-void makeAll(const platform::Files& files, std::vector<Offer>& offers, unsigned workers, WorkCaller& caller) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::uint64_t inWork = 0;
-    std::size_t next = 0;
-    const auto work = [&] {
+// Makes the candidates of the offers that need any on `workers` threads (none: in turn), until the
+// caller asks to stop (it is asked, and shown the progress, on one thread at a time). A picture's
+// searches are handed out one by one, so that two workers share out a picture that the budget
+// lets no other beside; the pictures in work hold candidateBudget at most, or are two large ones.
+// `finished` is handed each offer, in their order, as soon as it and those before it are done,
+// and its candidates are let go of after it; the caller is shown each picture as it starts and
+// as it is done.
+class CandidateMaking {
+  public:
+    CandidateMaking(const platform::Files& files, std::vector<Offer>& offers, WorkCaller& caller,
+                    std::function<void(Offer&)> finished)
+        : files_(files), offers_(offers), caller_(caller), finished_(std::move(finished)) {}
+
+    void run(unsigned workers) {
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < workers; ++i)
+            threads.emplace_back([this] { work(); });
+        work();
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
+  private:
+    struct Job {
+        enum Kind { Over, Cost, Prepare, Search, Help } kind = Over;
+        std::size_t offer = 0, search = 0;
+        std::shared_ptr<const LossySource> source = {}; // what the search reads
+        std::shared_ptr<imaging::LossySearch> searching = {};
+        NextFormat format = NextFormat::Webp;
+    };
+
+    void work() {
         for (;;) {
-            std::unique_lock lock(mutex);
-            while (next < offers.size() && offers[next].toMake.empty())
-                ++next;
-            if (next < offers.size() && caller.stopRequested())
-                next = offers.size();
-            if (next == offers.size())
+            std::unique_lock lock(mutex_);
+            Job job;
+            changed_.wait(lock, [&] { return nextJob(job); });
+            if (job.kind == Job::Over)
                 return;
-            Offer& offer = offers[next++];
             lock.unlock();
-            const std::uint64_t cost = candidateMemory(files, offer.original);
-            lock.lock();
-            changed.wait(lock, [&] { return inWork == 0 || inWork + cost <= candidateBudget; });
-            inWork += cost;
-            lock.unlock();
+            Offer& offer = offers_[job.offer];
+            bool outOfMemory = false;
+            std::uint64_t cost = 0;
+            PreparedCandidates prepared;
+            std::optional<Candidate> found;
             try {
-                offer.made = makeCandidates(files, offer.request);
+                if (job.kind == Job::Cost)
+                    cost = candidateMemory(files_, offer.original);
+                else if (job.kind == Job::Prepare)
+                    prepared = prepareCandidates(files_, offer.request);
+                else if (job.kind == Job::Search) {
+                    if (auto candidate = job.searching->run())
+                        found = Candidate{job.format, std::move(candidate->bytes)};
+                } else
+                    job.searching->help();
             } catch (const std::bad_alloc&) {
-                offer.made.clear(); // too large for the memory there is: offered as it is
+                outOfMemory = true; // too large for the memory there is: offered as it is
             }
             lock.lock();
-            inWork -= cost;
-            changed.notify_all();
+            if (job.kind == Job::Help) {
+                // a step made ahead: the search it helps tells when it is done
+            } else if (job.kind == Job::Cost) {
+                nextCost_ = cost;
+                costing_ = false;
+            } else {
+                offer.outOfMemory |= outOfMemory;
+                if (job.kind == Job::Prepare) {
+                    offer.prepared = std::move(prepared);
+                    offer.found.resize(offer.prepared.lossy.size());
+                } else {
+                    offer.found[job.search] = std::move(found);
+                    --offer.searchesRunning;
+                }
+                if (offer.searchesRunning == 0 && offer.searchesHandedOut == offer.found.size())
+                    finish(job.offer);
+            }
+            changed_.notify_all();
         }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < workers; ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
-}
+    }
+
+    // The next job for a free worker: a search of a picture in work, or the next picture once the
+    // budget takes it; Over when all is done. False: nothing yet.
+    bool nextJob(Job& job) {
+        bool allLarge = true;
+        for (const std::size_t i : inWork_) {
+            Offer& offer = offers_[i];
+            allLarge = allLarge && large(offer) && offer.cost <= besideBudgetLimit;
+            if (offer.prepared.source && offer.searchesHandedOut < offer.found.size()) {
+                const std::size_t k = offer.searchesHandedOut++;
+                const NextFormat format = offer.prepared.lossy[k];
+                const LossySource& source = *offer.prepared.source;
+                offer.searches.push_back(std::make_shared<imaging::LossySearch>(
+                    source.picture, lossyFormatOf(format), source.goal, [this] { wake(); }));
+                job = {Job::Search, i, k, offer.prepared.source, offer.searches.back(), format};
+                ++offer.searchesRunning;
+                return true;
+            }
+        }
+
+        while (next_ < offers_.size() && (offers_[next_].toMake.empty() || stopped_)) {
+            offers_[next_].done = true;
+            countFinished(next_++);
+        }
+        if (next_ == offers_.size())
+            return inWork_.empty() ? (job = {Job::Over}, true) : helpAhead(job);
+        if (!nextCost_) {
+            if (costing_)
+                return false;
+            if (caller_.stopRequested()) {
+                stopped_ = true;
+                return nextJob(job);
+            }
+            costing_ = true;
+            job = {Job::Cost, next_};
+            return true;
+        }
+        // A large picture goes beside another at most: one that waited for the budget would leave
+        // workers idle through the other's preparing and its longest search (the AVIF's, as a rule).
+        const bool besideLarge = allLarge && inWork_.size() < 2 && 2 * *nextCost_ > candidateBudget &&
+                                 *nextCost_ <= besideBudgetLimit;
+        if (!inWork_.empty() && budgetInWork_ + *nextCost_ > candidateBudget && !besideLarge)
+            return helpAhead(job);
+        Offer& offer = offers_[next_];
+        offer.cost = *nextCost_;
+        budgetInWork_ += offer.cost;
+        nextCost_.reset();
+        inWork_.push_back(next_);
+        caller_.progress({"Next-generation formats", finishedCount_, offers_.size(), offer.slot});
+        job = {Job::Prepare, next_++};
+        return true;
+    }
+
+    void finish(std::size_t index) {
+        Offer& offer = offers_[index];
+        offer.made = std::move(offer.prepared.made);
+        for (std::optional<Candidate>& found : offer.found)
+            if (found)
+                offer.made.push_back(std::move(*found));
+        if (offer.outOfMemory)
+            offer.made.clear();
+        offer.prepared = {};
+        offer.found.clear();
+        offer.searches.clear();
+        offer.done = true;
+        budgetInWork_ -= offer.cost;
+        std::erase(inWork_, index);
+        countFinished(index);
+    }
+
+    void countFinished(std::size_t index) {
+        ++finishedCount_;
+        caller_.progress({"Next-generation formats", finishedCount_, offers_.size(), offers_[index].slot});
+        while (placed_ < offers_.size() && offers_[placed_].done) {
+            finished_(offers_[placed_]);
+            offers_[placed_].made = {};
+            ++placed_;
+        }
+    }
+
+    // With nothing else to do, a worker makes a step ahead for a search of a large picture, so that
+    // the pictures the budget lets few beside keep every worker busy to the last. Smaller pictures
+    // keep the workers busy with pictures of their own; and where there are more workers than
+    // cores a step ahead takes a core from a step needed, so it is only made where it pays most.
+    bool helpAhead(Job& job) {
+        for (const std::size_t i : inWork_)
+            for (const auto& search : large(offers_[i]) ? offers_[i].searches : noSearches_)
+                if (search->helpWanted()) {
+                    job = {Job::Help, i, 0, offers_[i].prepared.source, search};
+                    return true;
+                }
+        return false;
+    }
+
+    // A search has moved: a worker waiting may have a step to help with.
+    void wake() {
+        { const std::lock_guard lock(mutex_); }
+        changed_.notify_all();
+    }
+
+    static imaging::LossyFormat lossyFormatOf(NextFormat format) {
+        return format == NextFormat::Avif ? imaging::LossyFormat::Avif : imaging::LossyFormat::Webp;
+    }
+
+    // Two of it would be over the budget.
+    static bool large(const Offer& offer) { return 2 * offer.cost > candidateBudget; }
+
+    const platform::Files& files_;
+    std::vector<Offer>& offers_;
+    WorkCaller& caller_;
+    std::function<void(Offer&)> finished_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::size_t> inWork_; // offers handed out and not yet done
+    std::uint64_t budgetInWork_ = 0;
+    std::size_t next_ = 0, placed_ = 0, finishedCount_ = 0;
+    std::optional<std::uint64_t> nextCost_; // of offers_[next_], once known
+    bool costing_ = false, stopped_ = false;
+    const std::vector<std::shared_ptr<imaging::LossySearch>> noSearches_;
+};
 
 // Writes what was made; the offer keeps the files now in place, smallest first.
 void placeMade(RunContext& run, Offer& offer) {
@@ -222,21 +391,19 @@ void offerNextFormats(RunContext& run, const ModernChoices& choices, unsigned wo
             if (auto offer = planOffer(run, result, choices))
                 offers.push_back(std::move(*offer));
     show({"Next-generation formats", 0, offers.size(), 0});
-    makeAll(run.files, offers, workers, run.events);
     std::map<std::string, PageOffers> pages; // by the output page's path key
     std::vector<std::string> order;
-    for (std::size_t i = 0; i < offers.size(); ++i) {
-        Offer& offer = offers[i];
-        show({"Next-generation formats", i + 1, offers.size(), offer.slot});
+    CandidateMaking making(run.files, offers, run.events, [&](Offer& offer) {
         placeMade(run, offer);
         if (offer.files.empty())
-            continue;
+            return;
         std::string webp, avif;
         for (const Offer::File& file : offer.files)
             (file.format == NextFormat::Webp ? webp : avif) = file.target;
         run.record.pictures.offered(offer.original, webp, avif);
         collectPages(run, offer, pages, order);
-    }
+    });
+    making.run(workers);
     for (const std::string& output : order)
         offerOnPage(run, output, pages.at(platform::pathKey(output)));
 }

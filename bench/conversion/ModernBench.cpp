@@ -7,12 +7,28 @@
 // as written: what a browser of today loads (the smallest file each picture is offered in) with
 // WebP, and with WebP and AVIF, beside the default run, with the run's time and CPU time and the
 // CPU time the offers add per megapixel of the site's pictures. Not a test: run it by hand.
+// bench_modern --stage SITE WORKERS [webp|avif|none]: the automatic run with WebP and AVIF (or the
+// format named, or neither) on the site at SITE
+// (its SmallVersion made anew) on WORKERS threads, timing the next-generation stage alone: its
+// wall and CPU time, and how often its progress moved (run it under taskset and /usr/bin/time -v).
+// bench_modern --write-site SITE COUNT WIDTH HEIGHT: writes a site of COUNT photos of that size
+// (quality 90, photo-like and textured in turn) for --stage.
 #include "bench/conversion/BenchRuns.h"
 #include "bench/conversion/PhotoSite.h"
+#include "bench/conversion/Pictures.h"
+#include "tests/support/ImageFixtures.h"
+#include "batch/BatchEvents.h"
+#include "batch/OpenSite.h"
+#include "platform/DiskFiles.h"
 #include "platform/ProcessPolicy.h"
+#include "run/AutoRun.h"
+
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <cstdlib>
 #include <filesystem>
@@ -88,9 +104,108 @@ void report(const char* label, const Outcome& o, const Outcome& base) {
                 100.0 * o.notVisiblyEqual / o.pictures);
 }
 
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Passes everything on to the batch command's caller and notes when the next-generation stage
+// starts and how its progress moves (it may be shown from any thread, one at a time).
+class StageWatch final : public RunCaller {
+  public:
+    explicit StageWatch(batch::BatchEvents& inner) : inner_(inner) {}
+    void tell(const RunEvent& event) override { inner_.tell(event); }
+    bool stopRequested() override { return inner_.stopRequested(); }
+    void progress(const RunProgress& shown) override {
+        const std::lock_guard lock(mutex_);
+        if (shown.stage != "Next-generation formats")
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!started_) {
+            started_ = now;
+            startCpu_ = processCpuSeconds();
+        }
+        if (shown.done != lastDone_ || changes_ == 0) {
+            const double at = std::chrono::duration<double>(now - *started_).count();
+            longestGap_ = std::max(longestGap_, at - lastChange_);
+            lastChange_ = at;
+            lastDone_ = shown.done;
+            total_ = shown.total;
+            ++changes_;
+            if (shown.done > 0 && firstDone_ < 0)
+                firstDone_ = at;
+        }
+    }
+    void report() const {
+        if (!started_) {
+            std::printf("no next-generation stage\n");
+            return;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - *started_).count();
+        const double cpu = processCpuSeconds() - startCpu_;
+        std::printf("stage: wall %.2f s, CPU %.2f s, CPU/wall %.2f; progress moved %zu times to %zu of %zu, "
+                    "first after %.2f s, longest still %.2f s\n",
+                    wall, cpu, cpu / wall, changes_, lastDone_, total_, firstDone_, longestGap_);
+    }
+
+  private:
+    batch::BatchEvents& inner_;
+    std::mutex mutex_;
+    std::optional<std::chrono::steady_clock::time_point> started_;
+    double startCpu_ = 0, lastChange_ = 0, longestGap_ = 0, firstDone_ = -1;
+    std::size_t lastDone_ = 0, total_ = 0, changes_ = 0;
+};
+
+int stageRun(const fs::path& siteDir, unsigned workers, const std::string& formats) {
+    fs::remove_all(siteDir / "SmallVersion");
+    std::ostringstream messages;
+    batch::BatchEvents events(messages, false);
+    StageWatch watch(events);
+    platform::DiskFiles files;
+    SiteState site;
+    const batch::OpenOptions open{.all = true, .markSize = "1", .speed = "28.8", .index = (siteDir / "index.htm").string()};
+    const auto listing = batch::openSite(site, files, events, open);
+    if (!listing || !batch::mayBeSlimmed(site, *listing))
+        return 1;
+    SlimOptions options;
+    options.modern = {.webp = formats != "avif" && formats != "none", .avif = formats != "webp" && formats != "none"};
+    options.workers = workers;
+    const double cpuStart = processCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    const RunReport report = runAutomatic(site, options, open.speed, files, watch);
+    watch.report();
+    std::printf("run: wall %.2f s, CPU %.2f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                processCpuSeconds() - cpuStart);
+    return report.started ? 0 : 1;
+}
+
+int writeSite(const fs::path& root, int count, int width, int height) {
+    fs::create_directories(root / "photos");
+    std::string page = "<HTML><BODY>\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "photos/p" + std::to_string(i) + ".jpg";
+        kestrim::test::JpegOptions options{.width = width, .height = height, .quality = 90};
+        options.rgb = i % 2 ? bench::texturedPhoto(width, height, static_cast<std::uint32_t>(i))
+                            : bench::photoPicture(width, height, static_cast<std::uint32_t>(i));
+        kestrim::test::writeJpeg((root / name).string(), options);
+        page += "<P><IMG SRC=\"" + name + "\"></P>\n";
+    }
+    std::ofstream(root / "index.htm") << page << "</BODY></HTML>\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--write-site")
+        return writeSite(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--stage") {
+        kestrim::platform::keepImageBuffers();
+        return stageRun(argv[2], static_cast<unsigned>(std::max(1, std::atoi(argv[3]))), argc == 5 ? argv[4] : "both");
+    }
     const int count = argc > 1 ? std::max(8, std::atoi(argv[1])) : 96;
     kestrim::platform::keepImageBuffers();
     const unsigned workers = kestrim::platform::hardwareWorkers();

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace kestrim::test {
 namespace {
@@ -106,6 +108,55 @@ TEST_P(LossyCandidate, TwoThreadsAtOnceFindWhatOneFindsAlone) {
     other.join();
     EXPECT_EQ(gotFirst, expectFirst);
     EXPECT_EQ(gotSecond, expectSecond);
+}
+
+// The search with `helpers` threads making steps ahead beside it, as long as it runs.
+std::optional<imaging::LossyCandidate> helpedSearch(const DecodedImage& image, LossyFormat format,
+                                                    const imaging::CandidateGoal& goal, int helpers) {
+    std::atomic<int> woken = 0;
+    imaging::LossySearch search(image, format, goal, [&] { ++woken; });
+    std::atomic<bool> over = false;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i)
+        threads.emplace_back([&] {
+            while (!over)
+                if (search.helpWanted())
+                    search.help();
+                else
+                    std::this_thread::yield();
+        });
+    auto found = search.run();
+    over = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_FALSE(search.helpWanted());
+    EXPECT_GT(woken.load(), 0);
+    return found;
+}
+
+// Helpers making steps ahead on other threads, however many, change nothing of what the search
+// finds, for a goal it meets, one it cannot, and one whose candidate is not small enough, nor for
+// a picture that no step can encode.
+TEST_P(LossyCandidate, HelpersMakingStepsAheadChangeNothingFound) {
+    const DecodedImage image = photo();
+    const int wideSide = imaging::webpMaxSide + 1;
+    const DecodedImage wide = pictureOf(wideSide, 1, testPicture(wideSide, 1, 3));
+    const std::uint64_t bytes = imaging::findLossyCandidate(image, GetParam())->bytes.size();
+    const imaging::CandidateGoal goals[] = {{}, {.minSsim = 1.5}, {.smallerThan = bytes / 2}, {.minSsim = 0.99}};
+    for (const imaging::CandidateGoal& goal : goals)
+        for (const DecodedImage* picture : {&image, &wide})
+            for (const int helpers : {1, 3}) {
+                SCOPED_TRACE(std::to_string(goal.minSsim) + " " + std::to_string(picture->width) + " " +
+                             std::to_string(helpers));
+                const auto alone = imaging::findLossyCandidate(*picture, GetParam(), goal);
+                const auto helped = helpedSearch(*picture, GetParam(), goal, helpers);
+                ASSERT_EQ(helped.has_value(), alone.has_value());
+                if (alone) {
+                    EXPECT_EQ(helped->bytes, alone->bytes);
+                    EXPECT_EQ(helped->quality, alone->quality);
+                    EXPECT_EQ(helped->ssim, alone->ssim);
+                }
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LossyCandidate, ::testing::Values(LossyFormat::Webp, LossyFormat::Avif),

@@ -6,6 +6,7 @@
 #include "imaging/WebpCodec.h"
 
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 namespace kestrim::test {
 namespace {
@@ -70,6 +71,31 @@ std::string withExtents(std::string bytes, std::uint32_t width, std::uint32_t he
 }
 
 using Decoder = int (*)(std::string_view, DecodedImage&, const imaging::DecodeLimits&);
+
+// A lossy WebP decodes to the pixels its RGBA gives on white, straight to RGB where it has no
+// alpha, through RGBA where an ALPH chunk gives it some.
+TEST(ModernDecode, ALossyWebpDecodesAsItsRgbaOnWhite) {
+    std::string opaque;
+    ASSERT_EQ(imaging::encodeLossyWebp(smallPicture(), 60, opaque), 0);
+    const DecodedImage picture = smallPicture();
+    std::vector<std::uint8_t> rgba;
+    for (std::size_t i = 0; i < picture.rgb.size(); i += 3)
+        rgba.insert(rgba.end(), {picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2],
+                                 static_cast<std::uint8_t>(i % 255)});
+    std::uint8_t* encoded = nullptr;
+    const std::size_t size = WebPEncodeRGBA(rgba.data(), 40, 30, 40 * 4, 60, &encoded);
+    const std::string translucent(reinterpret_cast<const char*>(encoded), size);
+    WebPFree(encoded);
+    ASSERT_NE(translucent.find("ALPH"), std::string::npos);
+    for (const std::string& bytes : {opaque, lossyWebp(), translucent}) {
+        DecodedImage decoded;
+        imaging::WebpAnimation played;
+        ASSERT_EQ(imaging::decodeWebp(bytes, decoded), 0);
+        ASSERT_EQ(imaging::decodeWebpAnimation(bytes, played), 0);
+        ASSERT_EQ(played.frames.size(), 1u);
+        EXPECT_EQ(decoded.rgb, imaging::onWhite(played.frames[0].canvas).rgb);
+    }
+}
 
 TEST(ModernDecode, SeedsDecodeToTheirSize) {
     DecodedImage image;

@@ -112,6 +112,38 @@ TEST(LumaSsim, ALargePictureIsJudgedAtTheScaleTheEyeTakesItIn) {
     EXPECT_LT(grained(256, 192), imaging::visiblyEqualSsim);
 }
 
+// The plane made once for a picture compared many times holds exactly the means of blocks of the
+// full luma plane, each block's pixels added row by row: the SSIM the candidate searches compare
+// with does not move by a bit whichever way it is reached.
+TEST(LumaSsim, TheViewedLumaIsTheFullPlanesMeansOfBlocks) {
+    for (const auto& [width, height] : {std::pair{5, 3}, {320, 240}, {641, 483}, {1283, 770}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const DecodedImage a{width, height, pixels(smoothPicture(width, height)), {}};
+        const int scale = imaging::viewingScale(width, height);
+        std::vector<float> luma;
+        for (std::size_t i = 0; i < a.rgb.size(); i += 3)
+            luma.push_back(0.299f * a.rgb[i] + 0.587f * a.rgb[i + 1] + 0.114f * a.rgb[i + 2]);
+        const int w = width / scale, h = height / scale;
+        std::vector<float> means(static_cast<std::size_t>(w * h), 0.0f);
+        const float share = 1.0f / static_cast<float>(scale * scale);
+        for (int y = 0; y < h * scale; ++y)
+            for (int x = 0; x < w * scale; ++x)
+                means[static_cast<std::size_t>((y / scale) * w + x / scale)] +=
+                    luma[static_cast<std::size_t>(y * width + x)] * share;
+        const imaging::ViewedLuma viewed = imaging::viewedLuma(a);
+        EXPECT_EQ(viewed.planeWidth, w);
+        EXPECT_EQ(viewed.planeHeight, h);
+        EXPECT_EQ(viewed.values, means);
+        const DecodedImage b = picture(width, height, 3);
+        EXPECT_EQ(imaging::lumaSsim(viewed, imaging::viewedLuma(b)), imaging::lumaSsim(a, b));
+    }
+    // Planes of pictures of other sizes, or of none, compare as the pictures do.
+    EXPECT_EQ(imaging::lumaSsim(imaging::viewedLuma(picture(64, 48)), imaging::viewedLuma(picture(48, 64))), 0.0);
+    EXPECT_EQ(imaging::lumaSsim(imaging::viewedLuma(DecodedImage{}), imaging::viewedLuma(DecodedImage{})), 0.0);
+    const DecodedImage short_{64, 48, imaging::PixelBuffer(10, 0), {}};
+    EXPECT_TRUE(imaging::viewedLuma(short_).values.empty());
+}
+
 TEST(SaveOptions, TheGuardRefusesALineDrawingAndLetsAPhotoThrough) {
     TempDir dir;
     ImagingEngine engine(disk);

@@ -7,7 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kestrim::test {
 namespace {
@@ -91,6 +93,67 @@ TEST_F(NextFormatsRun, EachHandledPictureIsOfferedInTheFormatsThatSuitIt) {
     // The report gives what a browser of today loads beside what the IMG tags alone load.
     EXPECT_GT(report.todayBytes, 0);
     EXPECT_LT(report.todayBytes, report.outputBytes);
+}
+
+// Workers share out the pictures and each picture's searches; what they make, and the pages, are
+// what one thread makes in turn. The progress counts each picture once, as it is done, and ends
+// with all of them.
+TEST_F(NextFormatsRun, WorkersSideBySideMakeWhatOneMakesInTurn) {
+    dir.write("site/more.htm", "<IMG SRC=\"a.jpg\"><IMG SRC=\"b.jpg\">\n");
+    dir.write("site/index.htm", dir.read("site/index.htm") + "<A HREF=\"more.htm\">more</A>\n");
+    writeJpeg(host("site/a.jpg"), {.width = 400, .height = 300, .quality = 95, .rgb = smoothPicture(400, 300)});
+    writeJpeg(host("site/b.jpg"), {.width = 240, .height = 320, .quality = 92, .rgb = smoothPicture(240, 320)});
+    ASSERT_TRUE(runWith({}).started);
+    const auto inTurn = tree("site/SmallVersion");
+    for (const unsigned workers : {2u, 3u}) {
+        SCOPED_TRACE(workers);
+        std::filesystem::remove_all(host("site/SmallVersion"));
+        SlimOptions options;
+        options.workers = workers;
+        ASSERT_TRUE(runWith(options).started);
+        EXPECT_EQ(tree("site/SmallVersion"), inTurn);
+        std::vector<std::size_t> done;
+        for (const RunProgress& shown : caller.progressShown)
+            if (shown.stage == "Next-generation formats") {
+                EXPECT_EQ(shown.total, 6u);
+                EXPECT_TRUE(site.resourceTable.validSlot(shown.slot));
+                if (done.empty() || shown.done != done.back())
+                    done.push_back(shown.done);
+            }
+        EXPECT_EQ(done, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+    }
+}
+
+// A stop asked once a picture is done ends the making before the next picture: the pictures in
+// work are finished and offered whole, the rest are not made, and every page stays whole.
+TEST_F(NextFormatsRun, AStopEndsTheMakingBetweenPicturesAndOffersWhatWasMade) {
+    for (const unsigned workers : {0u, 2u}) {
+        SCOPED_TRACE(workers);
+        std::filesystem::remove_all(host("site/SmallVersion"));
+        caller.stopWhen = [](const RecordedEvents& recorded) {
+            for (const RunProgress& shown : recorded.progressShown)
+                if (shown.stage == "Next-generation formats" && shown.done > 0)
+                    return true;
+            return false;
+        };
+        SlimOptions options;
+        options.workers = workers;
+        ASSERT_TRUE(runWith(options).started);
+        caller.stopWhen = nullptr;
+        const std::string index = dir.read("site/SmallVersion/index.htm");
+        const auto count = [&](const std::string& text) {
+            std::size_t n = 0;
+            for (std::size_t at = index.find(text); at != std::string::npos; at = index.find(text, at + 1))
+                ++n;
+            return n;
+        };
+        const std::size_t offered = count("<picture>");
+        EXPECT_GE(offered, 1u);
+        if (workers == 0) { // side by side, the pictures in work when the stop came may be more
+            EXPECT_EQ(offered, 1u) << index;
+        }
+        EXPECT_EQ(count("</picture>"), offered);
+    }
 }
 
 TEST_F(NextFormatsRun, OneFormatAloneIsAllThatIsOffered) {
