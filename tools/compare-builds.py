@@ -51,6 +51,13 @@ SCENARIOS = [
     ("estimate --overwrite --quality 37", [["estimate", "OPEN", "--overwrite", "--quality", "37", "INDEX"]]),
     ("rerun: slim twice", [["slim", "OPEN", "INDEX"]] * 2),
     ("rerun: slim --overwrite twice", [["slim", "OPEN", "--overwrite", "INDEX"]] * 2),
+    ("slim --webp", [["slim", "OPEN", "--webp", "INDEX"]]),
+    ("slim --avif", [["slim", "OPEN", "--avif", "INDEX"]]),
+    ("slim --webp --avif", [["slim", "OPEN", "--webp", "--avif", "INDEX"]]),
+    ("slim --webp --avif --overwrite twice", [["slim", "OPEN", "--webp", "--avif", "--overwrite", "INDEX"]] * 2),
+    ("slim --webp --avif --quality 37 --no-lowsrc", [["slim", "OPEN", "--webp", "--avif", "--quality", "37", "--no-lowsrc", "INDEX"]]),
+    ("slim every modern choice --webp --avif", [["slim", "OPEN"] + MODERN + ["--webp", "--avif", "INDEX"]]),
+    ("estimate --webp --avif", [["estimate", "OPEN", "--webp", "--avif", "INDEX"]]),
     ("manual walk: first saved at 50%, second passed, Exit", [["walk", "OPEN"]]),
     ("manual walk: first saved at 50%, the rest passed", [["walk", "OPEN", "--to-end"]]),
 ]
