@@ -2,8 +2,9 @@
 # The tests again under the sanitizers; called by `tools/dev.sh test` after the normal build.
 #   build-asan/  every test but the Qt widget tests, under AddressSanitizer and UndefinedBehavior-
 #                Sanitizer (float-to-int overflow included); the first finding fails the run.
-#   build-tsan/  the tests that run threads (the prefetcher, the parallel automatic run, and the
-#                shared texts that rows carry to the workers) under ThreadSanitizer.
+#   build-tsan/  the tests that run threads (the prefetcher, the parallel automatic run, the shared
+#                texts that rows carry to the workers, the WebP/AVIF searches with their helpers and
+#                the next-generation stage's workers) under ThreadSanitizer.
 # The Qt view is left out of both: Qt's own libraries are not built with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,8 @@ cmake --build build-asan
 (cd build-asan && ctest --output-on-failure -j2)
 
 configure build-tsan thread
-cmake --build build-tsan --target test_imaging test_ui test_core
-build-tsan/tests/imaging/test_imaging --gtest_filter='Prefetcher*'
+cmake --build build-tsan --target test_imaging test_ui test_core test_run
+build-tsan/tests/imaging/test_imaging --gtest_filter='Prefetcher*:*LossyCandidate.TwoThreads*:*LossyCandidate.Helpers*'
 build-tsan/tests/core/test_core --gtest_filter='SharedText*'
 build-tsan/tests/ui/test_ui --gtest_filter='*ParallelRun*'
+build-tsan/tests/run/test_run --gtest_filter='NextFormatsRun.WorkersSideBySide*:NextFormatsRun.AStop*'
