@@ -27,7 +27,6 @@ constexpr std::uint64_t decoderBytesPerPixel = 4;
 struct Features {
     int width = 0, height = 0;
     bool animated = false;
-    bool opaqueLossy = false; // a lossy still with no alpha anywhere (no ALPH chunk, no flag)
 };
 
 int statusOf(WebPEncodingError error) {
@@ -97,7 +96,7 @@ int readFeatures(std::string_view bytes, Features& features) {
     if (WebPGetFeatures(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &f) !=
         VP8_STATUS_OK)
         return errorCorruptImage;
-    features = {f.width, f.height, f.has_animation != 0, f.format == 1 && f.has_alpha == 0 && f.has_animation == 0};
+    features = {f.width, f.height, f.has_animation != 0};
     return decodableSize(features.width, features.height) ? 0 : errorTooLarge;
 }
 
@@ -142,26 +141,20 @@ RgbaImage copyOf(const std::uint8_t* rgba, const Features& f) {
 }
 
 // Through RGBA whatever the header says of alpha, as the animation decoder does: a lossless
-// stream may carry alpha that its header's hint denies. A lossy stream's alpha can only come in an
-// ALPH chunk, which the features would show: without one, straight to RGB, the same pixels
-// without the RGBA picture beside them.
-int decodeStill(std::string_view bytes, const Features& f, DecodedImage& out) {
-    if (f.opaqueLossy) {
-        DecodedImage rgb;
-        rgb.width = f.width;
-        rgb.height = f.height;
-        rgb.rgb.resize(pixelsOf(f) * 3);
-        if (!WebPDecodeRGBInto(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rgb.rgb.data(),
-                               rgb.rgb.size(), f.width * 3))
-            return errorCorruptImage;
-        out = std::move(rgb);
-        return 0;
-    }
-    RgbaImage rgba{f.width, f.height, {}};
+// stream may carry alpha that its header's hint denies.
+int decodeStillRgba(std::string_view bytes, const Features& f, RgbaImage& rgba) {
+    rgba = RgbaImage{f.width, f.height, {}};
     rgba.rgba.resize(pixelsOf(f) * 4);
     if (!WebPDecodeRGBAInto(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rgba.rgba.data(),
                             rgba.rgba.size(), f.width * 4))
         return errorCorruptImage;
+    return 0;
+}
+
+int decodeStill(std::string_view bytes, const Features& f, DecodedImage& out) {
+    RgbaImage rgba;
+    if (int status = decodeStillRgba(bytes, f, rgba))
+        return status;
     out = onWhite(rgba);
     return 0;
 }
@@ -305,6 +298,19 @@ int decodeWebpAnimation(std::string_view bytes, WebpAnimation& animation, const 
             (frames + 2) * canvasBytes + pixelsOf(f) * decoderBytesPerPixel > limits.picture.maxPictureBytes;
         return over ? errorTooLarge : 0;
     };
+    if (!f.animated) {
+        // A still is one picture, decoded as decodeWebp decodes it: the animation decoder reads
+        // some streams otherwise (an alpha chunk that the header's flag denies).
+        WebPAnimInfo one{};
+        one.frame_count = 1;
+        if (int status = check(one))
+            return status;
+        out.frames.push_back({});
+        if (int status = decodeStillRgba(bytes, f, out.frames.back().canvas))
+            return status;
+        animation = std::move(out);
+        return 0;
+    }
     const int status = play(bytes, f, 0, check, [&](const std::uint8_t* rgba, int endMs) {
         out.frames.push_back({copyOf(rgba, f), endMs - previousEndMs});
         previousEndMs = endMs;
