@@ -60,7 +60,9 @@ TEST_F(StartupTest, DriveRootGetsNoSecondBackslash) {
 TEST_F(StartupTest, UnwritableProgramDirectoryKeepsSettingsInUserData) {
     // A directory that cannot be written stands in for an installed copy (root may write anywhere,
     // so the test uses one that cannot be written by anybody: it does not exist).
+    dir.write("data/KSTemp-9999999999.gif", "a killed program's preview copy");
     StartupResult result = startUp(dir.hostPath("program"), dir.hostPath("data"));
+    EXPECT_FALSE(dir.exists("data/KSTemp-9999999999.gif")); // taken away where the previews lie
     EXPECT_TRUE(result.settingsMovedToUserData);
     EXPECT_EQ(platform::appPaths().appDir, dir.path("program\\"));
     EXPECT_EQ(platform::appPaths().settingsPath, dir.path("data\\Kestrim.ini"));
