@@ -36,6 +36,7 @@ class SharedText {
     operator const std::string&() const { return str(); }
     operator std::string_view() const { return str(); }
     bool empty() const { return !block_; }
+    std::size_t size() const { return str().size(); }
 
     // Compares with anything else that reads as a text: a string, a view, a literal.
     template <typename Text, typename = std::enable_if_t<std::is_convertible_v<const Text&, std::string_view>>>

@@ -26,22 +26,22 @@ std::uint32_t SiteState::resourcePathNumber(std::string_view path) {
     return static_cast<std::uint32_t>(resourcePaths_.numberOf(pathKey(path), added));
 }
 
-SharedText SiteState::rowPath(std::uint32_t pathNumber, std::string_view path) {
-    if (pathNumber >= rowPaths_.size())
-        rowPaths_.resize(pathNumber + 1);
-    SharedText& first = rowPaths_[pathNumber];
-    if (first.empty()) {
-        first = SharedText(std::string(path));
-        return first;
-    }
-    return first == path ? first : SharedText(std::string(path));
+SharedText SiteState::sharedByNumber(std::vector<SharedText>& byNumber, std::uint32_t pathNumber,
+                                     std::string_view text) {
+    if (pathNumber >= byNumber.size())
+        byNumber.resize(pathNumber + 1);
+    SharedText& kept = byNumber[pathNumber];
+    if (kept.empty() || kept != text)
+        kept = SharedText(std::string(text));
+    return kept;
 }
 
 void SiteState::appendResource(std::string path, std::string reference, ResourceKind kind) {
     const std::uint32_t pathNumber = resourcePathNumber(path);
     resourceKeys_.insert(pathNumber, rowPageNumber(currentPage));
-    resourceTable.append(
-        ResourceEntry{rowPath(pathNumber, path), std::move(reference), false, pathNumber, numberedPage_, kind});
+    resourceTable.append(ResourceEntry{sharedByNumber(rowPaths_, pathNumber, path),
+                                       sharedByNumber(rowReferences_, pathNumber, reference), numberedPage_,
+                                       pathNumber, kind});
 }
 
 bool SiteState::appendResourceIfNew(std::string_view path, std::string_view page, std::string_view reference,
@@ -53,8 +53,9 @@ bool SiteState::appendResourceIfNew(std::string_view path, std::string_view page
     // Asked about another page, the row is added whether or not the current page holds it.
     if (!resourceKeys_.insert(pathNumber, rowPageNumber(currentPage)) && forCurrentPage)
         return false;
-    resourceTable.append(
-        ResourceEntry{rowPath(pathNumber, path), std::string(reference), false, pathNumber, numberedPage_, kind});
+    resourceTable.append(ResourceEntry{sharedByNumber(rowPaths_, pathNumber, path),
+                                       sharedByNumber(rowReferences_, pathNumber, reference), numberedPage_,
+                                       pathNumber, kind});
     return true;
 }
 
@@ -114,6 +115,7 @@ void SiteState::clearResources() {
     resourceTable.clear();
     resourcePaths_.clear();
     rowPaths_.clear();
+    rowReferences_.clear();
     resourceKeys_.clear();
     forgetPageKeysIfUnused();
 }

@@ -19,24 +19,26 @@ namespace kestrim {
 
 // What a page uses a file for: a picture (a source, background or low-resolution source, and the
 // files its links name) or a file of an applet (its class, archive or parameter files).
-enum class ResourceKind { Image, Applet };
+enum class ResourceKind : std::uint8_t { Image, Applet };
 
 inline constexpr std::uint32_t noPathNumber = ~std::uint32_t{0};
 
 struct ResourceEntry {
     // The resolved local path, system form. The rows of one file share one text, unless a row
     // spells the path otherwise (a slash for a backslash, another letter case where paths
-    // compare folded).
+    // compare folded) than the row before it.
     SharedText path;
-    std::string reference; // the reference as written in the page
-    bool selected = false; // over the mark size at the latest listing, not yet handled
+    // The reference as written in the page. Rows of one file written alike one after another
+    // (as the pages of one folder write it) share one text.
+    SharedText reference;
+    SharedText page; // the page that holds the reference, shared by the page's rows
     // The number SiteState gave the path's key when it added the row (noPathNumber for a row added
     // otherwise). Rows of one file share it, so a pass over the rows can keep what it learns of a
     // file by number. The row's path stays the truth: such a pass still checks that the row spells
     // the path as the first row it saw with that number did.
     std::uint32_t pathNumber = noPathNumber;
-    SharedText page;       // the page that holds the reference, shared by the page's rows
     ResourceKind kind = ResourceKind::Image;
+    bool selected = false; // over the mark size at the latest listing, not yet handled
     bool empty() const { return path.empty(); }
 };
 
@@ -98,15 +100,18 @@ private:
     // The number of the page in pageKeys_, adding it; the current page's is remembered, with
     // the text its rows share.
     std::uint32_t rowPageNumber(std::string_view page);
-    // The text a new row with the path number holds: the one the number's first row holds, when
-    // this row spells the path alike.
-    SharedText rowPath(std::uint32_t pathNumber, std::string_view path);
+    // The text a new row with the path number holds for its path or its reference: the one the
+    // number's latest row holds (kept in `byNumber`) when this row's reads alike. A file's rows
+    // come in runs from the pages of one folder, which write it alike.
+    static SharedText sharedByNumber(std::vector<SharedText>& byNumber, std::uint32_t pathNumber,
+                                     std::string_view text);
 
     // A row is known by the number of its path and the number of its page: the index of pairs
     // holds a word per row where whole keys would hold both paths, so it stays small and quick
     // on a site of hundreds of thousands of rows.
     KeyIndex resourcePaths_;
-    std::vector<SharedText> rowPaths_; // by path number
+    std::vector<SharedText> rowPaths_;      // by path number
+    std::vector<SharedText> rowReferences_; // by path number
     PairSet resourceKeys_;
     SharedText numberedPage_; // the page whose number is numberedPageNumber_
     std::uint32_t numberedPageNumber_ = 0;

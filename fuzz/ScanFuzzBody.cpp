@@ -37,7 +37,7 @@ void literalScan(SiteState& site, std::string_view text) {
 
 std::string describe(const ResourceEntry& row) {
     const char* kind = row.kind == ResourceKind::Image ? "image" : "applet";
-    return row.path.str() + " | " + row.reference + " | " + row.page.str() + " | " + kind;
+    return row.path.str() + " | " + row.reference.str() + " | " + row.page.str() + " | " + kind;
 }
 
 std::string compareTables(const SiteState& fast, const SiteState& literal) {

@@ -347,7 +347,7 @@ void collectPages(const RunContext& run, const Offer& offer, std::map<std::strin
             continue;
         const std::string shownLink = offer.request.shownIsConverted
                                           ? convertedImageLink(run.files, row, result->replacement)
-                                          : row.reference;
+                                          : row.reference.str();
         std::vector<PictureSource> sources;
         for (const Offer::File& file : offer.files)
             sources.push_back({file.format, convertedImageLink(run.files, row, file.target)});

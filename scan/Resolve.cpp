@@ -195,7 +195,7 @@ std::string resolveFileReference(const platform::Files& files, std::string_view 
 }
 
 bool namedWithEscapes(const ResourceEntry& row) {
-    if (row.reference.find('%') == std::string::npos)
+    if (row.reference.str().find('%') == std::string::npos)
         return false;
     const std::string base = referenceDirectory(row.page.str());
     return resolveAgainst(row.reference, base) != row.path &&

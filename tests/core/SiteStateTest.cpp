@@ -216,12 +216,12 @@ TEST(SiteState, FilesWhoseNamesDifferInCaseAreTwoWhereTheDiskSaysSo) {
 
 // The rows of one file share one text; a row that spells the path otherwise keeps its spelling,
 // and a clear starts the sharing afresh.
-TEST(SiteState, RowsOfOneFileShareTheirPathAndKeepTheirOwnSpelling) {
+TEST(SiteState, RowsOfOneFileShareTheirPathAndReferenceAndKeepTheirOwnSpelling) {
     SiteState site;
     const std::vector<std::string> spellings{"C:\\site\\pic.gif", "c:/site/pic.gif"}; // one key
     for (int page = 0; page < 6; ++page) {
         site.currentPage = "C:\\site\\p" + std::to_string(page) + ".htm";
-        const std::string& path = spellings[page % 2];
+        const std::string& path = spellings[page / 3];
         if (page < 3)
             site.appendResource(path, "pic.gif", ResourceKind::Image);
         else
@@ -230,15 +230,20 @@ TEST(SiteState, RowsOfOneFileShareTheirPathAndKeepTheirOwnSpelling) {
     const SlotList<ResourceEntry>& rows = site.resourceTable;
     ASSERT_EQ(rows.entryCount(), 6u);
     for (std::size_t slot = 1; slot <= 6; ++slot) {
-        EXPECT_EQ(rows[slot].path, spellings[(slot - 1) % 2]) << slot;
+        EXPECT_EQ(rows[slot].path, spellings[(slot - 1) / 3]) << slot;
         EXPECT_EQ(rows[slot].pathNumber, rows[1].pathNumber) << slot;
     }
-    EXPECT_EQ(&rows[3].path.str(), &rows[1].path.str()) << "the first spelling is shared";
-    EXPECT_EQ(&rows[5].path.str(), &rows[1].path.str());
+    EXPECT_EQ(&rows[3].path.str(), &rows[1].path.str()) << "a spelling is shared by the rows after it";
+    EXPECT_EQ(&rows[6].path.str(), &rows[4].path.str());
+    EXPECT_EQ(&rows[6].reference.str(), &rows[1].reference.str()) << "a reference written alike is shared";
+    site.currentPage = "C:\\site\\sub\\p.htm";
+    site.appendResource(spellings[0], "../pic.gif", ResourceKind::Image);
+    EXPECT_EQ(rows[7].reference, "../pic.gif") << "a reference written otherwise keeps its own text";
+    EXPECT_EQ(rows[1].reference, "pic.gif");
     site.clearResources();
     site.currentPage = "C:\\site\\p0.htm";
     site.appendResource(spellings[1], "pic.gif", ResourceKind::Image);
-    EXPECT_EQ(site.resourceTable[1].path, spellings[1]) << "a clear forgets the first spelling";
+    EXPECT_EQ(site.resourceTable[1].path, spellings[1]) << "a clear forgets the kept spellings";
 }
 
 // Listed pages and the pages rows name share one index: a page named by rows is not listed, a

@@ -140,7 +140,7 @@ struct ReportedSite {
     ReportedSite() { site.indexDir = dir.path("site") + "\\"; }
     std::string picture(const std::string& name, const std::string& bytes) {
         const std::string path = dir.write("site/" + name, bytes);
-        site.resourceTable.append(ResourceEntry{path, name, true, noPathNumber, "", ResourceKind::Image});
+        site.resourceTable.append(ResourceEntry{path, name, "", noPathNumber, ResourceKind::Image, true});
         return path;
     }
     std::string html(const std::vector<PictureRow>& rows) const {
