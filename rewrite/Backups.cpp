@@ -44,27 +44,20 @@ std::string numberedBackupName(const std::string& first, int n) {
     return n == 0 ? first : first + "." + std::to_string(n);
 }
 
-// The names backUpPage tries for the page, in its order; those it passes over are left out.
-std::vector<std::string> backupNamesOf(const std::string& page,
-                                       const std::function<bool(const std::string&)>& siteFile) {
-    std::vector<std::string> names;
-    const std::string first = backupName(page);
-    for (int n = 0; n <= maxNumberedBackups; ++n) {
-        std::string name = numberedBackupName(first, n);
-        if (!sameFile(name, page) && !(siteFile && siteFile(name)))
-            names.push_back(std::move(name));
-    }
-    return names;
-}
-
 } // namespace
 
+// The names are tried in order, each looked at only when the ones before it are taken: a page
+// nearly always gets the first, and a look at whether a name is the page itself costs the disk.
 std::optional<std::string> backUpPage(platform::Files& files, const std::string& page,
                                       const std::function<bool(const std::string&)>& siteFile) {
     const auto pageBytes = files.readBytes(page, platform::pageByteLimit);
     if (!pageBytes)
         return std::nullopt;
-    for (const std::string& name : backupNamesOf(page, siteFile)) {
+    const std::string first = backupName(page);
+    for (int n = 0; n <= maxNumberedBackups; ++n) {
+        std::string name = numberedBackupName(first, n);
+        if (sameFile(name, page) || (siteFile && siteFile(name)))
+            continue; // passed over: never the page itself, nor a file of the site
         switch (slotFor(files, name, *pageBytes)) {
         case BackupSlot::HoldsPage:
             return name;
