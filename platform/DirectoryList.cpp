@@ -49,4 +49,18 @@ std::vector<std::string> subdirectoryNames(std::string_view directory, std::size
     return names;
 }
 
+std::optional<std::vector<std::string>> regularFileNames(std::string_view directory) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(toHostPath(directory)), ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular)
+            names.push_back(it->path().filename().string());
+    }
+    if (ec)
+        return std::nullopt;
+    return names;
+}
+
 } // namespace kestrim::platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,9 @@ std::string currentDirectory();
 // (hidden on this host) are left out. At most `limit` names, so that a huge directory cannot make
 // the list grow without bound; empty when the directory cannot be read.
 std::vector<std::string> subdirectoryNames(std::string_view directory, std::size_t limit = 5000);
+
+// The names of the regular files directly inside `directory` (a link, even to a file, is none),
+// unsorted; nullopt when the directory cannot be listed.
+std::optional<std::vector<std::string>> regularFileNames(std::string_view directory);
 
 } // namespace kestrim::platform

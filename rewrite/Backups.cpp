@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Text.h"
+#include "platform/DirectoryList.h"
 #include "platform/HostPath.h"
 #include "platform/HostSystem.h"
 #include "platform/PathCompare.h"
@@ -49,14 +50,14 @@ std::string numberedBackupName(const std::string& first, int n) {
 // The names are tried in order, each looked at only when the ones before it are taken: a page
 // nearly always gets the first, and a look at whether a name is the page itself costs the disk.
 std::optional<std::string> backUpPage(platform::Files& files, const std::string& page,
-                                      const std::function<bool(const std::string&)>& siteFile) {
+                                      const SiteFileNames& siteFile) {
     const auto pageBytes = files.readBytes(page, platform::pageByteLimit);
     if (!pageBytes)
         return std::nullopt;
     const std::string first = backupName(page);
     for (int n = 0; n <= maxNumberedBackups; ++n) {
         std::string name = numberedBackupName(first, n);
-        if (sameFile(name, page) || (siteFile && siteFile(name)))
+        if (sameFile(name, page) || siteFile(name))
             continue; // passed over: never the page itself, nor a file of the site
         switch (slotFor(files, name, *pageBytes)) {
         case BackupSlot::HoldsPage:
@@ -90,17 +91,32 @@ bool SiteFileNames::operator()(const std::string& path) const {
     return keys_.contains(platform::pathKey(path));
 }
 
+bool RegularFiles::at(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/") + 1; // 0 for a bare name
+    const std::string folderPart = path.substr(0, cut);
+    Folder& folder = folders_[platform::pathKey(folderPart)];
+    if (!folder.lookedAt) {
+        folder.lookedAt = true;
+        const auto names = platform::regularFileNames(folderPart.empty() ? std::string(".") : folderPart);
+        folder.listed = names.has_value();
+        for (const std::string& name : names.value_or(std::vector<std::string>{}))
+            folder.keys.insert(platform::pathKey(folderPart + name));
+    }
+    if (folder.listed)
+        return folder.keys.contains(platform::pathKey(path));
+    std::error_code ec;
+    return std::filesystem::symlink_status(platform::toHostPath(path), ec).type() ==
+           std::filesystem::file_type::regular;
+}
+
 std::vector<std::string> backupsOf(const platform::Files& files, const std::string& page,
-                                   const std::function<bool(const std::string&)>& siteFile) {
+                                   const SiteFileNames& siteFile, RegularFiles& regularFiles) {
     std::vector<std::string> found;
     const std::string first = backupName(page);
     for (int n = 0; n <= maxNumberedBackups; ++n) {
         std::string name = numberedBackupName(first, n);
-        // Most names hold nothing: one look at the name settles those.
-        std::error_code ec;
-        if (std::filesystem::symlink_status(platform::toHostPath(name), ec).type() !=
-                std::filesystem::file_type::regular ||
-            sameFile(name, page) || (siteFile && siteFile(name)) || !files.length(name))
+        // Most names hold nothing: the folder's listing settles those.
+        if (!regularFiles.at(name) || sameFile(name, page) || siteFile(name) || !files.length(name))
             continue;
         found.push_back(std::move(name));
     }

@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "platform/HostSystem.h"
+#include "platform/NonLinkPaths.h"
 #include "platform/PathCompare.h"
 #include "platform/RunLock.h"
 #include "rewrite/Backups.h"
@@ -23,19 +24,19 @@ namespace {
 struct RestoreSite {
     RestoreSite(const platform::Files& files, const std::string& indexFile)
         : indexDir(directoryPart(files, indexFile)), walk(files, indexDir, {indexFile}) {
-        for (const std::string& page : walk.pages())
+        for (const std::string& page : walk.pages()) {
             siteFile.add(page);
+            pages.add(page);
+        }
         for (const std::string& file : walk.referredFiles())
             siteFile.add(file);
     }
-    bool holds(const std::string& page) const {
-        return std::any_of(walk.pages().begin(), walk.pages().end(),
-                           [&](const std::string& known) { return platform::pathsEqual(known, page); });
-    }
+    bool holds(const std::string& page) const { return pages(page); }
 
     std::string indexDir;
     SiteReferences walk;
     SiteFileNames siteFile;
+    SiteFileNames pages; // the pages alone, by the same keys
 };
 
 // The page as it is now holds what neither the last run left (as the record holds it) nor any of
@@ -62,7 +63,7 @@ class Restoring {
 
     void restore(const RestoreChoice& choice) {
         const auto fail = [&](const char* why) { outcome.notRestored.add(choice.page, why); };
-        const std::vector<std::string> copies = backupsOf(files_, choice.page, site_.siteFile);
+        const std::vector<std::string> copies = backupsOf(files_, choice.page, site_.siteFile, regularFiles_);
         if (!site_.holds(choice.page) ||
             std::none_of(copies.begin(), copies.end(),
                          [&](const std::string& copy) { return platform::pathsEqual(copy, choice.copy); }))
@@ -111,16 +112,19 @@ class Restoring {
     platform::Files& files_;
     const RestoreSite site_;
     std::optional<OverwriteRecord> record_;
+    RegularFiles regularFiles_;
 };
 
 } // namespace
 
 std::vector<PageBackups> findBackups(const platform::Files& files, const std::string& indexFile) {
+    const platform::NonLinkPaths nonLinks; // each page and file of the site is resolved more than once
     const RestoreSite site(files, indexFile);
     const auto record = readOverwriteRecord(files, site.indexDir);
+    RegularFiles regularFiles;
     std::vector<PageBackups> found;
     for (const std::string& page : site.walk.pages()) {
-        const std::vector<std::string> copies = backupsOf(files, page, site.siteFile);
+        const std::vector<std::string> copies = backupsOf(files, page, site.siteFile, regularFiles);
         PageBackups backups{page, {}, changesWouldBeLost(files, record, site.indexDir, page, copies)};
         for (const std::string& copy : copies) {
             const platform::RegularFile file = files.open(copy);
@@ -141,6 +145,7 @@ RestoreOutcome restoreOriginals(platform::Files& files, const std::string& index
         busy.siteBusy = true;
         return busy;
     }
+    const platform::NonLinkPaths nonLinks; // each page and file of the site is resolved more than once
     Restoring restoring(files, indexFile);
     for (const RestoreChoice& choice : choices)
         restoring.restore(choice);

@@ -58,6 +58,9 @@ SCENARIOS = [
     ("slim --webp --avif --quality 37 --no-lowsrc", [["slim", "OPEN", "--webp", "--avif", "--quality", "37", "--no-lowsrc", "INDEX"]]),
     ("slim every modern choice --webp --avif", [["slim", "OPEN"] + MODERN + ["--webp", "--avif", "INDEX"]]),
     ("estimate --webp --avif", [["estimate", "OPEN", "--webp", "--avif", "INDEX"]]),
+    ("restore after slim --overwrite twice", [["slim", "OPEN", "--overwrite", "INDEX"]] * 2 + [["restore", "INDEX"]]),
+    ("restore --force after slim --webp --avif --overwrite",
+     [["slim", "OPEN", "--webp", "--avif", "--overwrite", "INDEX"], ["restore", "--force", "INDEX"]]),
     ("manual walk: first saved at 50%, second passed, Exit", [["walk", "OPEN"]]),
     ("manual walk: first saved at 50%, the rest passed", [["walk", "OPEN", "--to-end"]]),
 ]

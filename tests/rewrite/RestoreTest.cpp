@@ -73,6 +73,7 @@ TEST_F(RestoreTest, ListsTheNumberedBackupsOldestFirstAndPassesOverWhatIsNoBacku
     write("site/index.bak.1", "first run");
     write("site/index.bak.3", "third"); // a gap: .bak.2 was taken when the run came
     std::filesystem::create_symlink(dir.hostPath("site/index.bak.1"), dir.hostPath("site/index.bak.2"));
+    std::filesystem::create_directory(dir.hostPath("site/index.bak.4")); // a folder is no copy either
     // A file of the site at a backup name is the site's, never a copy to restore.
     write("site/pages/more.bak.1", "notes of the site");
     write("site/index.htm", indexSlimmed + "<A HREF=\"pages/more.bak.1\">notes</A>");
