@@ -107,6 +107,7 @@ void SiteState::forgetPageKeysIfUnused() {
     if (resourceTable.entryCount() == 0 && pageList.entryCount() == 0) {
         pageKeys_.clear();
         listedPages_.clear();
+        resourceKeys_.clear(); // their page numbers are gone with the keys
         numberedPage_ = SharedText(); // its number is gone with the keys
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/KeyIndex.h"
 #include "core/PageLengths.h"
-#include "core/PairSet.h"
+#include "core/RowKeys.h"
 #include "core/SharedText.h"
 #include "core/SlotList.h"
 #include "platform/RegularFile.h"
@@ -106,13 +106,12 @@ private:
     static SharedText sharedByNumber(std::vector<SharedText>& byNumber, std::uint32_t pathNumber,
                                      std::string_view text);
 
-    // A row is known by the number of its path and the number of its page: the index of pairs
-    // holds a word per row where whole keys would hold both paths, so it stays small and quick
-    // on a site of hundreds of thousands of rows.
+    // A row is known by the number of its path and the number of its page, never by both paths,
+    // so that the keys stay small and quick on a site of hundreds of thousands of rows.
     KeyIndex resourcePaths_;
     std::vector<SharedText> rowPaths_;      // by path number
     std::vector<SharedText> rowReferences_; // by path number
-    PairSet resourceKeys_;
+    RowKeys resourceKeys_;
     SharedText numberedPage_; // the page whose number is numberedPageNumber_
     std::uint32_t numberedPageNumber_ = 0;
     // The pages of the page list and the pages that rows name, in one index: they are nearly

@@ -145,34 +145,45 @@ TEST(KeyIndex, KeepsKeysOfEveryLengthApartThroughGrowth) {
 }
 
 // The rows' index against a plain set of (path, page) keys, through changes of the current page,
-// lookups for other pages and clearing: the same answers, the same rows.
+// lookups for other pages and clearing: the same answers, the same rows. Pages come at random
+// from the start, or each once in turn (as a crawl scans them) until late in the run, when pages
+// come back and other pages are asked about.
 TEST(SiteState, RowIndexAgreesWithASetOfPathsAndPages) {
-    SiteState site;
-    std::set<std::pair<std::string, std::string>> model;
-    std::size_t rows = 0;
-    std::mt19937 random(7);
-    const auto pick = [&](const char* prefix, unsigned n) { return prefix + std::to_string(random() % n); };
-    for (int step = 0; step < 20000; ++step) {
-        const unsigned what = random() % 100;
-        if (what == 0) {
-            site.clearResources();
-            model.clear();
-            rows = 0;
-        } else if (what < 10) {
-            site.currentPage = pick("C:\\site\\p", 40);
-        } else {
-            const std::string path = pick("C:\\site\\f", 300);
-            const std::string page = what < 20 ? pick("C:\\site\\p", 40) : site.currentPage;
-            const bool known = model.count({path, page}) > 0;
-            ASSERT_EQ(site.hasResource(path, page), known) << step;
-            const bool added = site.appendResourceIfNew(path, page, "r", ResourceKind::Image);
-            ASSERT_EQ(added, !known) << step;
-            if (added) {
-                model.insert({path, site.currentPage});
-                ++rows;
+    for (const int mixedFrom : {0, 15000}) {
+        SCOPED_TRACE(mixedFrom);
+        SiteState site;
+        std::set<std::pair<std::string, std::string>> model;
+        std::size_t rows = 0;
+        unsigned nextPage = 0;
+        std::mt19937 random(7);
+        const auto pick = [&](const char* prefix, unsigned n) { return prefix + std::to_string(random() % n); };
+        // Late in the run, a page met before in turn or one of a few met at random.
+        const auto anyPage = [&] {
+            return nextPage > 0 && random() % 2 ? pick("C:\\site\\q", nextPage) : pick("C:\\site\\p", 40);
+        };
+        for (int step = 0; step < 20000; ++step) {
+            const bool mixed = step >= mixedFrom;
+            const unsigned what = random() % 100;
+            if (what == 0 && mixed) {
+                site.clearResources();
+                model.clear();
+                rows = 0;
+            } else if (what < 10) {
+                site.currentPage = mixed ? anyPage() : "C:\\site\\q" + std::to_string(nextPage++);
+            } else {
+                const std::string path = pick("C:\\site\\f", 300);
+                const std::string page = what < 20 && mixed ? anyPage() : site.currentPage;
+                const bool known = model.count({path, page}) > 0;
+                ASSERT_EQ(site.hasResource(path, page), known) << step;
+                const bool added = site.appendResourceIfNew(path, page, "r", ResourceKind::Image);
+                ASSERT_EQ(added, !known) << step;
+                if (added) {
+                    model.insert({path, site.currentPage});
+                    ++rows;
+                }
             }
+            ASSERT_EQ(site.resourceTable.entryCount(), rows);
         }
-        ASSERT_EQ(site.resourceTable.entryCount(), rows);
     }
 }
 
