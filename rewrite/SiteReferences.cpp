@@ -1,6 +1,5 @@
 #include "rewrite/SiteReferences.h"
 
-#include "core/Text.h"
 #include "platform/HostSystem.h"
 #include "platform/PathCompare.h"
 #include "rewrite/TreePaths.h"
@@ -8,9 +7,6 @@
 #include "scan/Resolve.h"
 
 namespace kestrim {
-namespace {
-
-} // namespace
 
 SiteReferences::SiteReferences(const platform::Files& files, const std::string& indexDir,
                                const std::vector<std::string>& pages)
